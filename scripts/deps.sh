@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing Quvexal need.
+# Only missing packages are installed, so a second run costs a few seconds.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config git
+    qtbase5-dev qtdeclarative5-dev qtquickcontrols2-5-dev libqt5svg5-dev
+    libqt5charts5-dev libqt5datavisualization5-dev libqt5serialport5-dev
+    qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
+    qml-module-qtquick-controls qml-module-qtquick-controls2 qml-module-qtquick-dialogs
+    qml-module-qtquick-shapes qml-module-qtgraphicaleffects qml-module-qt-labs-platform
+    qml-module-qtquick-extras qml-module-qtcharts qml-module-qtdatavisualization
+    qml-module-qtqml-models2 qml-module-qttest qml-module-qt-labs-settings
+    libcurl4-openssl-dev libeigen3-dev libbenchmark-dev
+    fonts-oxygen
+    xvfb xauth libgl1-mesa-dri x11-utils openssl
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
