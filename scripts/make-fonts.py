@@ -1,0 +1,81 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Regenerates the application fonts in Resources/Fonts from Debian's font packages.
+
+The user interface asks for the letter family "QVN Oxygen" (regular, bold and light) and the
+number family "Oxygen Mono". Debian's fonts-oxygen ships Oxygen Sans regular and bold and
+Oxygen Mono; it has no light face, so the light weight comes from fonts-open-sans (Open Sans
+Light, the closest free humanist sans). The faces are renamed in their name tables only; the
+outlines are untouched. Needs python3-fonttools, fonts-oxygen and fonts-open-sans:
+
+    apt-get install -y python3-fonttools fonts-oxygen fonts-open-sans
+    /usr/bin/python3 scripts/make-fonts.py
+"""
+import os
+import shutil
+import sys
+
+from fontTools.ttLib import TTFont
+
+OXYGEN = "/usr/share/fonts/truetype/oxygen"
+OPEN_SANS = "/usr/share/fonts/truetype/open-sans"
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "Fonts")
+FAMILY = "QVN Oxygen"
+
+# (source file, output file, style name, OS/2 weight class)
+LETTER_FACES = [
+    (os.path.join(OXYGEN, "Oxygen-Sans.ttf"), "QVN-Oxygen-Regular.ttf", "Regular", 400),
+    (os.path.join(OXYGEN, "Oxygen-Sans-Bold.ttf"), "QVN-Oxygen-Bold.ttf", "Bold", 700),
+    (os.path.join(OPEN_SANS, "OpenSans-Light.ttf"), "QVN-Oxygen-Light.ttf", "Light", 300),
+]
+
+
+def set_name(table, name_id, text):
+    # Both the Macintosh and the Windows records, so every platform's font loader agrees.
+    table.setName(text, name_id, 1, 0, 0)
+    table.setName(text, name_id, 3, 1, 0x409)
+
+
+def rename(source, target, style):
+    font = TTFont(source)
+    names = font["name"]
+    # Drop any typographic family of the source (Open Sans carries "Open Sans"/"Light"), so
+    # the loader sees one family whatever name record it prefers.
+    names.removeNames(nameID=16)
+    names.removeNames(nameID=17)
+    names.removeNames(nameID=21)
+    names.removeNames(nameID=22)
+    set_name(names, 1, FAMILY)
+    set_name(names, 2, style)
+    set_name(names, 4, f"{FAMILY} {style}")
+    set_name(names, 6, f"{FAMILY.replace(' ', '')}-{style}")
+    set_name(names, 3, f"Quvexal : {FAMILY} {style} : renamed from {os.path.basename(source)}")
+    if style not in ("Regular", "Bold"):
+        # A weight outside regular/bold is announced through the typographic names.
+        set_name(names, 16, FAMILY)
+        set_name(names, 17, style)
+    font.save(target)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for source, name, style, weight in LETTER_FACES:
+        if not os.path.exists(source):
+            sys.exit(f"missing {source}: install fonts-oxygen and fonts-open-sans")
+        rename(source, os.path.join(OUT, name), style)
+        actual = TTFont(os.path.join(OUT, name))["OS/2"].usWeightClass
+        if actual != weight:
+            sys.exit(f"{name}: weight {actual}, expected {weight}")
+    # Oxygen Mono already carries the family "Oxygen Mono": copied as it is.
+    shutil.copyfile(os.path.join(OXYGEN, "OxygenMono-Regular.ttf"), os.path.join(OUT, "OxygenMono-Regular.ttf"))
+    shutil.copyfile("/usr/share/doc/fonts-oxygen/copyright", os.path.join(OUT, "LICENSE-Oxygen.txt"))
+    with open(os.path.join(OUT, "LICENSE-OpenSans.txt"), "w", encoding="utf-8") as out:
+        out.write("QVN-Oxygen-Light.ttf is Open Sans Light (Digitized data copyright (c) 2010-2011,\n"
+                  "Google Corporation), renamed to the family \"QVN Oxygen\" in its name table by\n"
+                  "scripts/make-fonts.py; the outlines are unchanged.\n\n")
+        with open("/usr/share/common-licenses/Apache-2.0", encoding="utf-8") as licence:
+            out.write(licence.read())
+
+
+if __name__ == "__main__":
+    main()
