@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/shell/version/CVersionChecker.h"
+
+#include <curl/curl.h>
+
+#include <QDomDocument>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "app/shell/seams/CException.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcVersion, "Quvexal.CVersionChecker")
+
+using CVersionException = QVN::CException<CVersionChecker>;
+
+// Tag names of the versions file.
+namespace Tag {
+constexpr char kRoot[] = "Root";
+constexpr char kHeader[] = "Header";
+constexpr char kVersion[] = "Version";
+constexpr char kProducts[] = "Products";
+constexpr char kSoftware[] = "Software";
+}  // namespace Tag
+
+constexpr char kFileFormatVersion[] = "1.0";
+constexpr long kMaxRedirections = 5;
+
+struct CDownload
+{
+    QByteArray buffer;
+    bool tooLarge = false;
+};
+
+size_t AppendToBuffer(char* data, size_t size, size_t count, void* target)
+{
+    auto* download = static_cast<CDownload*>(target);
+    const size_t bytes = size * count;
+    if (download->buffer.size() + static_cast<qint64>(bytes) > CVersionChecker::kMaxResponseBytes) {
+        download->tooLarge = true;
+        return 0;  // libcurl ends the transfer with a write error
+    }
+    download->buffer.append(data, static_cast<int>(bytes));
+    return bytes;
+}
+
+struct CCurlDeleter
+{
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+void InitialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+CVersionChecker::CVersionChecker(QString productName, QString currentVersion, QString versionsUrl, QObject* parent)
+    : QObject(parent),
+      m_currentVersion(std::move(currentVersion)),
+      m_versionsUrl(std::move(versionsUrl)),
+      m_productName(std::move(productName))
+{
+}
+
+CVersionChecker::~CVersionChecker() = default;
+
+void CVersionChecker::SetTimeouts(long connectMs, long totalMs)
+{
+    m_connectTimeoutMs = connectMs;
+    m_totalTimeoutMs = totalMs;
+}
+
+void CVersionChecker::Check()
+{
+    InitialiseCurlOnce();
+    std::unique_ptr<CURL, CCurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        qCWarning(lcVersion) << "VersionChecker: Failed to initialize CURL";
+        return;
+    }
+    CURL* handle = curl.get();
+    const QByteArray url = m_versionsUrl.toUtf8();
+    const QByteArray caFile = m_caFile.toLocal8Bit();
+    CDownload download;
+
+    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendToBuffer);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &download);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirections);
+    // The built-in address is https; plain files serve local checks. A redirection must
+    // never leave https, or a man in the middle could answer in the clear.
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https,http,file");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    // Verification stays on whatever the address looks like (libcurl's default too), so a
+    // redirection from http to https is verified as well.
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty()) {
+        curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
+    }
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, m_connectTimeoutMs);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, m_totalTimeoutMs);
+    // Time-outs must not rely on signals: the GUI thread is not the only thread here.
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+
+    const CURLcode result = curl_easy_perform(handle);
+    curl.reset();
+    if (result != CURLE_OK) {
+        const char* suffix = download.tooLarge ? " (the answer exceeds the size limit)" : "";
+        qCWarning(lcVersion).noquote().nospace()
+            << "VersionChecker: CURL error: " << curl_easy_strerror(result) << suffix;
+        return;
+    }
+    m_response = std::move(download.buffer);
+    fileDownloaded();
+}
+
+void CVersionChecker::fileDownloaded()
+{
+    try {
+        if (m_response.isEmpty()) {
+            qCWarning(lcVersion) << "VersionChecker: Empty response from version URL.";
+            return;
+        }
+        static const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+        if (m_response.startsWith(kUtf8Bom)) {
+            m_response.remove(0, kUtf8Bom.size());
+        }
+        QDomDocument document;
+        QString errorText;
+        int errorLine = 0;
+        int errorColumn = 0;
+        if (!document.setContent(m_response, &errorText, &errorLine, &errorColumn)) {
+            qCWarning(lcVersion).noquote() << QStringLiteral("VersionChecker: Cannot parse XML.\nLine: %1, Column: %2")
+                                                  .arg(errorLine)
+                                                  .arg(errorColumn);
+            return;
+        }
+        m_response.clear();
+
+        const QDomElement root = document.documentElement();
+        if (root.isNull()) {
+            qCWarning(lcVersion) << "VersionChecker: XML document has no root element.";
+            return;
+        }
+        if (root.tagName() != QLatin1String(Tag::kRoot)) {
+            qCWarning(lcVersion).noquote()
+                << "VersionChecker: Unexpected root element:" << root.tagName() << "Expected:" << Tag::kRoot;
+            return;
+        }
+        const QDomElement header = root.firstChildElement(QLatin1String(Tag::kHeader));
+        if (header.isNull()) {
+            throw CVersionException("Missing Header element", "fileDownloaded");
+        }
+        ReadHeader(header);
+        const QDomElement products = root.firstChildElement(QLatin1String(Tag::kProducts));
+        if (products.isNull()) {
+            throw CVersionException("Missing Products element", "fileDownloaded");
+        }
+        ReadProducts(products);
+    } catch (const std::exception& e) {
+        qCWarning(lcVersion).noquote() << "VersionChecker exception:" << QString::fromUtf8(e.what());
+    } catch (...) {
+        qCWarning(lcVersion) << "VersionChecker: Unknown exception while parsing XML file.";
+    }
+}
+
+void CVersionChecker::ReadHeader(const QDomElement& header)
+{
+    const QDomElement version = header.firstChildElement(QLatin1String(Tag::kVersion));
+    if (version.isNull()) {
+        throw CVersionException("Header missing <Version> element", "ReadHeader");
+    }
+    const QString text = version.text().trimmed();
+    if (text != QLatin1String(kFileFormatVersion)) {
+        throw CVersionException(QStringLiteral("XML version mismatch: expected 1.0, got %1").arg(text).toStdString(),
+                                "ReadHeader");
+    }
+}
+
+void CVersionChecker::ReadProducts(const QDomElement& products)
+{
+    const QDomElement product = products.firstChildElement(m_productName);
+    if (product.isNull()) {
+        qCInfo(lcVersion).noquote() << "VersionChecker: Product not found in XML:" << m_productName;
+        return;
+    }
+    const QDomElement software = product.firstChildElement(QLatin1String(Tag::kSoftware));
+    if (software.isNull()) {
+        throw CVersionException("Missing <Software> element in product section", "ReadProducts");
+    }
+    const QString offeredText = software.text().trimmed();
+    const QStringList offered = ParseVersion(offeredText);
+    const QStringList current = ParseVersion(m_currentVersion);
+    qCInfo(lcVersion).noquote() << "Current software version:" << m_currentVersion;
+    qCInfo(lcVersion).noquote() << "Online software version:" << offeredText;
+    if (offered.isEmpty()) {
+        qCWarning(lcVersion).noquote() << "VersionChecker: Invalid online version format:" << offeredText;
+        return;
+    }
+    if (CompareVersions(offered, current) > 0) {
+        emit NewVersionAvailable(offered.join(QLatin1Char('.')));
+    }
+}
+
+QStringList CVersionChecker::ParseVersion(const QString& text)
+{
+    static const QRegularExpression kLeadingSegments(QStringLiteral("^[0-9]+(?:\\.[0-9]+)*"));
+    const QRegularExpressionMatch match = kLeadingSegments.match(text);
+    if (!match.hasMatch()) {
+        return {};
+    }
+    QStringList segments = match.captured(0).split(QLatin1Char('.'));
+    for (QString& segment : segments) {
+        int firstNonZero = 0;
+        while (firstNonZero < segment.size() - 1 && segment.at(firstNonZero) == QLatin1Char('0')) {
+            ++firstNonZero;
+        }
+        segment.remove(0, firstNonZero);
+    }
+    return segments;
+}
+
+int CVersionChecker::CompareVersions(const QStringList& a, const QStringList& b)
+{
+    // Segments are compared as decimal texts without leading zeros (the longer is larger),
+    // so no segment can overflow an integer.
+    auto significant = [](const QStringList& segments) {
+        int count = segments.size();
+        while (count > 0 && segments.at(count - 1) == QLatin1String("0")) {
+            --count;
+        }
+        return count;
+    };
+    const int countA = significant(a);
+    const int countB = significant(b);
+    for (int i = 0; i < qMin(countA, countB); ++i) {
+        const QString& x = a.at(i);
+        const QString& y = b.at(i);
+        if (x.size() != y.size()) {
+            return x.size() < y.size() ? -1 : 1;
+        }
+        const int order = QString::compare(x, y);
+        if (order != 0) {
+            return order < 0 ? -1 : 1;
+        }
+    }
+    return countA == countB ? 0 : (countA < countB ? -1 : 1);
+}
