@@ -16,8 +16,6 @@ class CConnectionPageSettings : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr const char* kFileName = "QuvexalConnectionSettings.xml";
-
     /// `settings` is not owned and must outlive this object. Reads the file.
     explicit CConnectionPageSettings(CSettings* settings);
     ~CConnectionPageSettings() override;

@@ -48,6 +48,10 @@ public:
     /// name, both case-sensitive. Empty when the folder does not exist.
     static QStringList PluginFilesInLoadOrder(const QString& folder);
 
+    /// Whether the mapper's `Mode` names the interface it implements: 2 a stop-and-go mapper,
+    /// anything else an on-the-fly one. Mappers that fail this are not listed.
+    static bool IsMapperModeConsistent(CMapperPlugin& mapper);
+
 private:
     QList<CInstrumentPlugin*> m_InstrumentPlugins;
     QList<CMapperPlugin*> m_MapperPlugins;

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/shell/connection/CConnectionPageSettings.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include "app/shell/settings/CSettings.h"
+#include "app/shell/utils/ApplicationConstants.h"
+
+namespace {
+const QString kRootTag = QStringLiteral("SETTINGS");
+const QString kNameTag = QStringLiteral("Name");
+const QString kSerialNumberTag = QStringLiteral("SerialNumber");
+const QString kSerialPortTag = QStringLiteral("SerialPort");
+const QString kBaudRateTag = QStringLiteral("BaudRate");
+}  // namespace
+
+CConnectionPageSettings::CConnectionPageSettings(CSettings* settings)
+    : QObject(nullptr), m_FileName(ApplicationConstants::ConnectionSettingsFileName), m_Settings(settings)
+{
+    Load();
+}
+
+CConnectionPageSettings::~CConnectionPageSettings() = default;
+
+QString CConnectionPageSettings::FilePath() const
+{
+    const QString folder = m_Settings ? m_Settings->InstrumentParameterPath() : QString();
+    return QDir(folder).filePath(m_FileName);
+}
+
+void CConnectionPageSettings::Load()
+{
+    const QString path = FilePath();
+    QFile file(path);
+    if (!file.exists()) {
+        return;
+    }
+
+    QXmlStreamReader reader;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        reader.setDevice(&file);
+        if (reader.readNextStartElement()) {
+            if (reader.name() != kRootTag) {
+                reader.raiseError(QObject::tr("Incorrect file"));
+            } else {
+                // Each value is taken as soon as its element is read, so a fault further on
+                // keeps what came before it.
+                while (reader.readNextStartElement()) {
+                    const QStringRef name = reader.name();
+                    if (name == kNameTag) {
+                        m_Name = reader.readElementText();
+                    } else if (name == kSerialNumberTag) {
+                        m_SerialNumber = reader.readElementText();
+                    } else if (name == kSerialPortTag) {
+                        m_SerialPort = reader.readElementText();
+                    } else if (name == kBaudRateTag) {
+                        m_BaudRate = reader.readElementText();
+                    } else {
+                        reader.skipCurrentElement();
+                    }
+                }
+            }
+        }
+    }
+    file.close();
+
+    if (reader.hasError()) {
+        qDebug().noquote().nospace() << "Error: Failed to parse file : " << path << " : " << reader.errorString();
+    } else if (file.error() != QFileDevice::NoError) {
+        qDebug().noquote().nospace() << "Error: Cannot read file " << path << ": " << file.errorString();
+    }
+}
+
+void CConnectionPageSettings::Save(const QString& port, const QString& baudRate, const QString& name,
+                                   const QString& serialNumber)
+{
+    m_SerialPort = port;
+    m_BaudRate = baudRate;
+    m_Name = name;
+    m_SerialNumber = serialNumber;
+
+    const QString folder = m_Settings ? m_Settings->InstrumentParameterPath() : QString();
+    if (!folder.isEmpty() && !QDir(folder).exists()) {
+        QDir().mkdir(folder);
+    }
+
+    const QString path = FilePath();
+    // Written to a temporary file and renamed over the old one, so a full disk or a crash
+    // never leaves a half-written file that would lose the saved default instrument.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        qDebug().noquote().nospace() << "Error: Cannot create file : " << path;
+        return;
+    }
+
+    QXmlStreamWriter writer(&file);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeStartElement(kRootTag);
+    writer.writeTextElement(kNameTag, m_Name);
+    writer.writeTextElement(kSerialNumberTag, m_SerialNumber);
+    writer.writeTextElement(kSerialPortTag, m_SerialPort);
+    writer.writeTextElement(kBaudRateTag, m_BaudRate);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+
+    if (writer.hasError() || !file.commit()) {
+        qDebug().noquote().nospace() << "Error: Cannot create file : " << path;
+    }
+}

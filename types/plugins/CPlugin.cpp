@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "types/plugins/CPlugin.h"
+
+CPlugin::CPlugin(QObject* parent) : QObject(parent) {}
+
+CPlugin::~CPlugin() = default;
