@@ -10,9 +10,11 @@
 class QUVEXAL_TYPES_EXPORT CBprimeResult : public QObject
 {
     Q_OBJECT
+    // clang-format off
     Q_PROPERTY(double X READ GetX WRITE SetX NOTIFY XChanged)
     Q_PROPERTY(double Y READ GetY WRITE SetY NOTIFY YChanged)
     Q_PROPERTY(double Z READ GetZ WRITE SetZ NOTIFY ZChanged)
+    // clang-format on
 public:
     explicit CBprimeResult(QObject* parent = nullptr);
     ~CBprimeResult() override;

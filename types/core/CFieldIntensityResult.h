@@ -10,14 +10,16 @@ class QUVEXAL_TYPES_EXPORT CFieldIntensityResult : public CTimestampableResult
 {
     Q_OBJECT
     // tFlux is spelled float here (see tFlux.h).
-    Q_PROPERTY(float Bx READ GetBx WRITE SetBx NOTIFY BxChanged)
-    Q_PROPERTY(float By READ GetBy WRITE SetBy NOTIFY ByChanged)
-    Q_PROPERTY(float Bz READ GetBz WRITE SetBz NOTIFY BzChanged)
-    Q_PROPERTY(float B READ GetB WRITE SetB NOTIFY BChanged)
-    Q_PROPERTY(float dB READ GetdB WRITE SetdB NOTIFY dBChanged)
-    Q_PROPERTY(float BBprime READ GetBBprime WRITE SetBBprime NOTIFY BBprimeChanged)
-    Q_PROPERTY(float dBConverted READ GetdBConverted WRITE SetdBConverted NOTIFY dBConvertedChanged)
+    // clang-format off
+    Q_PROPERTY(float   Bx          READ GetBx          WRITE SetBx          NOTIFY BxChanged)
+    Q_PROPERTY(float   By          READ GetBy          WRITE SetBy          NOTIFY ByChanged)
+    Q_PROPERTY(float   Bz          READ GetBz          WRITE SetBz          NOTIFY BzChanged)
+    Q_PROPERTY(float   B           READ GetB           WRITE SetB           NOTIFY BChanged)
+    Q_PROPERTY(float   dB          READ GetdB          WRITE SetdB          NOTIFY dBChanged)
+    Q_PROPERTY(float   BBprime     READ GetBBprime     WRITE SetBBprime     NOTIFY BBprimeChanged)
+    Q_PROPERTY(float   dBConverted READ GetdBConverted WRITE SetdBConverted NOTIFY dBConvertedChanged)
     Q_PROPERTY(quint16 Temperature READ GetTemperature WRITE SetTemperature NOTIFY TemperatureChanged)
+    // clang-format on
 public:
     explicit CFieldIntensityResult(QObject* parent = nullptr);
     ~CFieldIntensityResult() override;

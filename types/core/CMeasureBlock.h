@@ -15,7 +15,9 @@
 class QUVEXAL_TYPES_EXPORT CMeasureBlock : public QObject
 {
     Q_OBJECT
+    // clang-format off
     Q_PROPERTY(QString Comment READ GetComment WRITE SetComment NOTIFY CommentChanged)
+    // clang-format on
 public:
     using Results = QVector<QSharedPointer<CFieldIntensityResult>>;
 

@@ -10,8 +10,9 @@
 class QUVEXAL_TYPES_EXPORT CMeasureBlockMapping : public CMeasureBlock
 {
     Q_OBJECT
-    Q_PROPERTY(bool RotAppliedOnMeasBlock READ GetRotAppliedOnMeasBlock WRITE SetRotAppliedOnMeasBlock NOTIFY
-                   RotAppliedOnMeasBlockChanged)
+    // clang-format off
+    Q_PROPERTY(bool RotAppliedOnMeasBlock READ GetRotAppliedOnMeasBlock WRITE SetRotAppliedOnMeasBlock NOTIFY RotAppliedOnMeasBlockChanged)
+    // clang-format on
 public:
     explicit CMeasureBlockMapping(QObject* parent = nullptr);
     ~CMeasureBlockMapping() override;

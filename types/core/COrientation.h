@@ -9,9 +9,11 @@
 class QUVEXAL_TYPES_EXPORT COrientation : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(double Roll READ GetRoll WRITE SetRoll NOTIFY RollChanged)
+    // clang-format off
+    Q_PROPERTY(double Roll  READ GetRoll  WRITE SetRoll  NOTIFY RollChanged)
     Q_PROPERTY(double Pitch READ GetPitch WRITE SetPitch NOTIFY PitchChanged)
-    Q_PROPERTY(double Yaw READ GetYaw WRITE SetYaw NOTIFY YawChanged)
+    Q_PROPERTY(double Yaw   READ GetYaw   WRITE SetYaw   NOTIFY YawChanged)
+    // clang-format on
 public:
     explicit COrientation(QObject* parent = nullptr);
     ~COrientation() override;

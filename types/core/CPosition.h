@@ -9,9 +9,11 @@
 class QUVEXAL_TYPES_EXPORT CPosition : public QObject
 {
     Q_OBJECT
+    // clang-format off
     Q_PROPERTY(double X READ GetX WRITE SetX NOTIFY XChanged)
     Q_PROPERTY(double Y READ GetY WRITE SetY NOTIFY YChanged)
     Q_PROPERTY(double Z READ GetZ WRITE SetZ NOTIFY ZChanged)
+    // clang-format on
 public:
     explicit CPosition(QObject* parent = nullptr);
     ~CPosition() override;
