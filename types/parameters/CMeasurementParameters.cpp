@@ -6,13 +6,7 @@
 
 // The trigger plug-in must be a complete type where the meta-object code registers the
 // property's pointer type, so that QML and the meta-object system see it as a QObject.
-#if __has_include("types/plugins/CTriggerPlugin.h")
 #include "types/plugins/CTriggerPlugin.h"
-#else
-// Until the plug-in interfaces are in the tree the pointer is registered as an opaque one.
-Q_DECLARE_OPAQUE_POINTER(CTriggerPlugin*)
-Q_DECLARE_METATYPE(CTriggerPlugin*)
-#endif
 
 namespace {
 
