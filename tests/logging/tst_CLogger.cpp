@@ -72,6 +72,7 @@ private slots:
     void startsFreshFileAndCreatesFolder();
     void sameLineTwiceChangesLastMessagesOnce();
     void handsOtherThreadsOverToGuiThread();
+    void messageRaisedWhileHandlingDoesNotReenter();
 
 private:
     QTemporaryDir m_dir;
@@ -251,6 +252,37 @@ void tst_CLogger::handsOtherThreadsOverToGuiThread()
              QStringLiteral("from the plug-in thread"));
     QVERIFY(owner.lastMessages.startsWith(QLatin1String("[WARN] ")));
     QCOMPARE(owner.list.At(0)->thread(), QThread::currentThread());
+}
+
+namespace {
+CLogger* g_installedLogger = nullptr;
+void ForwardToLogger(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    g_installedLogger->HandleMessage(type, context, message);
+}
+}  // namespace
+
+void tst_CLogger::messageRaisedWhileHandlingDoesNotReenter()
+{
+    CLogger logger(m_dir.path());
+    CLogMessageList list([] { return qint64(200); });
+    // A sink that logs itself, as a QML binding warning raised by the list update would.
+    logger.Attach(&list, nullptr, [](const QString&) { qWarning("raised inside the handler"); });
+    g_installedLogger = &logger;
+    const QtMessageHandler previous = qInstallMessageHandler(&ForwardToLogger);
+    qWarning("outer");
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(list.rowCount(), 1);
+    QCOMPARE(ReadLines(logger.FilePath()).size(), 1);
+    QVERIFY(ReadLines(logger.FilePath()).first().contains(QLatin1String("outer")));
+
+    // Called directly, without Qt's own guard, the logger still refuses to re-enter.
+    logger.Attach(&list, nullptr, [&logger](const QString&) {
+        logger.HandleMessage(QtWarningMsg, QMessageLogContext(), QStringLiteral("again"));
+    });
+    logger.HandleMessage(QtWarningMsg, QMessageLogContext(), QStringLiteral("direct"));
+    QCOMPARE(list.rowCount(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_CLogger)
