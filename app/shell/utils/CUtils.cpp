@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/shell/utils/CUtils.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSysInfo>
+#include <QTextStream>
+#include <QTouchDevice>
+#include <algorithm>
+#include <cmath>
+
+#include "app/shell/seams/CDialogProvider.h"
+#include "types/core/CTrigger.h"
+#include "types/core/CUnits.h"
+
+namespace {
+
+QString FixedText(double value, int decimals)
+{
+    // QString::number treats a negative precision as "default" (six decimals): never pass one.
+    return QString::number(value, 'f', std::max(decimals, 0));
+}
+
+}  // namespace
+
+CUtils::CUtils(QObject* parent) : QObject(parent) {}
+
+CUtils::~CUtils() = default;
+
+QString CUtils::getUnitText(int unit) const { return CUnits::GetUnitText(static_cast<CUnits::UnitType>(unit)); }
+
+QString CUtils::getTriggerText(int trigger) const
+{
+    return CTrigger::GetTriggerText(static_cast<CTrigger::TriggerMode>(trigger));
+}
+
+QString CUtils::doubleToString(double value, int significantNb, bool leftSpacePadding) const
+{
+    const int significant = significantNb >= 0 ? significantNb : 5;
+    const bool negative = value < 0;  // false for NaN
+    const double floored = std::floor(value);
+    const QString intText = FixedText(floored, 0);
+
+    QString result;
+    if (floored == 0 || (value > -1 && value < 0)) {
+        result = FixedText(value, significant - 1);
+    } else {
+        const int intDigits = intText.length() - (negative ? 1 : 0);
+        // Four integer digits or more stand alone, rounded down, so a reading near 1000 does
+        // not flicker between "999.99" and "1000".
+        result = intDigits >= 4 ? intText : FixedText(value, significant - intDigits);
+    }
+
+    const int width = significant + (negative ? 1 : 0);
+    if (leftSpacePadding && width < 7) {
+        result.prepend(QString(7 - width, QLatin1Char(' ')));
+    }
+    return result;
+}
+
+QString CUtils::doubleToStringPointAlignment(double value) const
+{
+    constexpr int kPointColumn = 7;
+    constexpr int kWidth = 12;
+    const bool negative = value < 0;
+    const double floored = std::floor(value);
+    const QString intText = FixedText(floored, 0);
+    const int length = intText.length();
+    int intDigits = length - (negative ? 1 : 0);
+    if (floored == 0 || (value > -1 && value < 0)) {
+        intDigits = 0;
+    }
+
+    QString result(std::max(kPointColumn - length, 0), QLatin1Char(' '));
+    result += intDigits >= 4 ? intText : FixedText(value, 4 - intDigits);
+    if (result.length() < kWidth) {
+        result += QString(kWidth - result.length(), QLatin1Char(' '));
+    }
+    return result;
+}
+
+QString CUtils::intToString(double value) const { return QString::number(value, 'g', 6); }
+
+QString CUtils::fileNameFromPath(const QString& path) const { return QFileInfo(path).fileName(); }
+
+bool CUtils::isTouchDevice() const { return !QTouchDevice::devices().isEmpty(); }
+
+bool CUtils::isUnix() const
+{
+    const QString kernel = QSysInfo::kernelType();
+    return kernel == QLatin1String("darwin") || kernel == QLatin1String("linux");
+}
+
+bool CUtils::isLinux() const { return QSysInfo::kernelType() == QLatin1String("linux"); }
+
+void CUtils::saveFile(const QString& path, const QString& text) const
+{
+    QSaveFile file(path);
+    bool written = false;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        stream << text;
+        stream.flush();
+        written = stream.status() == QTextStream::Ok && CommitSaveFile(file);
+    }
+    if (!written) {
+        ShowErrorBox(tr("Could not save file"), tr("Could not open file %1").arg(path));
+    }
+}
+
+QString CUtils::loadFile(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowErrorBox(tr("Could not load file"), tr("Could not open file %1").arg(path));
+        return QString();
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    return text;
+}
+
+QString CUtils::AlarmStateToString(CAlarm::AlarmState state)
+{
+    switch (state) {
+        case CAlarm::Off:
+            return QStringLiteral("Off");
+        case CAlarm::Notification:
+            return QStringLiteral("Notification");
+        case CAlarm::Audio:
+            return QStringLiteral("Audio");
+        case CAlarm::FlagNotification:
+            return QStringLiteral("Flag Notification");
+    }
+    return QString();
+}
+
+CAlarm::AlarmState CUtils::AlarmStateFromString(const QString& text)
+{
+    if (text == QLatin1String("Notification")) {
+        return CAlarm::Notification;
+    }
+    if (text == QLatin1String("Audio")) {
+        return CAlarm::Audio;
+    }
+    if (text == QLatin1String("Flag Notification")) {
+        return CAlarm::FlagNotification;
+    }
+    return CAlarm::Off;
+}
+
+QString CUtils::AxisTypeToString(CAxis::AxisType axis)
+{
+    switch (axis) {
+        case CAxis::B:
+            return QStringLiteral("B");
+        case CAxis::BBprime:
+            return QStringLiteral("B.B'");
+        case CAxis::Bx:
+            return QStringLiteral("Bx");
+        case CAxis::By:
+            return QStringLiteral("By");
+        case CAxis::Bz:
+            return QStringLiteral("Bz");
+        case CAxis::dB:
+            return QStringLiteral("dB");
+    }
+    return QString();
+}
+
+CAxis::AxisType CUtils::AxisTypeFromString(const QString& text)
+{
+    if (text == QLatin1String("B")) {
+        return CAxis::B;
+    }
+    if (text == QLatin1String("B.B'")) {
+        return CAxis::BBprime;
+    }
+    if (text == QLatin1String("Bx")) {
+        return CAxis::Bx;
+    }
+    if (text == QLatin1String("By")) {
+        return CAxis::By;
+    }
+    if (text == QLatin1String("Bz")) {
+        return CAxis::Bz;
+    }
+    return CAxis::dB;
+}
+
+QString CUtils::AxisTypeToDisplayString(CAxis::AxisType axis)
+{
+    switch (axis) {
+        case CAxis::B:
+            return QStringLiteral("B");
+        case CAxis::BBprime:
+            return QStringLiteral("B\u00B7B'");
+        case CAxis::Bx:
+            return QStringLiteral("Bx");
+        case CAxis::By:
+            return QStringLiteral("By");
+        case CAxis::Bz:
+            return QStringLiteral("Bz");
+        case CAxis::dB:
+            return QStringLiteral("\u03B5(B)");
+    }
+    return QString();
+}
+
+bool CUtils::ShowQuestionBox(const QString& text, const QString& informativeText)
+{
+    return CDialogProvider::Instance().Question(text, informativeText);
+}
+
+bool CUtils::ConfirmQuitPage()
+{
+    return ShowQuestionBox(tr("Are you sure you want to quit the current page ?"),
+                           tr("All unsaved settings will be lost"));
+}
+
+void CUtils::ShowErrorBox(const QString& text, const QString& informativeText)
+{
+    CDialogProvider::Instance().Message(CDialogProvider::Icon::Critical, text, informativeText);
+}
+
+void CUtils::ShowInformationBox(const QString& text, const QString& informativeText)
+{
+    CDialogProvider::Instance().Message(CDialogProvider::Icon::Information, text, informativeText);
+}
+
+bool CUtils::isDarwin() { return QSysInfo::kernelType() == QLatin1String("darwin"); }
+
+bool CUtils::CommitSaveFile(QSaveFile& file)
+{
+    if (!file.isOpen()) {
+        return false;
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        file.commit();  // closes and removes the temporary file; returns false
+        return false;
+    }
+    return file.commit();
+}
