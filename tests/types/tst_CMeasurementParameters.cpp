@@ -65,6 +65,7 @@ private slots:
     void defaultsAndTextForm();
     void cascades_data();
     void cascades();
+    void bracketOpensBeforeTheFirstDerivedValue();
     void bracketOnlyWhenApplyConfigurationIsTrue();
     void derivedBlockSizeIsClamped_data();
     void derivedBlockSizeIsClamped();
@@ -202,6 +203,21 @@ void tst_CMeasurementParameters::cascades()
     QVERIFY(p.GetApplyConfiguration());
     // When the bracket closes the whole set is already consistent.
     QCOMPARE(recorder.m_Snapshots.last(), after);
+}
+
+// The write itself is assigned before the bracket opens, and nothing is derived yet when it
+// does: the emission order is the write, the bracket, then the derived values.
+void tst_CMeasurementParameters::bracketOpensBeforeTheFirstDerivedValue()
+{
+    CMeasurementParameters p;
+    p.SetTriggerMode(CTrigger::CONTINUOUS);
+    p.SetDisplayRate(10.0);
+    CRecorder recorder(p);
+    p.SetAcquisitionRate(1000.0);
+    QCOMPARE(recorder.m_Snapshots.size(), 2);
+    QCOMPARE(recorder.m_Snapshots.first(),
+             QStringLiteral("Units=  Range=0 AutoRange=0 TriggerMode=Continuous AcqRate=1000 DispRate=10 Avg=1 "
+                            "FreqMin=0 FreqMax=0 Bins=0 BlockSize=1"));
 }
 
 void tst_CMeasurementParameters::bracketOnlyWhenApplyConfigurationIsTrue()
