@@ -1,0 +1,362 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/files/CRecordText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "types/core/CFieldIntensityResult.h"
+#include "types/core/CMeasureBlock.h"
+
+namespace {
+
+const QString kTimestampPattern = QStringLiteral("yyyy.MM.ddTHH:mm:ss");
+
+void AppendLatin1(QString& out, const char* begin, const char* end)
+{
+    const int oldSize = out.size();
+    out.resize(oldSize + static_cast<int>(end - begin));
+    QChar* dst = out.data() + oldSize;
+    for (const char* p = begin; p != end; ++p) {
+        *dst++ = QLatin1Char(*p);
+    }
+}
+
+void AppendDigits(QString& out, unsigned value, int width)
+{
+    char buffer[16];
+    char* end = buffer + sizeof(buffer);
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+        --width;
+    } while (value != 0 || width > 0);
+    AppendLatin1(out, p, end);
+}
+
+void AppendUnsigned64(QString& out, quint64 value, int minWidth)
+{
+    char buffer[32];
+    char* end = buffer + sizeof(buffer);
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+        --minWidth;
+    } while (value != 0 || minWidth > 0);
+    AppendLatin1(out, p, end);
+}
+
+void AppendTimestamp(QString& out, const QDateTime& timestamp)
+{
+    if (!timestamp.isValid()) {
+        return;  // as QDateTime::toString gives for an invalid date-time
+    }
+    // date() and time() read the stored wall-clock value; no time-zone look-up happens here.
+    const QDate date = timestamp.date();
+    const QTime time = timestamp.time();
+    const int year = date.year();
+    if (year < 0 || year > 9999) {
+        out += timestamp.toString(kTimestampPattern);
+        return;
+    }
+    AppendDigits(out, static_cast<unsigned>(year), 4);
+    out += QLatin1Char('.');
+    AppendDigits(out, static_cast<unsigned>(date.month()), 2);
+    out += QLatin1Char('.');
+    AppendDigits(out, static_cast<unsigned>(date.day()), 2);
+    out += QLatin1Char('T');
+    AppendDigits(out, static_cast<unsigned>(time.hour()), 2);
+    out += QLatin1Char(':');
+    AppendDigits(out, static_cast<unsigned>(time.minute()), 2);
+    out += QLatin1Char(':');
+    AppendDigits(out, static_cast<unsigned>(time.second()), 2);
+}
+
+// Copies a short numeric field to ASCII, without surrounding blanks and a leading '+'.
+// False when it holds anything that cannot be part of a number.
+bool ToAscii(QStringView text, char* buffer, std::size_t capacity, std::size_t& length)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].isSpace()) {
+        ++begin;
+    }
+    while (end > begin && text[end - 1].isSpace()) {
+        --end;
+    }
+    if (begin < end && text[begin] == QLatin1Char('+')) {
+        ++begin;
+        if (begin < end && text[begin] == QLatin1Char('-')) {
+            return false;
+        }
+    }
+    const qsizetype size = end - begin;
+    if (size <= 0 || static_cast<std::size_t>(size) >= capacity) {
+        return false;
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        const ushort c = text[begin + i].unicode();
+        if (c >= 0x80) {
+            return false;
+        }
+        buffer[i] = static_cast<char>(c);
+    }
+    length = static_cast<std::size_t>(size);
+    return true;
+}
+
+inline bool IsDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+inline int Digits(const QChar* p, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        value = value * 10 + (p[i].unicode() - '0');
+    }
+    return value;
+}
+
+quint64 FractionToNanoseconds(QStringView fraction, bool& ok)
+{
+    // Padded on the right with "0" or cut, to exactly nine digits.
+    quint64 value = 0;
+    ok = true;
+    for (int i = 0; i < 9; ++i) {
+        if (i < fraction.size()) {
+            const QChar c = fraction[i];
+            if (!IsDigit(c)) {
+                ok = false;
+                return 0;
+            }
+            value = value * 10 + (c.unicode() - '0');
+        } else {
+            value *= 10;
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+void CRecordText::AppendNumber(QString& out, double value)
+{
+    if (std::isnan(value)) {
+        out += QLatin1String("nan");  // never "-nan"
+        return;
+    }
+    if (value == 0.0) {
+        out += QLatin1Char('0');  // Qt writes no sign on a negative zero
+        return;
+    }
+    char buffer[48];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 6);
+    AppendLatin1(out, buffer, result.ptr);
+}
+
+QString CRecordText::Number(double value)
+{
+    QString out;
+    AppendNumber(out, value);
+    return out;
+}
+
+void CRecordText::AppendBlockRows(QString& out, const CMeasureBlock& block, QStringView separator)
+{
+    const auto& results = block.GetResults();
+    bool first = true;
+    for (const auto& sample : results) {
+        if (!first) {
+            out += QLatin1Char('\n');
+        }
+        first = false;
+        if (!sample) {
+            continue;
+        }
+        AppendTimestamp(out, sample->GetTimestamp());
+        out += QLatin1Char('.');
+        AppendUnsigned64(out, sample->GetNanoseconds(), 9);
+        out.append(separator);
+        AppendNumber(out, sample->GetB());
+        out.append(separator);
+        AppendNumber(out, sample->GetBBprime());
+        out.append(separator);
+        AppendNumber(out, sample->GetBx());
+        out.append(separator);
+        AppendNumber(out, sample->GetBy());
+        out.append(separator);
+        AppendNumber(out, sample->GetBz());
+        out.append(separator);
+        AppendUnsigned64(out, sample->GetTemperature(), 1);
+        out.append(separator);
+        AppendNumber(out, sample->GetdB());
+    }
+}
+
+QString CRecordText::BlockRows(const CMeasureBlock& block, QStringView separator)
+{
+    QString out;
+    out.reserve(block.GetResults().size() * 96);
+    AppendBlockRows(out, block, separator);
+    return out;
+}
+
+double CRecordText::ParseDouble(QStringView text)
+{
+    char buffer[64];
+    std::size_t length = 0;
+    if (!ToAscii(text, buffer, sizeof(buffer), length)) {
+        return 0.0;
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(buffer, buffer + length, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != buffer + length) {
+        return 0.0;
+    }
+    return value;
+}
+
+quint16 CRecordText::ParseUShort(QStringView text)
+{
+    char buffer[32];
+    std::size_t length = 0;
+    if (!ToAscii(text, buffer, sizeof(buffer), length)) {
+        return 0;
+    }
+    unsigned long long value = 0;
+    const auto result = std::from_chars(buffer, buffer + length, value, 10);
+    if (result.ec != std::errc() || result.ptr != buffer + length || value > 0xFFFFu) {
+        return 0;
+    }
+    return static_cast<quint16>(value);
+}
+
+QString CRecordText::XmlSafe(const QString& text)
+{
+    auto allowed = [](const QChar* p, const QChar* end, int& width) {
+        const ushort c = p->unicode();
+        width = 1;
+        if (c == 0x9 || c == 0xA || c == 0xD) {
+            return true;
+        }
+        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
+            return false;
+        }
+        if (QChar::isHighSurrogate(c)) {
+            if (p + 1 < end && QChar::isLowSurrogate(p[1].unicode())) {
+                width = 2;
+                return true;
+            }
+            return false;
+        }
+        return !QChar::isLowSurrogate(c);
+    };
+    const QChar* begin = text.constData();
+    const QChar* end = begin + text.size();
+    int width = 1;
+    const QChar* p = begin;
+    while (p < end && allowed(p, end, width)) {
+        p += width;
+    }
+    if (p == end) {
+        return text;
+    }
+    QString clean;
+    clean.reserve(text.size());
+    clean.append(begin, static_cast<int>(p - begin));
+    while (p < end) {
+        if (allowed(p, end, width)) {
+            clean.append(p, width);
+        }
+        p += width;
+    }
+    return clean;
+}
+
+void CRecordText::TimestampParser::Parse(QStringView field, QDateTime& timestamp, quint64& nanoseconds)
+{
+    // Fast path: exactly the written layout "yyyy.MM.ddTHH:mm:ss.f..." with digits only.
+    static constexpr int kDigitPositions[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    const qsizetype size = field.size();
+    bool canonical = size >= 20 && field[4] == QLatin1Char('.') && field[7] == QLatin1Char('.') &&
+                     field[10] == QLatin1Char('T') && field[13] == QLatin1Char(':') && field[16] == QLatin1Char(':') &&
+                     field[19] == QLatin1Char('.');
+    if (canonical) {
+        for (int position : kDigitPositions) {
+            if (!IsDigit(field[position])) {
+                canonical = false;
+                break;
+            }
+        }
+    }
+    if (!canonical) {
+        ParseSlow(field, timestamp, nanoseconds);
+        return;
+    }
+
+    bool fractionOk = true;
+    const quint64 ns = FractionToNanoseconds(field.mid(20), fractionOk);
+    if (!fractionOk) {
+        ParseSlow(field, timestamp, nanoseconds);
+        return;
+    }
+
+    const QChar* p = field.data();
+    if (!m_hasCache || std::memcmp(m_cachedSecond, p, sizeof(m_cachedSecond)) != 0) {
+        std::memcpy(m_cachedSecond, p, sizeof(m_cachedSecond));
+        m_hasCache = true;
+        m_cachedDate = QDate(Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2));
+        m_cachedHour = Digits(p + 11, 2);
+        m_cachedMinute = Digits(p + 14, 2);
+        m_cachedSecondOfMinute = Digits(p + 17, 2);
+        m_cachedValid = m_cachedDate.isValid() && QTime::isValid(m_cachedHour, m_cachedMinute, m_cachedSecondOfMinute);
+        if (m_cachedValid) {
+            const QDateTime local(m_cachedDate, QTime(m_cachedHour, m_cachedMinute, m_cachedSecondOfMinute));
+            m_cachedValid = local.isValid();
+            m_cachedOffset = local.offsetFromUtc();
+        }
+    }
+    nanoseconds = ns;
+    if (!m_cachedValid) {
+        timestamp = QDateTime();
+        return;
+    }
+    const int milliseconds = static_cast<int>(ns / 1000000u);
+    timestamp = QDateTime(m_cachedDate, QTime(m_cachedHour, m_cachedMinute, m_cachedSecondOfMinute, milliseconds),
+                          Qt::OffsetFromUTC, m_cachedOffset);
+}
+
+void CRecordText::TimestampParser::ParseSlow(QStringView field, QDateTime& timestamp, quint64& nanoseconds)
+{
+    // Whatever part is missing or does not parse leaves an invalid time stamp; a fraction
+    // that is missing or not a number gives 0 ns.
+    timestamp = QDateTime();
+    nanoseconds = 0;
+    const qsizetype t = field.indexOf(QLatin1Char('T'));
+    const QStringView datePart = t < 0 ? field : field.left(t);
+    const QDate date = QDate::fromString(datePart.toString(), QStringLiteral("yyyy.MM.dd"));
+    if (t < 0) {
+        return;
+    }
+    QStringView rest = field.mid(t + 1);
+    const qsizetype nextT = rest.indexOf(QLatin1Char('T'));
+    if (nextT >= 0) {
+        rest = rest.left(nextT);
+    }
+    const qsizetype dot = rest.indexOf(QLatin1Char('.'));
+    const QTime time = QTime::fromString((dot < 0 ? rest : rest.left(dot)).toString(), QStringLiteral("HH:mm:ss"));
+    if (dot >= 0) {
+        QStringView fraction = rest.mid(dot + 1);
+        const qsizetype nextDot = fraction.indexOf(QLatin1Char('.'));
+        if (nextDot >= 0) {
+            fraction = fraction.left(nextDot);
+        }
+        bool ok = true;
+        const quint64 ns = FractionToNanoseconds(fraction, ok);
+        nanoseconds = ok ? ns : 0;
+    }
+    if (date.isValid() && time.isValid()) {
+        timestamp = QDateTime(date, time).addMSecs(static_cast<qint64>(nanoseconds / 1000000u));
+    }
+}

@@ -1,0 +1,524 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/files/CXMLResultsSerializer.h"
+
+#include <QIODevice>
+#include <QVector>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <memory>
+
+#include "app/shell/seams/CClock.h"
+#include "app/shell/utils/ApplicationConstants.h"
+#include "engine/data/CDataSetMapping.h"
+#include "engine/data/CDataSetMeasurement.h"
+#include "engine/files/CRecordText.h"
+#include "engine/files/XmlTags.h"
+#include "types/core/CFieldIntensityResult.h"
+#include "types/core/CMeasureBlock.h"
+#include "types/core/CMeasureBlockMapping.h"
+#include "types/core/CTrigger.h"
+#include "types/core/CUnits.h"
+#include "types/parameters/CMeasurementParameters.h"
+
+namespace {
+
+const QString kRootVersion = QStringLiteral("1.0");
+const QString kBodyVersion = QStringLiteral("1.1");
+const QString kDatasetVersionOld = QStringLiteral("1.1");  // seven columns: no dB
+const QString kDatasetVersion = QStringLiteral("1.2");
+const QString kDateTimePattern = QStringLiteral("yyyy.MM.ddTHH:mm:ss");
+const QString kOrientationUnit = QStringLiteral("degree");
+const QString kParametersSeparator = QStringLiteral(" ");
+constexpr int kParameterTokens = 11;
+
+QString ParametersText(const CMeasurementParameters* parameters, const QString& separator)
+{
+    if (parameters) {
+        return parameters->ToString(separator);
+    }
+    // A dataset without settings still gets a complete, positional parameters text.
+    const CMeasurementParameters defaults;
+    return defaults.ToString(separator);
+}
+
+QString TripleText(double a, double b, double c)
+{
+    QString text;
+    CRecordText::AppendNumber(text, a);
+    text += XmlTags::kColumnSeparator;
+    CRecordText::AppendNumber(text, b);
+    text += XmlTags::kColumnSeparator;
+    CRecordText::AppendNumber(text, c);
+    return text;
+}
+
+// The reader creates blocks that the pages may still be drawing when the dataset drops them.
+template <typename Block>
+QSharedPointer<Block> NewBlock()
+{
+    return QSharedPointer<Block>(new Block, &QObject::deleteLater);
+}
+
+}  // namespace
+
+CXMLResultsSerializer::CXMLResultsSerializer(QObject* parent) : CResultsSerializer(parent) {}
+
+CXMLResultsSerializer::~CXMLResultsSerializer() = default;
+
+// ---- Writing ---------------------------------------------------------------------------------
+
+void CXMLResultsSerializer::WriteHeader(QXmlStreamWriter& writer, const QString& description) const
+{
+    writer.writeStartDocument();
+    writer.writeStartElement(XmlTags::kRecordRoot);
+    writer.writeAttribute(XmlTags::kVersion, kRootVersion);
+    writer.writeStartElement(XmlTags::kHeader);
+    writer.writeTextElement(XmlTags::kSource, ApplicationConstants::FullAppName);
+    writer.writeTextElement(XmlTags::kDateTime, CClock::CurrentDateTime().toString(kDateTimePattern));
+    writer.writeTextElement(XmlTags::kDescription, description);
+    writer.writeEndElement();  // header
+}
+
+void CXMLResultsSerializer::WriteDatasetStart(QXmlStreamWriter& writer, const CDataset& dataset,
+                                              const QString& datasetType) const
+{
+    writer.writeStartElement(XmlTags::kBody);
+    writer.writeAttribute(XmlTags::kType, XmlTags::kBodyType);
+    writer.writeAttribute(XmlTags::kVersion, kBodyVersion);
+    writer.writeTextElement(XmlTags::kComment, CRecordText::XmlSafe(dataset.GetComment()));
+    writer.writeTextElement(XmlTags::kInstrument, CRecordText::XmlSafe(dataset.GetInstrumentName()));
+    writer.writeStartElement(XmlTags::kDataset);
+    writer.writeAttribute(XmlTags::kType, datasetType);
+    writer.writeAttribute(XmlTags::kVersion, kDatasetVersion);
+    writer.writeStartElement(XmlTags::kHeadings);
+    writer.writeAttribute(XmlTags::kColumnSeparatorTag, XmlTags::kColumnSeparator);
+    writer.writeCharacters(XmlTags::kColumnHeadings.join(XmlTags::kColumnSeparator));
+    writer.writeEndElement();  // headings
+    writer.writeTextElement(XmlTags::kParameters,
+                            ParametersText(dataset.GetMeasurementParameters(), kParametersSeparator));
+}
+
+void CXMLResultsSerializer::WriteEnd(QXmlStreamWriter& writer) const
+{
+    writer.writeEndElement();  // dataset
+    writer.writeEndElement();  // body
+    writer.writeEndElement();  // root
+    writer.writeEndDocument();
+}
+
+bool CXMLResultsSerializer::WriteMeasurement(CDataSetMeasurement* dataset, QIODevice* device)
+{
+    if (!dataset || !device || dataset->GetMeasureBlocks().empty()) {
+        return false;
+    }
+    QXmlStreamWriter writer(device);
+    writer.setAutoFormatting(true);
+    WriteHeader(writer, XmlTags::kDescriptionMeasurement);
+    WriteDatasetStart(writer, *dataset, XmlTags::kDatasetTypeMeasurement);
+    QString rows;
+    for (const auto& block : dataset->GetMeasureBlocks()) {
+        if (!block) {
+            continue;
+        }
+        writer.writeStartElement(XmlTags::kMeasurements);
+        writer.writeTextElement(XmlTags::kComment, CRecordText::XmlSafe(block->GetComment()));
+        rows.clear();
+        CRecordText::AppendBlockRows(rows, *block, XmlTags::kColumnSeparator);
+        writer.writeTextElement(XmlTags::kFlux, rows);
+        writer.writeEndElement();  // measurements
+    }
+    WriteEnd(writer);
+    return !writer.hasError();
+}
+
+bool CXMLResultsSerializer::WriteMapping(CDataSetMapping* dataset, QIODevice* device)
+{
+    if (!dataset || !device || dataset->GetMeasureBlocks().empty()) {
+        return false;
+    }
+    QXmlStreamWriter writer(device);
+    writer.setAutoFormatting(true);
+    WriteHeader(writer, XmlTags::kDescriptionMapping);
+    WriteDatasetStart(writer, *dataset, XmlTags::kDatasetTypeMapping);
+    QString rows;
+    for (const auto& block : dataset->GetMeasureBlocks()) {
+        if (!block) {
+            continue;
+        }
+        writer.writeStartElement(XmlTags::kMeasurements);
+        writer.writeTextElement(XmlTags::kComment, CRecordText::XmlSafe(block->GetComment()));
+        const CPosition& position = block->GetPosition();
+        writer.writeStartElement(XmlTags::kPosition);
+        writer.writeAttribute(XmlTags::kUnit, QString());
+        writer.writeCharacters(TripleText(position.GetX(), position.GetY(), position.GetZ()));
+        writer.writeEndElement();  // position
+        const COrientation& orientation = block->GetOrientation();
+        writer.writeStartElement(XmlTags::kOrientation);
+        writer.writeAttribute(XmlTags::kUnit, kOrientationUnit);
+        writer.writeCharacters(TripleText(orientation.GetRoll(), orientation.GetPitch(), orientation.GetYaw()));
+        writer.writeEndElement();  // orientation
+        rows.clear();
+        CRecordText::AppendBlockRows(rows, *block, XmlTags::kColumnSeparator);
+        writer.writeTextElement(XmlTags::kFlux, rows);
+        writer.writeEndElement();  // measurements
+    }
+    WriteEnd(writer);
+    return !writer.hasError();
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+bool CXMLResultsSerializer::ReadMeasurement(QIODevice* device, CDataSetMeasurement* dataset)
+{
+    return Read(device, dataset, Kind::Measurement);
+}
+
+bool CXMLResultsSerializer::ReadMapping(QIODevice* device, CDataSetMapping* dataset)
+{
+    return Read(device, dataset, Kind::Mapping);
+}
+
+bool CXMLResultsSerializer::Fail(const QString& error)
+{
+    m_lastError = error;
+    return false;
+}
+
+bool CXMLResultsSerializer::Read(QIODevice* device, CDataset* dataset, Kind kind)
+{
+    m_lastError.clear();
+    if (!dataset) {
+        return Fail(tr("No dataset to read into"));
+    }
+    bool ok = false;
+    if (!device) {
+        ok = Fail(tr("The file is empty"));
+    } else {
+        QXmlStreamReader reader(device);
+        if (!reader.readNextStartElement()) {
+            ok = Fail(tr("The file is empty"));
+        } else {
+            ok = ReadRoot(reader, dataset, kind);
+            // The element loops stop quietly at a stream error; a damaged file must not pass
+            // as a short recording.
+            if (ok && reader.hasError()) {
+                ok = Fail(tr("%1 (line %2, column %3)")
+                              .arg(reader.errorString())
+                              .arg(reader.lineNumber())
+                              .arg(reader.columnNumber()));
+            }
+        }
+    }
+    if (!ok) {
+        dataset->Clear();
+    }
+    return ok;
+}
+
+bool CXMLResultsSerializer::ReadRoot(QXmlStreamReader& reader, CDataset* dataset, Kind kind)
+{
+    if (reader.name() != XmlTags::kRecordRoot || reader.attributes().value(XmlTags::kVersion) != kRootVersion) {
+        return Fail(kind == Kind::Measurement ? tr("The file is not a valid Quorvane XML measurement file")
+                                              : tr("The file is not a valid Quorvane XML mapping file"));
+    }
+    while (reader.readNextStartElement()) {
+        if (reader.name() == XmlTags::kHeader) {
+            while (reader.readNextStartElement()) {
+                if (reader.name() == XmlTags::kDateTime) {
+                    dataset->SetDate(reader.readElementText());
+                } else {
+                    reader.skipCurrentElement();
+                }
+            }
+        } else if (reader.name() == XmlTags::kBody && reader.attributes().value(XmlTags::kType) == XmlTags::kBodyType) {
+            if (!ReadBody(reader, dataset, kind)) {
+                return false;
+            }
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    return true;
+}
+
+bool CXMLResultsSerializer::ReadBody(QXmlStreamReader& reader, CDataset* dataset, Kind kind)
+{
+    const QString version = reader.attributes().value(XmlTags::kVersion).toString();
+    if (version != kBodyVersion) {
+        return Fail(tr("The Quorvane XML record file body is not supported. (read body v%1).").arg(version));
+    }
+    while (reader.readNextStartElement()) {
+        if (reader.name() == XmlTags::kInstrument) {
+            dataset->SetInstrumentName(reader.readElementText());
+        } else if (reader.name() == XmlTags::kComment) {
+            dataset->SetComment(reader.readElementText());
+        } else if (reader.name() == XmlTags::kDataset) {
+            if (!ReadDataset(reader, dataset, kind)) {
+                return false;
+            }
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    return true;
+}
+
+bool CXMLResultsSerializer::ReadDataset(QXmlStreamReader& reader, CDataset* dataset, Kind kind)
+{
+    if (kind == Kind::Measurement) {
+        m_resultsCounter = 0;
+    }
+    const QString& expectedType =
+        kind == Kind::Measurement ? XmlTags::kDatasetTypeMeasurement : XmlTags::kDatasetTypeMapping;
+    if (reader.name() != XmlTags::kDataset || reader.attributes().value(XmlTags::kType) != expectedType) {
+        return Fail(tr("The file does not contain a ") + XmlTags::kDataset + tr(" of type ") + expectedType);
+    }
+    m_datasetVersion = reader.attributes().value(XmlTags::kVersion).toString();
+    if (m_datasetVersion != kDatasetVersionOld && m_datasetVersion != kDatasetVersion) {
+        return Fail(tr("The measurement dataset type is not supported. (read body v%1).").arg(m_datasetVersion));
+    }
+
+    auto* measurementDataset = kind == Kind::Measurement ? static_cast<CDataSetMeasurement*>(dataset) : nullptr;
+    auto* mappingDataset = kind == Kind::Mapping ? static_cast<CDataSetMapping*>(dataset) : nullptr;
+    m_columnSeparator.clear();
+    while (reader.readNextStartElement()) {
+        if (reader.name() == XmlTags::kHeadings) {
+            m_columnSeparator = reader.attributes().value(XmlTags::kColumnSeparatorTag).toString();
+            reader.skipCurrentElement();
+        } else if (reader.name() == XmlTags::kParameters) {
+            ReadParameters(reader.readElementText(), dataset);
+        } else if (reader.name() == XmlTags::kMeasurements) {
+            bool ok = false;
+            if (measurementDataset) {
+                auto block = NewBlock<CMeasureBlock>();
+                measurementDataset->GetMeasureBlocks().push_back(block);
+                ok = ReadBlock(reader, *block, nullptr);
+            } else {
+                auto block = NewBlock<CMeasureBlockMapping>();
+                mappingDataset->GetMeasureBlocks().push_back(block);
+                ok = ReadBlock(reader, *block, block.data());
+            }
+            if (!ok) {
+                return false;
+            }
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+
+    if (measurementDataset) {
+        // The window's count is that of every kept block, also when a body holds two datasets.
+        qulonglong samples = 0;
+        for (const auto& block : measurementDataset->GetMeasureBlocks()) {
+            samples += static_cast<qulonglong>(block->GetResults().size());
+        }
+        dataset->SetResultsCount(samples);
+    } else {
+        dataset->SetResultsCount(mappingDataset->GetMeasureBlocks().size());
+    }
+    return true;
+}
+
+bool CXMLResultsSerializer::ReadBlock(QXmlStreamReader& reader, CMeasureBlock& block,
+                                      CMeasureBlockMapping* mappingBlock)
+{
+    while (reader.readNextStartElement()) {
+        if (reader.name() == XmlTags::kComment) {
+            block.SetComment(reader.readElementText());
+        } else if (reader.name() == XmlTags::kFlux) {
+            ReadFlux(reader.readElementText(), block);
+        } else if (mappingBlock && (reader.name() == XmlTags::kPosition || reader.name() == XmlTags::kOrientation)) {
+            const bool isPosition = reader.name() == XmlTags::kPosition;
+            const QString text = reader.readElementText();
+            const QVector<QStringRef> parts = text.splitRef(XmlTags::kColumnSeparator, Qt::KeepEmptyParts);
+            if (parts.size() != 3) {
+                return Fail(isPosition
+                                ? tr("The file holds a malformed position (line %1)").arg(reader.lineNumber())
+                                : tr("The file holds a malformed orientation (line %1)").arg(reader.lineNumber()));
+            }
+            const double a = CRecordText::ParseDouble(parts[0]);
+            const double b = CRecordText::ParseDouble(parts[1]);
+            const double c = CRecordText::ParseDouble(parts[2]);
+            if (isPosition) {
+                CPosition& position = mappingBlock->GetPosition();
+                position.SetX(a);
+                position.SetY(b);
+                position.SetZ(c);
+            } else {
+                COrientation& orientation = mappingBlock->GetOrientation();
+                orientation.SetRoll(a);
+                orientation.SetPitch(b);
+                orientation.SetYaw(c);
+            }
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    return true;
+}
+
+void CXMLResultsSerializer::ReadFlux(const QString& text, CMeasureBlock& block)
+{
+    // An empty element is no sample at all (not one sample of empty fields).
+    if (text.trimmed().isEmpty()) {
+        return;
+    }
+    // A file without "headings" before its blocks still uses the one separator ever written.
+    const QString separator = m_columnSeparator.isEmpty() ? XmlTags::kColumnSeparator : m_columnSeparator;
+    const int rowWidth = m_datasetVersion == kDatasetVersion ? 8 : 7;
+
+    auto& results = block.GetResults();
+    results.reserve(results.size() + text.count(QLatin1Char('\n')) + 1);
+
+    CRecordText::TimestampParser timestamps;
+    QSharedPointer<CFieldIntensityResult> sample;
+    int column = 0;
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    const bool singleChar = separator.size() == 1;
+    const QChar sepChar = separator.at(0);
+    qsizetype start = 0;
+    while (start <= size) {
+        // Fields end at the separator (taken literally) or at a line feed.
+        qsizetype end = start;
+        qsizetype next = 0;
+        if (singleChar) {
+            while (end < size && data[end] != sepChar && data[end] != QLatin1Char('\n')) {
+                ++end;
+            }
+            next = end + 1;
+        } else {
+            const qsizetype sepAt = text.indexOf(separator, static_cast<int>(start));
+            qsizetype lineAt = text.indexOf(QLatin1Char('\n'), static_cast<int>(start));
+            if (lineAt < 0) {
+                lineAt = size;
+            }
+            if (sepAt >= 0 && sepAt < lineAt) {
+                end = sepAt;
+                next = sepAt + separator.size();
+            } else {
+                end = lineAt;
+                next = lineAt + 1;
+            }
+        }
+        const QStringView field(data + start, end - start);
+        if (column == 0 && field.isEmpty() && end >= size) {
+            break;  // a trailing line feed or separator starts no sample
+        }
+
+        if (column == 0) {
+            sample = QSharedPointer<CFieldIntensityResult>::create();
+            sample->SetdB(std::numeric_limits<float>::quiet_NaN());
+            sample->SetdBConverted(std::numeric_limits<float>::quiet_NaN());
+            results.append(sample);
+            ++m_resultsCounter;
+        }
+        switch (column) {
+            case 0: {
+                QDateTime timestamp;
+                quint64 nanoseconds = 0;
+                timestamps.Parse(field, timestamp, nanoseconds);
+                sample->SetTimestamp(timestamp);
+                sample->SetNanoseconds(nanoseconds);
+                break;
+            }
+            case 1:
+                sample->SetB(static_cast<float>(CRecordText::ParseDouble(field)));
+                break;
+            case 2:
+                sample->SetBBprime(static_cast<float>(CRecordText::ParseDouble(field)));
+                break;
+            case 3:
+                sample->SetBx(static_cast<float>(CRecordText::ParseDouble(field)));
+                break;
+            case 4:
+                sample->SetBy(static_cast<float>(CRecordText::ParseDouble(field)));
+                break;
+            case 5:
+                sample->SetBz(static_cast<float>(CRecordText::ParseDouble(field)));
+                break;
+            case 6:
+                sample->SetTemperature(CRecordText::ParseUShort(field));
+                break;
+            case 7:
+                sample->SetdB(static_cast<float>(CRecordText::ParseDouble(field)));
+                break;
+            default:
+                break;
+        }
+        column = column + 1 == rowWidth ? 0 : column + 1;
+        if (end >= size) {
+            break;
+        }
+        start = next;
+    }
+}
+
+void CXMLResultsSerializer::ReadParameters(const QString& text, CDataset* dataset) const
+{
+    // Tokens are positional. The unit text of UNKNOWN is one blank, which the blank separator
+    // would split into an extra empty token; it is folded back into "Units=" first.
+    QStringList tokens = text.split(kParametersSeparator, Qt::KeepEmptyParts);
+    for (int i = 1; i < tokens.size(); ++i) {
+        if (tokens[i].isEmpty() && tokens[i - 1].endsWith(QLatin1Char('='))) {
+            tokens[i - 1] += kParametersSeparator;
+            tokens.removeAt(i);
+            --i;
+        }
+    }
+
+    auto parameters = std::make_unique<CMeasurementParameters>();
+    // Stored as the file says: the coupling rules between rates, block size and bins must not
+    // rewrite recorded values, and they run only through the object's own change signals.
+    const QSignalBlocker blocker(parameters.get());
+    for (int position = 0; position < tokens.size() && position < kParameterTokens; ++position) {
+        const QStringList pair = tokens[position].split(QLatin1Char('='));
+        if (pair.size() != 2) {
+            continue;
+        }
+        const QString& value = pair[1];
+        switch (position) {
+            case 0: {
+                const CUnits::UnitType unit = CUnits::GetUnitFromText(value);
+                parameters->SetUnits(unit);
+                parameters->SetDisplayUnits(unit);
+                parameters->SetUncertaintyUnits(CUnits::GetUncertaintyUnit(unit));
+                break;
+            }
+            case 1:
+                parameters->SetRange(static_cast<float>(CRecordText::ParseDouble(value)));
+                break;
+            case 2:
+                parameters->SetAutoRange(value.toInt() != 0);
+                break;
+            case 3:
+                parameters->SetTriggerMode(CTrigger::GetTriggerFromText(value));
+                break;
+            case 4:
+                parameters->SetAcquisitionRate(CRecordText::ParseDouble(value));
+                break;
+            case 5:
+                parameters->SetDisplayRate(CRecordText::ParseDouble(value));
+                break;
+            case 6:
+                parameters->SetAveraging(value.toInt());
+                break;
+            case 7:
+                parameters->SetFrequencyMin(CRecordText::ParseDouble(value));
+                break;
+            case 8:
+                parameters->SetFrequencyMax(CRecordText::ParseDouble(value));
+                break;
+            case 9:
+                parameters->SetNumberOfBins(CRecordText::ParseDouble(value));
+                break;
+            case 10:
+                parameters->SetBlockSize(value.toInt());
+                break;
+            default:
+                break;
+        }
+    }
+    // The dataset owns what the reader built; the operation's own object is never replaced.
+    dataset->AdoptMeasurementParameters(parameters.release());
+}

@@ -1,0 +1,394 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/recording/CRecordingManager.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+#include <limits>
+
+#include "app/shell/settings/CSettings.h"
+#include "engine/data/CDataset.h"
+#include "types/core/CMeasureBlock.h"
+
+namespace {
+template <typename T, typename Signal>
+void Assign(CRecordingManager* self, T& member, const T& value, Signal signal)
+{
+    if (member == value) {
+        return;
+    }
+    member = value;
+    emit(self->*signal)(member);
+}
+
+QString FileNameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+}  // namespace
+
+CRecordingManager::CRecordingManager(CSettings* settings, QObject* parent) : QObject(parent), m_settings(settings)
+{
+    m_replayTimer.setObjectName(QStringLiteral("replayTimer"));
+    connect(&m_replayTimer, &QTimer::timeout, this, &CRecordingManager::OnReplayTimerTimeout);
+    connect(this, &CRecordingManager::ReplayBlockDelayMillisecondChanged, this,
+            [this](int value) { m_replayTimer.setInterval(value); });
+    connect(this, &CRecordingManager::IsProcessingBlockChanged, this, &CRecordingManager::OnBlockProcessed);
+}
+
+CRecordingManager::~CRecordingManager() = default;
+
+// ---- Properties ------------------------------------------------------------------------------
+
+void CRecordingManager::SetReplayIndex(int value)
+{
+    Assign(this, m_replayIndex, value, &CRecordingManager::ReplayIndexChanged);
+}
+void CRecordingManager::SetNextReplayIndex(int value)
+{
+    Assign(this, m_nextReplayIndex, value, &CRecordingManager::NextReplayIndexChanged);
+}
+void CRecordingManager::SetStartReplayIndex(int value)
+{
+    Assign(this, m_startReplayIndex, value, &CRecordingManager::StartReplayIndexChanged);
+}
+void CRecordingManager::SetEndReplayIndex(int value)
+{
+    Assign(this, m_endReplayIndex, value, &CRecordingManager::EndReplayIndexChanged);
+}
+void CRecordingManager::SetNumBlocks(int value)
+{
+    Assign(this, m_numBlocks, value, &CRecordingManager::NumBlocksChanged);
+}
+void CRecordingManager::SetTimeWarp(double value)
+{
+    Assign(this, m_timeWarp, value, &CRecordingManager::TimeWarpChanged);
+}
+void CRecordingManager::SetReplayBlockDelayMillisecond(int value)
+{
+    Assign(this, m_replayBlockDelayMillisecond, value, &CRecordingManager::ReplayBlockDelayMillisecondChanged);
+}
+void CRecordingManager::SetReplayStepByStep(bool value)
+{
+    Assign(this, m_replayStepByStep, value, &CRecordingManager::ReplayStepByStepChanged);
+}
+void CRecordingManager::SetIsHolding(bool value)
+{
+    Assign(this, m_isHolding, value, &CRecordingManager::IsHoldingChanged);
+}
+void CRecordingManager::SetHasUnsavedData(bool value)
+{
+    Assign(this, m_hasUnsavedData, value, &CRecordingManager::HasUnsavedDataChanged);
+}
+void CRecordingManager::SetIsPlayingBack(bool value)
+{
+    Assign(this, m_isPlayingBack, value, &CRecordingManager::IsPlayingBackChanged);
+}
+void CRecordingManager::SetIsDataLoaded(bool value)
+{
+    Assign(this, m_isDataLoaded, value, &CRecordingManager::IsDataLoadedChanged);
+}
+void CRecordingManager::SetIsRecording(bool value)
+{
+    m_isRecording = value;
+    emit IsRecordingChanged(m_isRecording);
+}
+void CRecordingManager::SetIsIdle(bool value) { Assign(this, m_isIdle, value, &CRecordingManager::IsIdleChanged); }
+void CRecordingManager::SetIsIdleWithData(bool value)
+{
+    Assign(this, m_isIdleWithData, value, &CRecordingManager::IsIdleWithDataChanged);
+}
+void CRecordingManager::SetIsDataSetEmpty(bool value)
+{
+    Assign(this, m_isDataSetEmpty, value, &CRecordingManager::IsDataSetEmptyChanged);
+}
+void CRecordingManager::SetIsOperationMeasure(bool value)
+{
+    Assign(this, m_isOperationMeasure, value, &CRecordingManager::IsOperationMeasureChanged);
+}
+void CRecordingManager::SetIsProcessingBlock(bool value)
+{
+    Assign(this, m_isProcessingBlock, value, &CRecordingManager::IsProcessingBlockChanged);
+}
+void CRecordingManager::SetMeasComment(const QString& value)
+{
+    Assign(this, m_measComment, value, &CRecordingManager::MeasCommentChanged);
+}
+void CRecordingManager::SetBodyComment(const QString& value)
+{
+    Assign(this, m_bodyComment, value, &CRecordingManager::BodyCommentChanged);
+}
+
+// ---- Recording -------------------------------------------------------------------------------
+
+void CRecordingManager::AfterBlockAdded(CMeasureBlock& block)
+{
+    Q_UNUSED(block);
+    const int blocks = Dataset()->BlockCount();
+    SetNumBlocks(blocks);
+    SetReplayIndex(blocks > 0 ? blocks - 1 : 0);
+}
+
+void CRecordingManager::ResetRecordCommon()
+{
+    SetIsDataLoaded(false);
+    SetHasUnsavedData(false);
+    SetIsPlayingBack(false);
+    SetIsRecording(true);
+    // The comment is set after the clear, which would otherwise empty it again.
+    Dataset()->Clear();
+    Dataset()->SetComment(m_bodyComment);
+}
+
+void CRecordingManager::StopRecord()
+{
+    SetIsRecording(false);
+    SetIsIdleWithData(!m_isDataSetEmpty);
+    SetNextReplayIndex(0);
+}
+
+void CRecordingManager::ResetReplayState()
+{
+    SetNextReplayIndex(0);
+    SetReplayIndex(0);
+    SetStartReplayIndex(0);
+    SetEndReplayIndex(0);
+    m_retryCounter = 0;
+    m_isProcessingBlock = false;
+    // A reset session must not resume an old pause's remaining time in the next replay.
+    m_savedRemainingTime = 0;
+}
+
+// ---- Replay ----------------------------------------------------------------------------------
+
+qint64 CRecordingManager::BlockTimeDifference(const CMeasureBlock* from, const CMeasureBlock* to)
+{
+    if (!from || !to || from->GetResults().isEmpty() || to->GetResults().isEmpty()) {
+        return 0;
+    }
+    const auto& a = from->GetResults().first();
+    const auto& b = to->GetResults().first();
+    if (!a || !b || !a->GetTimestamp().isValid() || !b->GetTimestamp().isValid()) {
+        return 0;
+    }
+    return a->GetTimestamp().msecsTo(b->GetTimestamp());
+}
+
+qint64 CRecordingManager::BlockSpan(const CMeasureBlock* block)
+{
+    if (!block || block->GetResults().isEmpty()) {
+        return 0;
+    }
+    const auto& first = block->GetResults().first();
+    const auto& last = block->GetResults().last();
+    if (!first || !last || !first->GetTimestamp().isValid() || !last->GetTimestamp().isValid()) {
+        return 0;
+    }
+    return first->GetTimestamp().msecsTo(last->GetTimestamp());
+}
+
+int CRecordingManager::ScaledDelay(qint64 milliseconds) const
+{
+    // An unordered file or a clock set back gives a negative spacing; a slow factor on a long
+    // gap exceeds what a timer holds. Both are clamped so the replay keeps going.
+    const double delay = static_cast<double>(milliseconds) / m_timeWarp + 0.5;
+    if (!(delay > 0.0)) {
+        return 0;
+    }
+    if (delay >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(delay);
+}
+
+CRecordingManager::StepResult CRecordingManager::PlayStep()
+{
+    StepResult result;
+    const int k = m_nextReplayIndex;
+    const int e = m_endReplayIndex;
+    const int n = m_numBlocks;
+    const bool warpOk = m_timeWarp > 0.0 && std::isfinite(m_timeWarp);
+    if (k <= e && k < n && m_replayIndex >= 0 && k >= 0 && warpOk && BlockAt(k)) {
+        result.played = true;
+        m_replayIndex = k;
+        m_nextReplayIndex = k + 1;
+        // The next step is armed only when there is a next block to time it by.
+        if (k < e && k + 1 < n && !m_replayStepByStep && m_isPlayingBack) {
+            m_isProcessingBlock = true;
+            m_replayTimer.setSingleShot(true);
+            m_replayTimer.start(ScaledDelay(BlockTimeDifference(BlockAt(k), BlockAt(k + 1))));
+        }
+    }
+    const int next = m_nextReplayIndex;
+    result.ended = next > e || next >= n || next < 0;
+    return result;
+}
+
+void CRecordingManager::FinishStep(const StepResult& result)
+{
+    if (result.played) {
+        emit ReplayIndexChanged(m_replayIndex);
+        EmitReplayBlock(m_replayIndex);
+    }
+}
+
+void CRecordingManager::StartReplay()
+{
+    if (m_replayStepByStep && m_replayBlockDelayMillisecond != 1) {
+        SetReplayBlockDelayMillisecond(1);
+    }
+    if (!m_isPlayingBack) {
+        SetReplayIndex(m_startReplayIndex);
+        SetNextReplayIndex(m_startReplayIndex);
+        m_replayTimer.stop();
+        m_retryCounter = 0;
+        m_isProcessingBlock = false;
+    }
+    SetIsPlayingBack(true);
+    const qint64 saved = m_savedRemainingTime;
+    m_savedRemainingTime = 0;
+    m_replayTimer.setSingleShot(true);
+    m_replayTimer.start(saved >= 1 ? static_cast<int>(saved) : 1);
+    SetIsHolding(false);
+    SetIsIdleWithData(false);
+}
+
+void CRecordingManager::PauseReplay()
+{
+    SetIsHolding(true);
+    SetIsIdleWithData(false);
+    m_savedRemainingTime = m_replayTimer.isActive() ? m_replayTimer.remainingTime() : -1;
+    m_replayTimer.stop();
+}
+
+void CRecordingManager::StopReplay()
+{
+    m_replayTimer.stop();
+    SetIsIdleWithData(!m_isDataSetEmpty);
+    SetIsPlayingBack(false);
+    SetIsHolding(true);
+    SetNextReplayIndex(0);
+    m_savedRemainingTime = 0;
+    const int n = m_numBlocks;
+    if (m_isIdleWithData && n >= 1 && m_replayIndex + 1 < n) {
+        // Leave the page on the dataset's last block.
+        m_replayIndex = n - 1;
+        m_nextReplayIndex = n - 1;
+        PlayNextStep();
+    }
+    m_retryCounter = 0;
+    m_isProcessingBlock = false;
+}
+
+void CRecordingManager::OnReplayTimerTimeout()
+{
+    if (!m_isPlayingBack) {
+        return;
+    }
+    if (!m_isProcessingBlock) {
+        m_retryCounter = 0;
+        PlayNextStep();
+        return;
+    }
+    ++m_retryCounter;
+    if (m_retryCounter >= kMaxProcessingWaits) {
+        m_isProcessingBlock = false;
+    }
+    m_replayTimer.setSingleShot(true);
+    m_replayTimer.start(kProcessingWaitMs);
+}
+
+void CRecordingManager::OnBlockProcessed()
+{
+    if (m_isPlayingBack && !m_isProcessingBlock && m_retryCounter > 0 && m_replayTimer.isActive()) {
+        m_retryCounter = 0;
+        if (m_replayTimer.remainingTime() > 10) {
+            m_replayTimer.stop();
+            PlayNextStep();
+        }
+    }
+}
+
+void CRecordingManager::playCurrentBlock(int currentBlock)
+{
+    if (currentBlock < 1 || currentBlock > m_numBlocks) {
+        return;
+    }
+    m_replayIndex = currentBlock - 1;
+    m_nextReplayIndex = currentBlock - 1;
+    PlayNextStep();
+}
+
+// ---- Save and load ---------------------------------------------------------------------------
+
+void CRecordingManager::SaveCommon(const QString& path)
+{
+    if (path.isEmpty()) {
+        return;
+    }
+    // Written aside and renamed over the old file only when complete: a failed save never
+    // destroys an earlier record.
+    {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            qDebug().noquote() << "Error: Cannot create file : " + path;
+        } else {
+            Dataset()->SetFilePath(FileNameOf(path));
+            bool ok = WriteRecord(&file);
+            if (ok) {
+                ok = file.commit();
+            } else {
+                file.cancelWriting();
+            }
+            SetHasUnsavedData(!ok);
+            if (ok) {
+                qInfo().noquote() << "Data saved in file " + path;
+            } else {
+                qWarning().noquote() << "Error while saving file " + path;
+            }
+        }
+    }
+
+    if (!m_settings || !m_settings->SaveRecordingsAsCsv()) {
+        return;
+    }
+    const QFileInfo info(path);
+    const QString csvPath = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".csv");
+    if (QFileInfo(csvPath).absoluteFilePath() == info.absoluteFilePath()) {
+        // A record named "*.csv" would be replaced by its own copy.
+        qWarning().noquote() << "Error: CSV copy not written, it would replace the record file " + path;
+        return;
+    }
+    QSaveFile csv(csvPath);
+    if (!csv.open(QIODevice::WriteOnly)) {
+        qDebug().noquote() << "Error: Cannot create file : " + csvPath;
+        return;
+    }
+    // The copy's outcome is only logged: unsaved data means the record itself is not safe.
+    if (WriteCsv(&csv) && csv.commit()) {
+        qInfo().noquote() << "Data saved in file " + csvPath;
+    } else {
+        csv.cancelWriting();
+        qWarning().noquote() << "Error while saving file " + csvPath;
+    }
+}
+
+bool CRecordingManager::LoadCommon(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug().noquote() << "Error: Cannot open file : " + path;
+        return false;
+    }
+    SetHasUnsavedData(false);
+    Dataset()->Clear();
+    Dataset()->SetFilePath(FileNameOf(path));
+    const bool ok = ReadRecord(&file);
+    const int n = Dataset()->BlockCount();
+    SetNumBlocks(n);
+    SetHasUnsavedData(n != 0);
+    SetIsIdleWithData(n != 0);
+    SetIsDataSetEmpty(n == 0);
+    SetIsDataLoaded(true);
+    file.close();
+    return ok;
+}

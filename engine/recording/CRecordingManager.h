@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "engine/files/CCSVResultsSerializer.h"
+#include "engine/files/CXMLResultsSerializer.h"
+
+class CDataset;
+class CMeasureBlock;
+class CSettings;
+class QIODevice;
+
+/// The state machine behind the record, hold, resume, play, pause, step, save and load
+/// controls of an operation page. It owns the operation's dataset (in the subclasses), lets
+/// every live block into it, and replays it block by block with the recorded spacing scaled by
+/// `TimeWarp`, waiting while the page still draws the block sent last (`IsProcessingBlock`).
+///
+/// Indexes are 0-based positions in the dataset's queue. GUI thread only.
+class CRecordingManager : public QObject
+{
+    Q_OBJECT
+    // clang-format off
+    Q_PROPERTY(CXMLResultsSerializer* XMLResultsSerializer        READ GetXMLResultsSerializer CONSTANT)
+    Q_PROPERTY(CCSVResultsSerializer* CSVResultsSerializer        READ GetCSVResultsSerializer CONSTANT)
+    Q_PROPERTY(int     ReplayIndex                 READ GetReplayIndex                 WRITE SetReplayIndex                 NOTIFY ReplayIndexChanged)
+    Q_PROPERTY(int     NextReplayIndex             READ GetNextReplayIndex             WRITE SetNextReplayIndex             NOTIFY NextReplayIndexChanged)
+    Q_PROPERTY(int     StartReplayIndex            READ GetStartReplayIndex            WRITE SetStartReplayIndex            NOTIFY StartReplayIndexChanged)
+    Q_PROPERTY(int     EndReplayIndex              READ GetEndReplayIndex              WRITE SetEndReplayIndex              NOTIFY EndReplayIndexChanged)
+    Q_PROPERTY(int     NumBlocks                   READ GetNumBlocks                   WRITE SetNumBlocks                   NOTIFY NumBlocksChanged)
+    Q_PROPERTY(double  TimeWarp                    READ GetTimeWarp                    WRITE SetTimeWarp                    NOTIFY TimeWarpChanged)
+    Q_PROPERTY(int     ReplayBlockDelayMillisecond READ GetReplayBlockDelayMillisecond WRITE SetReplayBlockDelayMillisecond NOTIFY ReplayBlockDelayMillisecondChanged)
+    Q_PROPERTY(bool    ReplayStepByStep            READ GetReplayStepByStep            WRITE SetReplayStepByStep            NOTIFY ReplayStepByStepChanged)
+    Q_PROPERTY(bool    IsHolding                   READ GetIsHolding                   WRITE SetIsHolding                   NOTIFY IsHoldingChanged)
+    Q_PROPERTY(bool    HasUnsavedData              READ GetHasUnsavedData              WRITE SetHasUnsavedData              NOTIFY HasUnsavedDataChanged)
+    Q_PROPERTY(bool    IsPlayingBack               READ GetIsPlayingBack               WRITE SetIsPlayingBack               NOTIFY IsPlayingBackChanged)
+    Q_PROPERTY(bool    IsDataLoaded                READ GetIsDataLoaded                WRITE SetIsDataLoaded                NOTIFY IsDataLoadedChanged)
+    Q_PROPERTY(bool    IsRecording                 READ GetIsRecording                 WRITE SetIsRecording                 NOTIFY IsRecordingChanged)
+    Q_PROPERTY(bool    IsIdle                      READ GetIsIdle                      WRITE SetIsIdle                      NOTIFY IsIdleChanged)
+    Q_PROPERTY(bool    IsIdleWithData              READ GetIsIdleWithData              WRITE SetIsIdleWithData              NOTIFY IsIdleWithDataChanged)
+    Q_PROPERTY(bool    IsDataSetEmpty              READ GetIsDataSetEmpty              WRITE SetIsDataSetEmpty              NOTIFY IsDataSetEmptyChanged)
+    Q_PROPERTY(bool    IsOperationMeasure          READ GetIsOperationMeasure          WRITE SetIsOperationMeasure          NOTIFY IsOperationMeasureChanged)
+    Q_PROPERTY(bool    IsProcessingBlock           READ GetIsProcessingBlock           WRITE SetIsProcessingBlock           NOTIFY IsProcessingBlockChanged)
+    Q_PROPERTY(QString MeasComment                 READ GetMeasComment                 WRITE SetMeasComment                 NOTIFY MeasCommentChanged)
+    Q_PROPERTY(QString BodyComment                 READ GetBodyComment                 WRITE SetBodyComment                 NOTIFY BodyCommentChanged)
+    // clang-format on
+
+public:
+    /// Waits of 100 ms for the page before a step goes ahead anyway.
+    static constexpr int kMaxProcessingWaits = 10;
+    static constexpr int kProcessingWaitMs = 100;
+
+    explicit CRecordingManager(CSettings* settings, QObject* parent = nullptr);
+    ~CRecordingManager() override;
+
+    CXMLResultsSerializer* GetXMLResultsSerializer() { return &m_xmlSerializer; }
+    CCSVResultsSerializer* GetCSVResultsSerializer() { return &m_csvSerializer; }
+
+    int GetReplayIndex() const { return m_replayIndex; }
+    void SetReplayIndex(int value);
+    int GetNextReplayIndex() const { return m_nextReplayIndex; }
+    void SetNextReplayIndex(int value);
+    int GetStartReplayIndex() const { return m_startReplayIndex; }
+    void SetStartReplayIndex(int value);
+    int GetEndReplayIndex() const { return m_endReplayIndex; }
+    void SetEndReplayIndex(int value);
+    int GetNumBlocks() const { return m_numBlocks; }
+    void SetNumBlocks(int value);
+    double GetTimeWarp() const { return m_timeWarp; }
+    void SetTimeWarp(double value);
+    int GetReplayBlockDelayMillisecond() const { return m_replayBlockDelayMillisecond; }
+    void SetReplayBlockDelayMillisecond(int value);
+    bool GetReplayStepByStep() const { return m_replayStepByStep; }
+    void SetReplayStepByStep(bool value);
+    bool GetIsHolding() const { return m_isHolding; }
+    void SetIsHolding(bool value);
+    bool GetHasUnsavedData() const { return m_hasUnsavedData; }
+    void SetHasUnsavedData(bool value);
+    bool GetIsPlayingBack() const { return m_isPlayingBack; }
+    void SetIsPlayingBack(bool value);
+    bool GetIsDataLoaded() const { return m_isDataLoaded; }
+    void SetIsDataLoaded(bool value);
+    bool GetIsRecording() const { return m_isRecording; }
+    void SetIsRecording(bool value);  // always signals
+    bool GetIsIdle() const { return m_isIdle; }
+    void SetIsIdle(bool value);
+    bool GetIsIdleWithData() const { return m_isIdleWithData; }
+    void SetIsIdleWithData(bool value);
+    bool GetIsDataSetEmpty() const { return m_isDataSetEmpty; }
+    void SetIsDataSetEmpty(bool value);
+    bool GetIsOperationMeasure() const { return m_isOperationMeasure; }
+    void SetIsOperationMeasure(bool value);
+    bool GetIsProcessingBlock() const { return m_isProcessingBlock; }
+    void SetIsProcessingBlock(bool value);
+    QString GetMeasComment() const { return m_measComment; }
+    void SetMeasComment(const QString& value);
+    QString GetBodyComment() const { return m_bodyComment; }
+    void SetBodyComment(const QString& value);
+
+    /// Shows block `currentBlock` (1-based) of the dataset; out of range does nothing.
+    Q_INVOKABLE void playCurrentBlock(int currentBlock);
+
+    /// The remaining time a pause kept for the next step (ms; 0 when none, -1 when the timer
+    /// was not running at the pause).
+    qint64 GetSavedRemainingTime() const { return m_savedRemainingTime; }
+    /// The replay timer, for those who must see when the next step comes.
+    const QTimer& GetReplayTimer() const { return m_replayTimer; }
+
+signals:
+    void ReplayIndexChanged(int value);
+    void NextReplayIndexChanged(int value);
+    void StartReplayIndexChanged(int value);
+    void EndReplayIndexChanged(int value);
+    void NumBlocksChanged(int value);
+    void TimeWarpChanged(double value);
+    void ReplayBlockDelayMillisecondChanged(int value);
+    void ReplayStepByStepChanged(bool value);
+    void IsHoldingChanged(bool value);
+    void HasUnsavedDataChanged(bool value);
+    void IsPlayingBackChanged(bool value);
+    void IsDataLoadedChanged(bool value);
+    void IsRecordingChanged(bool value);
+    void IsIdleChanged(bool value);
+    void IsIdleWithDataChanged(bool value);
+    void IsDataSetEmptyChanged(bool value);
+    void IsOperationMeasureChanged(bool value);
+    void IsProcessingBlockChanged(bool value);
+    void MeasCommentChanged(QString value);
+    void BodyCommentChanged(QString value);
+
+public slots:
+    virtual void StartReplay();
+    virtual void PauseReplay();
+    virtual void StopReplay();
+    virtual void PlayNextStep() = 0;
+    virtual void ResetRecord() = 0;
+    virtual void StopRecord();
+    virtual void Save(QString path) = 0;
+    virtual bool Load(QString path) = 0;
+    void OnBlockProcessed();
+
+protected:
+    virtual CDataset* Dataset() = 0;
+    /// The block at `index`, or null when there is none.
+    virtual const CMeasureBlock* BlockAt(int index) const = 0;
+    virtual void EmitReplayBlock(int index) = 0;
+    /// Format-specific halves of Save and Load.
+    virtual bool WriteRecord(QIODevice* device) = 0;
+    virtual bool WriteCsv(QIODevice* device) = 0;
+    virtual bool ReadRecord(QIODevice* device) = 0;
+
+    /// Steps 1 and 3 of a replay step; `ended` says whether the range is exhausted.
+    struct StepResult
+    {
+        bool played = false;
+        bool ended = false;
+    };
+    StepResult PlayStep();
+    void FinishStep(const StepResult& result);
+
+    /// Common part of ResetRecord, OnDataSetCleared, AddMeasureBlock, Save and Load.
+    void ResetRecordCommon();
+    void ResetReplayState();
+    void AfterBlockAdded(CMeasureBlock& block);
+    void SaveCommon(const QString& path);
+    bool LoadCommon(const QString& path);
+
+    /// ms from the first sample of block `from` to that of block `to`, scaled by TimeWarp and
+    /// rounded; clamped to what a timer can wait (never negative).
+    int ScaledDelay(qint64 milliseconds) const;
+    static qint64 BlockTimeDifference(const CMeasureBlock* from, const CMeasureBlock* to);
+    static qint64 BlockSpan(const CMeasureBlock* block);
+
+    void SetIsProcessingBlockQuietly(bool value) { m_isProcessingBlock = value; }
+    CSettings* Settings() const { return m_settings; }
+
+private:
+    void OnReplayTimerTimeout();
+
+    CXMLResultsSerializer m_xmlSerializer;
+    CCSVResultsSerializer m_csvSerializer;
+
+    int m_replayIndex = 0;
+    int m_nextReplayIndex = 0;
+    int m_startReplayIndex = 0;
+    int m_endReplayIndex = 0;
+    int m_numBlocks = 0;
+    double m_timeWarp = 1.0;
+    int m_replayBlockDelayMillisecond = 1000;
+    bool m_replayStepByStep = false;
+    bool m_isHolding = true;
+    bool m_hasUnsavedData = false;
+    bool m_isPlayingBack = false;
+    bool m_isDataLoaded = false;
+    bool m_isRecording = false;
+    bool m_isIdle = true;
+    bool m_isIdleWithData = false;
+    bool m_isDataSetEmpty = true;
+    bool m_isOperationMeasure = true;
+    bool m_isProcessingBlock = false;
+    QString m_measComment;
+    QString m_bodyComment;
+
+    QTimer m_replayTimer;
+    qint64 m_savedRemainingTime = 0;
+    int m_retryCounter = 0;
+    CSettings* m_settings = nullptr;
+};
