@@ -1,9 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The frame around every page: page menu, page loader, settings bar, status bar and log dialog.
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
 import QtQuick.Window 2.15
+import "Controls"
+import "Widgets"
+import "Utils/Style.js" as Style
 
-Window {
+ApplicationWindow {
+    id: mainWindow
+
+    // The first width report sizes the window to the desktop; later ones only choose the layout.
+    property bool sizeRuleDone: false
+    readonly property bool smallLayout: MainViewModel.SmallWindowSize
+    property alias logDialog: logDialog
+    property alias pageLoader: pageLoader
+
+    title: OrganizationName + " " + AppName + " v" + Version
     visible: true
-    width: 1280
-    height: 800
-    title: "Quvexal"
+    minimumWidth: Style.MainWindowMinimumWidth
+    minimumHeight: Style.MainWindowMinimumHeight
+    width: minimumWidth
+    height: minimumHeight
+    color: Style.White
+
+    function applySizeRule() {
+        if (!sizeRuleDone) {
+            sizeRuleDone = true
+            var largeWidth = minimumWidth + 140
+            var largeHeight = minimumHeight + 140
+            if (Screen.desktopAvailableWidth - width >= 70)
+                width = largeWidth
+            if (Screen.desktopAvailableHeight - height >= 70)
+                height = largeHeight
+            if (width < largeWidth || height < largeHeight)
+                mainWindow.visibility = Window.Maximized
+        }
+        MainViewModel.SmallWindowSize = (width <= Style.SmallWindowWidthLimit)
+    }
+
+    onWidthChanged: applySizeRule()
+    onHeightChanged: MainViewModel.MainWindowHeight = height
+    Component.onCompleted: {
+        applySizeRule()
+        MainViewModel.MainWindowHeight = height
+    }
+    onClosing: close.accepted = MainViewModel.exitApplicationAllowed()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Style.White
+        border.color: Style.DarkGrey
+        border.width: Style.BorderWidth
+    }
+
+    GridLayout {
+        id: grid
+        anchors.fill: parent
+        anchors.margins: Style.BorderWidth
+        columns: 2
+        rows: 2
+        columnSpacing: 0
+        rowSpacing: 0
+
+        MainMenu {
+            id: mainMenu
+            objectName: "mainMenu"
+            Layout.row: 0
+            Layout.column: 0
+            Layout.fillHeight: true
+            Layout.preferredWidth: Style.MainMenuWidth
+            visible: !mainWindow.smallLayout
+        }
+
+        Item {
+            id: pageArea
+            Layout.row: 0
+            Layout.column: 1
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            MouseArea {
+                // Takes the clicks that no element of the page takes, to fold the menus.
+                anchors.fill: parent
+                onClicked: {
+                    MainViewModel.PageMenuExpanded = false
+                    MainViewModel.ParameterMenuExpanded = false
+                }
+            }
+
+            Loader {
+                id: pageLoader
+                objectName: "pageLoader"
+                anchors.fill: parent
+                anchors.topMargin: Style.PageMargin
+                anchors.bottomMargin: 0
+                anchors.leftMargin: mainWindow.smallLayout ? Style.SmallMainMenuClosedWidth + Style.PageMargin : Style.PageMargin
+                anchors.rightMargin: mainWindow.smallLayout ? Style.SmallMainMenuClosedWidth + Style.PageMargin : Style.PageMargin
+                active: !MainViewModel.LoaderSourceChanging
+                source: MainViewModel.LoaderSource
+            }
+        }
+
+        RowLayout {
+            Layout.row: 1
+            Layout.column: 0
+            Layout.columnSpan: 2
+            Layout.fillWidth: true
+            Layout.preferredHeight: Style.StatusBarHeight
+            spacing: 0
+
+            SettingsBar {
+                objectName: "settingsBar"
+                Layout.preferredWidth: mainWindow.smallLayout ? Style.SmallMainMenuExpandedWidth : Style.MainMenuWidth
+                Layout.preferredHeight: Style.StatusBarHeight
+                settingIconSize: mainWindow.smallLayout ? 30 : 23
+            }
+            StatusBar {
+                id: statusBar
+                objectName: "statusBar"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Style.StatusBarHeight
+                onOpenLogMessage: logDialog.open()
+            }
+        }
+    }
+
+    Drawer {
+        id: smallMenuDrawer
+        objectName: "smallMenuDrawer"
+        y: 0
+        width: smallMainMenu.width
+        height: mainWindow.height - Style.StatusBarHeight - Style.BorderWidth
+        edge: Qt.LeftEdge
+        modal: false
+        interactive: false
+        dim: false
+        closePolicy: Popup.NoAutoClose
+        position: 1
+        visible: mainWindow.smallLayout
+        padding: 0
+        background: Item {}
+        onActiveFocusChanged: if (!activeFocus) MainViewModel.PageMenuExpanded = false
+
+        SmallMainMenu {
+            id: smallMainMenu
+            height: parent.height
+        }
+    }
+
+    LogDialog {
+        id: logDialog
+        objectName: "logDialog"
+        anchors.centerIn: Overlay.overlay
+    }
 }

@@ -1,0 +1,437 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Loads every QML file of the resource bundle with fake context objects and fails on any QML
+// warning; drives the main window, the log dialog, the new-version dialog and the number field.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopedPointer>
+#include <QtTest>
+
+#include "tests/qml/FakeContext.h"
+#include "types/core/CUnits.h"
+
+namespace
+{
+QMutex g_mutex;
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        QMutexLocker lock(&g_mutex);
+        g_warnings << message;
+    }
+    g_previous(type, context, message);
+}
+
+QStringList TakeWarnings()
+{
+    QMutexLocker lock(&g_mutex);
+    QStringList result;
+    result.swap(g_warnings);
+    return result;
+}
+
+QString ScreenshotDir()
+{
+    const QString dir = QDir::currentPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void TypeText(QWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+QQuickItem* FindItem(QObject* root, const char* name)
+{
+    return root->findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+} // namespace
+
+class tst_QmlResources : public QObject
+{
+    Q_OBJECT
+
+private:
+    QScopedPointer<QQmlEngine> m_engine;
+    FakeMainViewModel* m_mainViewModel = nullptr;
+    FakeSettings* m_settings = nullptr;
+    FakeUtils* m_utils = nullptr;
+
+    void CreateEngine()
+    {
+        m_engine.reset(new QQmlEngine);
+        QQmlContext* context = m_engine->rootContext();
+        m_mainViewModel = new FakeMainViewModel(context, m_engine.data());
+        m_settings = new FakeSettings;
+        m_settings->setParent(m_engine.data());
+        m_utils = new FakeUtils;
+        m_utils->setParent(m_engine.data());
+        context->setContextProperty(QStringLiteral("QtVerSix"), false);
+        context->setContextProperty(QStringLiteral("QtVersion"), QString::fromLatin1(qVersion()));
+        context->setContextProperty(QStringLiteral("OrganizationName"), QStringLiteral("Quorvane"));
+        context->setContextProperty(QStringLiteral("OrganizationWebsite"), QStringLiteral("https://www.quorvane.example"));
+        context->setContextProperty(QStringLiteral("OrganizationEmail"), QStringLiteral("support@quorvane.example"));
+        context->setContextProperty(QStringLiteral("OrganizationLogo"), QStringLiteral("qrc:///Resources/Images/Quorvane.svg"));
+        context->setContextProperty(QStringLiteral("AppName"), QStringLiteral("Quvexal"));
+        context->setContextProperty(QStringLiteral("Version"), QStringLiteral("1.2.4"));
+        context->setContextProperty(QStringLiteral("NewVersion"), QStringLiteral("1.3.0"));
+        context->setContextProperty(QStringLiteral("SoftwareUpdateWebsite"),
+                                    QStringLiteral("https://www.quorvane.example/resources/downloads/"));
+        context->setContextProperty(QStringLiteral("Utils"), m_utils);
+        context->setContextProperty(QStringLiteral("Settings"), m_settings);
+        context->setContextProperty(QStringLiteral("MainViewModel"), m_mainViewModel);
+        context->setContextProperty(QStringLiteral("InstrumentSupervisor"), nullptr);
+        context->setContextProperty(QStringLiteral("ActiveOperation"), nullptr);
+        context->setContextProperty(QStringLiteral("debug"), nullptr);
+        m_mainViewModel->displayInstrumentSelectionPage();
+        m_mainViewModel->calls.clear();
+    }
+
+    // Creates a component of the bundle; items are shown in a window of their own.
+    QObject* Create(const QString& url, QScopedPointer<QQuickWindow>& host)
+    {
+        QQmlComponent component(m_engine.data(), QUrl(url));
+        if (component.isError()) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        QObject* object = component.create();
+        if (!object)
+            return nullptr;
+        if (auto* item = qobject_cast<QQuickItem*>(object)) {
+            host.reset(new QQuickWindow);
+            host->resize(800, 600);
+            item->setParentItem(host->contentItem());
+            host->show();
+        }
+        return object;
+    }
+
+    QQuickWindow* CreateMainWindow()
+    {
+        QScopedPointer<QQuickWindow> unused;
+        auto* window = qobject_cast<QQuickWindow*>(Create(QStringLiteral("qrc:/Resources/MainWindow.qml"), unused));
+        if (window) {
+            window->requestActivate();
+            if (!QTest::qWaitForWindowActive(window))
+                qWarning("main window not active");
+        }
+        return window;
+    }
+
+    static void Grab(QQuickWindow* window, const QString& name)
+    {
+        QCoreApplication::processEvents();
+        QTest::qWait(150);
+        const QImage image = window->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(ScreenshotDir() + QLatin1Char('/') + name));
+    }
+
+    static void Click(QQuickItem* item)
+    {
+        QVERIFY(item);
+        QQuickWindow* window = item->window();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        g_previous = qInstallMessageHandler(CollectWarnings);
+        for (const char* font : {":/Resources/Fonts/QVN-Oxygen-Regular.ttf", ":/Resources/Fonts/QVN-Oxygen-Bold.ttf",
+                                 ":/Resources/Fonts/QVN-Oxygen-Light.ttf", ":/Resources/Fonts/OxygenMono-Regular.ttf"})
+            QVERIFY(QFontDatabase::addApplicationFont(QString::fromLatin1(font)) >= 0);
+        qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
+        qmlRegisterUncreatableType<FakeLogMessage>("Quvexal.CLogMessage", 1, 0, "LogMessageLevel",
+                                                   QStringLiteral("Cannot create LogMessageLevel in QML"));
+        TakeWarnings();
+    }
+
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        CreateEngine();
+        TakeWarnings();
+    }
+
+    void cleanup()
+    {
+        m_engine.reset();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void everyFileLoadsWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("url");
+        QDirIterator it(QStringLiteral(":/Resources"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+        QStringList files;
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        QVERIFY(files.size() > 20);
+        for (const QString& file : qAsConst(files))
+            QTest::newRow(qPrintable(file.mid(2))) << QStringLiteral("qrc") + file;
+    }
+
+    void everyFileLoadsWithoutWarnings()
+    {
+        QFETCH(QString, url);
+        QScopedPointer<QQuickWindow> host;
+        QScopedPointer<QObject> object(Create(url, host));
+        QVERIFY2(object, qPrintable(url));
+        QTest::qWait(50);
+        const QStringList warnings = TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+        object.reset();
+        host.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList late = TakeWarnings();
+        QVERIFY2(late.isEmpty(), qPrintable(late.join(QLatin1Char('\n'))));
+    }
+
+    void valueFieldParsing_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("integerField");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("editDone");
+        QTest::addColumn<double>("input");
+        QTest::addColumn<QString>("finalText");
+        QTest::addColumn<bool>("rangeValid");
+
+        for (const QString& locale : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
+            const QByteArray l = locale.toLatin1();
+            QTest::newRow(l + " comma") << locale << false << 3 << 2.0 << "2.000" << "1,5" << true << 1.5 << "1.500" << true;
+            QTest::newRow(l + " point") << locale << false << 3 << 2.0 << "2.000" << "1.5" << true << 1.5 << "1.500" << true;
+            QTest::newRow(l + " rounded as shown") << locale << false << 1 << 2.0 << "2.0" << "0.26" << true << 0.3 << "0.3" << true;
+            QTest::newRow(l + " significant digits") << locale << false << -1 << 12.345 << "12.345" << "3,14159" << true << 3.1416 << "3.1416" << true;
+            QTest::newRow(l + " not a number") << locale << false << 2 << 4.25 << "4.25" << "abc" << false << -1.0 << "4.25" << true;
+            QTest::newRow(l + " empty") << locale << false << 2 << 4.25 << "4.25" << "" << false << -1.0 << "4.25" << true;
+            QTest::newRow(l + " out of range") << locale << false << 2 << 4.25 << "4.25" << "-1" << true << -1.0 << "-1.00" << false;
+            QTest::newRow(l + " zero out of range") << locale << false << 2 << 4.25 << "4.25" << "0" << true << 0.0 << "0.00" << false;
+            QTest::newRow(l + " exact integer") << locale << true << -1 << 1000000.0 << "1000000" << "1234567" << true << 1234567.0 << "1234567" << true;
+            QTest::newRow(l + " integer rounds") << locale << true << -1 << 10.0 << "10" << "7,6" << true << 8.0 << "8" << true;
+        }
+    }
+
+    void valueFieldParsing()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, integerField);
+        QFETCH(int, precision);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(bool, editDone);
+        QFETCH(double, input);
+        QFETCH(QString, finalText);
+        QFETCH(bool, rangeValid);
+
+        QLocale::setDefault(QLocale(locale));
+        QScopedPointer<QQuickWindow> host;
+        QScopedPointer<QObject> field(Create(QStringLiteral("qrc:/Resources/Controls/ZLCValueField.qml"), host));
+        QVERIFY(field);
+        field->setProperty("integerValueField", integerField);
+        field->setProperty("precision", precision);
+        field->setProperty("value", value);
+        QCOMPARE(field->property("text").toString(), shown);
+        QCOMPARE(field->property("rangeValid").toBool(), true);
+
+        field->setProperty("text", typed);
+        QVERIFY(QMetaObject::invokeMethod(field.data(), "finishEdit"));
+        QCOMPARE(field->property("valueEditDone").toBool(), editDone);
+        QCOMPARE(field->property("formatValid").toBool(), editDone);
+        QCOMPARE(field->property("text").toString(), finalText);
+        if (editDone) {
+            QCOMPARE(field->property("valueInput").toDouble(), input);
+            QCOMPARE(field->property("rangeValid").toBool(), rangeValid);
+            QCOMPARE(field->property("valid").toBool(), rangeValid);
+        }
+        QVERIFY2(TakeWarnings().isEmpty(), "warnings while editing");
+    }
+
+    void valueFieldTypedByKeyboard()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        QScopedPointer<QQuickWindow> host;
+        QScopedPointer<QObject> field(Create(QStringLiteral("qrc:/Resources/Controls/ZLCValueField.qml"), host));
+        QVERIFY(field);
+        QVERIFY(QTest::qWaitForWindowExposed(host.data()));
+        host->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(host.data()));
+        field->setProperty("precision", 2);
+        field->setProperty("value", 12.5);
+        auto* textField = qvariant_cast<QQuickItem*>(field->property("textField"));
+        QVERIFY(textField);
+        Click(textField);
+        QVERIFY(textField->hasActiveFocus());
+        // Focus selects everything, so typing replaces the text.
+        TypeText(host.data(), QStringLiteral("1.5"));
+        QTest::keyClick(host.data(), Qt::Key_Return);
+        QCOMPARE(field->property("valueEditDone").toBool(), true);
+        QCOMPARE(field->property("valueInput").toDouble(), 1.5);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("1.50"));
+    }
+
+    void mainWindowLayoutAndMenus()
+    {
+        QScopedPointer<QQuickWindow> window(CreateMainWindow());
+        QVERIFY(window);
+        QCOMPARE(window->title(), QStringLiteral("Quorvane Quvexal v1.2.4"));
+        QCOMPARE(window->minimumSize(), QSize(954, 698));
+        // The test display (1920 x 1080) has room for the larger first size.
+        QTRY_COMPARE(window->size(), QSize(1094, 838));
+        QCOMPARE(m_mainViewModel->GetMainWindowHeight(), 838.0);
+        QCOMPARE(m_mainViewModel->GetSmallWindowSize(), false);
+
+        auto* loader = FindItem(window.data(), "pageLoader");
+        QVERIFY(loader);
+        QTRY_COMPARE(loader->property("status").toInt(), 1); // Loader.Ready
+        QVERIFY(loader->property("source").toString().endsWith(QLatin1String("Resources/Pages/InstrumentSelectionPage.qml")));
+        Grab(window.data(), QStringLiteral("main-window.png"));
+
+        // The large menu switches pages and marks the current one.
+        auto* spectrum = FindItem(window.data(), "spectrumMenuButton");
+        Click(spectrum);
+        QCOMPARE(m_mainViewModel->calls, QStringList{QStringLiteral("SpectrumOperation")});
+        QTRY_VERIFY(loader->property("source").toString().endsWith(QLatin1String("Pages/SpectrumPage.qml")));
+        QTRY_COMPARE(spectrum->property("isCurrentPage").toBool(), true);
+        Click(spectrum);
+        QCOMPARE(m_mainViewModel->calls.size(), 1);
+        Click(FindItem(window.data(), "settingsButton"));
+        Click(FindItem(window.data(), "helpButton"));
+        Click(FindItem(window.data(), "instrumentSelectionButton"));
+        QCOMPARE(m_mainViewModel->calls, (QStringList{QStringLiteral("SpectrumOperation"), QStringLiteral("Settings"),
+                                                      QStringLiteral("help"), QStringLiteral("Connection")}));
+
+        // A disabled mode disappears from the menu.
+        auto* mapping = FindItem(window.data(), "mappingMenuButton");
+        QVERIFY(mapping->isVisible());
+        m_settings->SetEnableMappingMode(false);
+        QVERIFY(!mapping->isVisible());
+
+        // Narrow windows take the drawer layout, wide ones go back.
+        window->resize(1000, 838);
+        QTRY_COMPARE(m_mainViewModel->GetSmallWindowSize(), true);
+        QTRY_VERIFY(!FindItem(window.data(), "mainMenu")->isVisible());
+        auto* drawer = window->findChild<QObject*>(QStringLiteral("smallMenuDrawer"));
+        QVERIFY(drawer);
+        QTRY_COMPARE(drawer->property("visible").toBool(), true);
+        QVERIFY(!FindItem(window.data(), "smallMappingMenuButton")->isVisible());
+        Grab(window.data(), QStringLiteral("main-window-small.png"));
+        Click(FindItem(window.data(), "smallMenuToggle"));
+        QCOMPARE(m_mainViewModel->GetPageMenuExpanded(), true);
+        Grab(window.data(), QStringLiteral("main-window-small-expanded.png"));
+        Click(FindItem(window.data(), "smallMeterMenuButton"));
+        QCOMPARE(m_mainViewModel->calls.last(), QStringLiteral("MeterOperation"));
+        QCOMPARE(m_mainViewModel->GetPageMenuExpanded(), false);
+        window->resize(1025, 838);
+        QTRY_COMPARE(m_mainViewModel->GetSmallWindowSize(), false);
+        QTRY_VERIFY(FindItem(window.data(), "mainMenu")->isVisible());
+
+        // The window closes only when the view model allows it.
+        window->close();
+        QCOMPARE(m_mainViewModel->exitRequests, 1);
+        QVERIFY(window->isVisible());
+        m_mainViewModel->allowExit = true;
+        window->close();
+        QCOMPARE(m_mainViewModel->exitRequests, 2);
+        QVERIFY(!window->isVisible());
+        QVERIFY2(TakeWarnings().isEmpty(), "warnings in the main window");
+    }
+
+    void statusBarAndLogDialog()
+    {
+        m_mainViewModel->SetInstrumentModel(QStringLiteral("QVX-3A"));
+        m_mainViewModel->SetInstrumentSerialNumber(QStringLiteral("0042-1187"));
+        m_mainViewModel->SetInstrumentStatus(QStringLiteral("Connected"));
+        m_mainViewModel->SetLastLogMessages(QStringLiteral("Warning: probe temperature above 60 °C"));
+        m_mainViewModel->m_proxy.SetMinLevel(0);
+        m_mainViewModel->m_list.Add(0, QStringLiteral("CApplication::CApplication() // thread QThread(0x5581)"));
+        m_mainViewModel->m_list.Add(1, QStringLiteral("Opening contextual help : file:///opt/quvexal/help/connection.html"));
+        m_mainViewModel->m_list.Add(2, QStringLiteral("Warning: probe temperature above 60 °C"));
+        m_mainViewModel->m_list.Add(3, QStringLiteral("Could not read the limits file /home/field/limits/ICNIRP-2010.xml: the root element is not LIMITS, "
+                                                      "so no exposure limit is shown until another file is chosen"));
+        m_mainViewModel->m_list.Add(4, QStringLiteral("Fatal: driver stopped answering"));
+        for (int i = 0; i < 30; ++i)
+            m_mainViewModel->m_list.Add(i % 3, QStringLiteral("Block %1 received").arg(i + 1));
+
+        QScopedPointer<QQuickWindow> window(CreateMainWindow());
+        QVERIFY(window);
+        QTRY_COMPARE(window->size(), QSize(1094, 838));
+        QObject* dialog = window->findChild<QObject*>(QStringLiteral("logDialog"));
+        QVERIFY(dialog);
+        Click(FindItem(window.data(), "openLogButton"));
+        QTRY_COMPARE(dialog->property("opened").toBool(), true);
+        QCOMPARE(dialog->property("width").toDouble(), 800.0);
+        QCOMPARE(dialog->property("height").toDouble(), 500.0);
+        auto* list = FindItem(window.data(), "logList");
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("atYEnd").toBool(), true);
+        Grab(window.data(), QStringLiteral("log-dialog.png"));
+
+        auto* search = FindItem(window.data(), "logSearchField");
+        Click(search);
+        TypeText(window.data(), QStringLiteral("BLOCK 2"));
+        QCOMPARE(m_mainViewModel->m_proxy.m_filter, QStringLiteral("BLOCK 2"));
+        QCOMPARE(m_mainViewModel->m_proxy.filterCalls, 7);
+        QCOMPARE(list->property("count").toInt(), 11); // "Block 2", "Block 20" .. "Block 29"
+        Grab(window.data(), QStringLiteral("log-dialog-filtered.png"));
+
+        QObject* levelCombo = window->findChild<QObject*>(QStringLiteral("logLevelCombo"));
+        QVERIFY(levelCombo);
+        QCOMPARE(levelCombo->property("currentIndex").toInt(), 0);
+        m_mainViewModel->m_proxy.SetMinLevel(3);
+        QCOMPARE(levelCombo->property("currentIndex").toInt(), 3);
+
+        QTest::keyClick(window.data(), Qt::Key_Escape);
+        QTRY_COMPARE(dialog->property("visible").toBool(), false);
+        m_mainViewModel->allowExit = true;
+        QVERIFY2(TakeWarnings().isEmpty(), "warnings in the log dialog");
+    }
+
+    void newVersionDialogSkipsVersion()
+    {
+        QScopedPointer<QQuickWindow> unused;
+        QPointer<QQuickWindow> dialog(qobject_cast<QQuickWindow*>(
+            Create(QStringLiteral("qrc:/Resources/Widgets/NewSoftwareVersionDialog.qml"), unused)));
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+        QCOMPARE(dialog->title(), QStringLiteral("Software update available"));
+        QCOMPARE(dialog->width(), 400);
+        QVERIFY(dialog->flags() & Qt::Dialog);
+        QCOMPARE(FindItem(dialog.data(), "versionText")->property("text").toString(),
+                 QStringLiteral("The new version 1.3.0 of this software is available."));
+        QVERIFY(FindItem(dialog.data(), "websiteText")->property("text").toString().contains(
+            QLatin1String(">www.quorvane.example</a> to get the latest version.")));
+        Grab(dialog.data(), QStringLiteral("new-version-dialog.png"));
+        Click(FindItem(dialog.data(), "skipVersionButton"));
+        QCOMPARE(m_mainViewModel->ignoredVersions, QStringList{QStringLiteral("1.3.0")});
+        QTRY_VERIFY(!dialog->isVisible());
+        QVERIFY2(TakeWarnings().isEmpty(), "warnings in the new-version dialog");
+    }
+};
+
+QTEST_MAIN(tst_QmlResources)
+#include "tst_QmlResources.moc"
