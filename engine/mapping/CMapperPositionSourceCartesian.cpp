@@ -26,9 +26,10 @@ double AxisPointCount(const QString& name, double start, double stop, double ste
         return -1.0;
     }
     const double steps = (stop - start) / step;
-    if (!std::isfinite(steps) || steps < -kStepTolerance) {
+    if (steps < -kStepTolerance) {
         return 0.0;  // start above stop: the axis has no point
     }
+    // A span too wide for a double gives infinity here, which the grid's size check refuses.
     return std::floor(steps + kStepTolerance) + 1.0;
 }
 
