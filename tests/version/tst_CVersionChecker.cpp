@@ -187,7 +187,7 @@ private slots:
     void reportsVersionsFileFaults();
     void refusesOversizedAnswer();
     void closedPortGivesCurlError();
-    void refusesRedirectionToPlainHttp();
+    void followsRedirectionOnlyToHttps();
     void givesUpOnSilentServer();
     void verifiesServerCertificate_data();
     void verifiesServerCertificate();
@@ -343,7 +343,7 @@ void tst_CVersionChecker::closedPortGivesCurlError()
              qPrintable(result.warnings.first()));
 }
 
-void tst_CVersionChecker::refusesRedirectionToPlainHttp()
+void tst_CVersionChecker::followsRedirectionOnlyToHttps()
 {
     CLoopbackServer target("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     CLoopbackServer redirect(QStringLiteral("HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:%1/Versions.xml\r\n"
@@ -355,6 +355,28 @@ void tst_CVersionChecker::refusesRedirectionToPlainHttp()
     QCOMPARE(result.warnings.size(), 1);
     QVERIFY2(result.warnings.first().startsWith(QLatin1String("VersionChecker: CURL error:")),
              qPrintable(result.warnings.first()));
+
+    // A redirection to https is followed, and the certificate there is still verified.
+    if (!m_haveCertificates) {
+        QSKIP("openssl is not available to make the test certificates");
+    }
+    quint16 httpsPort = 0;
+    std::unique_ptr<QProcess> server = StartHttpsServer(QStringLiteral("server"), &httpsPort);
+    QVERIFY(server);
+    CLoopbackServer toHttps(QStringLiteral("HTTP/1.1 301 Moved Permanently\r\n"
+                                           "Location: https://127.0.0.1:%1/versions/Versions.xml\r\n"
+                                           "Content-Length: 0\r\nConnection: close\r\n\r\n")
+                                .arg(httpsPort)
+                                .toLatin1());
+    const QString url = QStringLiteral("http://127.0.0.1:%1/Versions.xml").arg(toHttps.Port());
+    const CCheckResult followed = RunCheck(url, m_dir.filePath(QStringLiteral("ca.pem")));
+    QCOMPARE(followed.warnings, QStringList());
+    QCOMPARE(followed.signalled, QStringList("1.3.0"));
+    const CCheckResult untrusted = RunCheck(url);
+    QCOMPARE(untrusted.signalled, QStringList());
+    QCOMPARE(untrusted.warnings.size(), 1);
+    server->kill();
+    server->waitForFinished(3000);
 }
 
 void tst_CVersionChecker::givesUpOnSilentServer()
