@@ -7,16 +7,14 @@
 #include <QString>
 #include <QStringList>
 
-/// Downloads the maker's versions file once and signals when it offers a newer version of
-/// this product. Every failure is only logged: the user is never bothered by a check that
-/// did not work.
+/// Downloads the maker's versions file (its built-in address is ApplicationConstants::VersionsFileUrl) once and signals
+/// when it offers a newer version of this product. Every failure is only logged: the user is never bothered by a check
+/// that did not work.
 class CVersionChecker : public QObject
 {
     Q_OBJECT
 
 public:
-    /// The built-in address of the versions file; not a user setting.
-    static constexpr const char* kVersionsUrl = "https://updates.quorvane.example/versions/Versions.xml";
     /// The versions file is a few hundred bytes; anything far larger is not ours.
     static constexpr qint64 kMaxResponseBytes = 1024 * 1024;
     /// The check runs on the GUI thread at start-up, so it must give up quickly.
