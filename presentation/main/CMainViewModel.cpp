@@ -50,6 +50,39 @@ void CMainViewModel::setLoaderSourceChanging(bool value)
     emit LoaderSourceChangingChanged(m_loaderSourceChanging);
 }
 
+void CMainViewModel::setMainWindowHeight(double value)
+{
+    m_mainWindowHeight = value;
+    emit MainWindowHeightChanged(m_mainWindowHeight);
+}
+
+void CMainViewModel::setSmallWindowSize(bool value)
+{
+    if (m_smallWindowSize == value) {
+        return;
+    }
+    m_smallWindowSize = value;
+    emit SmallWindowSizeChanged(m_smallWindowSize);
+}
+
+void CMainViewModel::setPageMenuExpanded(bool value)
+{
+    if (m_pageMenuExpanded == value) {
+        return;
+    }
+    m_pageMenuExpanded = value;
+    emit PageMenuExpandedChanged(m_pageMenuExpanded);
+}
+
+void CMainViewModel::setParameterMenuExpanded(bool value)
+{
+    if (m_parameterMenuExpanded == value) {
+        return;
+    }
+    m_parameterMenuExpanded = value;
+    emit ParameterMenuExpandedChanged(m_parameterMenuExpanded);
+}
+
 void CMainViewModel::setInstrumentModel(const QString& value)
 {
     if (m_instrumentModel == value) {
@@ -114,3 +147,13 @@ void CMainViewModel::ShowPage(const QString& file)
     setLoaderSource(file);
     setLoaderSourceChanging(false);
 }
+
+void CMainViewModel::displaySpectrumPage() { ShowPage(QStringLiteral("Pages/SpectrumPage.qml")); }
+
+void CMainViewModel::displayAcAnalysisPage() { ShowPage(QStringLiteral("Pages/AcAnalysisPage.qml")); }
+
+void CMainViewModel::displayMappingPage() { ShowPage(QStringLiteral("Pages/MappingPage.qml")); }
+
+void CMainViewModel::displaySettingsPage() { ShowPage(QStringLiteral("Pages/SettingsPage.qml")); }
+
+void CMainViewModel::displayHelp() {}

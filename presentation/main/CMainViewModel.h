@@ -23,6 +23,10 @@ class CMainViewModel : public QObject
     // clang-format off
     Q_PROPERTY(QString               LoaderSource           READ LoaderSource           WRITE setLoaderSource           NOTIFY LoaderSourceChanged)
     Q_PROPERTY(bool                  LoaderSourceChanging   READ LoaderSourceChanging   WRITE setLoaderSourceChanging   NOTIFY LoaderSourceChangingChanged)
+    Q_PROPERTY(double                MainWindowHeight       READ MainWindowHeight       WRITE setMainWindowHeight       NOTIFY MainWindowHeightChanged)
+    Q_PROPERTY(bool                  SmallWindowSize        READ SmallWindowSize        WRITE setSmallWindowSize        NOTIFY SmallWindowSizeChanged)
+    Q_PROPERTY(bool                  PageMenuExpanded       READ PageMenuExpanded       WRITE setPageMenuExpanded       NOTIFY PageMenuExpandedChanged)
+    Q_PROPERTY(bool                  ParameterMenuExpanded  READ ParameterMenuExpanded  WRITE setParameterMenuExpanded  NOTIFY ParameterMenuExpandedChanged)
     Q_PROPERTY(QString               InstrumentModel        READ InstrumentModel        WRITE setInstrumentModel        NOTIFY InstrumentModelChanged)
     Q_PROPERTY(QString               InstrumentSerialNumber READ InstrumentSerialNumber WRITE setInstrumentSerialNumber NOTIFY InstrumentSerialNumberChanged)
     Q_PROPERTY(QString               InstrumentStatus       READ InstrumentStatus       WRITE setInstrumentStatus       NOTIFY InstrumentStatusChanged)
@@ -40,6 +44,10 @@ public:
 
     QString LoaderSource() const { return m_loaderSource; }
     bool LoaderSourceChanging() const { return m_loaderSourceChanging; }
+    double MainWindowHeight() const { return m_mainWindowHeight; }
+    bool SmallWindowSize() const { return m_smallWindowSize; }
+    bool PageMenuExpanded() const { return m_pageMenuExpanded; }
+    bool ParameterMenuExpanded() const { return m_parameterMenuExpanded; }
     QString InstrumentModel() const { return m_instrumentModel; }
     QString InstrumentSerialNumber() const { return m_instrumentSerialNumber; }
     QString InstrumentStatus() const { return m_instrumentStatus; }
@@ -49,6 +57,11 @@ public:
 
     void setLoaderSource(const QString& value);
     void setLoaderSourceChanging(bool value);
+    /// Written by the main window; emits on every write.
+    void setMainWindowHeight(double value);
+    void setSmallWindowSize(bool value);
+    void setPageMenuExpanded(bool value);
+    void setParameterMenuExpanded(bool value);
     void setInstrumentModel(const QString& value);
     void setInstrumentSerialNumber(const QString& value);
     void setInstrumentStatus(const QString& value);
@@ -63,6 +76,10 @@ public:
 signals:
     void LoaderSourceChanged(QString value);
     void LoaderSourceChangingChanged(bool value);
+    void MainWindowHeightChanged(double value);
+    void SmallWindowSizeChanged(bool value);
+    void PageMenuExpandedChanged(bool value);
+    void ParameterMenuExpandedChanged(bool value);
     void InstrumentModelChanged(QString value);
     void InstrumentSerialNumberChanged(QString value);
     void InstrumentStatusChanged(QString value);
@@ -70,7 +87,12 @@ signals:
 
 public slots:
     void displayMeterPage();
+    void displaySpectrumPage();
+    void displayAcAnalysisPage();
+    void displayMappingPage();
     void displayInstrumentSelectionPage();
+    void displaySettingsPage();
+    void displayHelp();
     /// Whether the main window may close.
     bool exitApplicationAllowed();
 
@@ -86,6 +108,10 @@ private:
 
     QString m_loaderSource;
     bool m_loaderSourceChanging = false;
+    double m_mainWindowHeight = 0;  ///< pixels, as the main window last reported
+    bool m_smallWindowSize = false;
+    bool m_pageMenuExpanded = false;
+    bool m_parameterMenuExpanded = false;
     QString m_instrumentModel;
     QString m_instrumentSerialNumber;
     QString m_instrumentStatus;
