@@ -269,11 +269,14 @@ void CRecordingManager::StopReplay()
     SetNextReplayIndex(0);
     m_savedRemainingTime = 0;
     const int n = m_numBlocks;
-    if (m_isIdleWithData && n >= 1 && m_replayIndex + 1 < n) {
-        // Leave the page on the dataset's last block.
+    if (m_isIdleWithData && n >= 1 && m_replayIndex != n - 1 && BlockAt(n - 1)) {
+        // Leave the page on the dataset's last block. Shown directly rather than as a replay
+        // step: the step refuses blocks outside the replay range, and an index left beyond
+        // the dataset must never reach the page.
         m_replayIndex = n - 1;
-        m_nextReplayIndex = n - 1;
-        PlayNextStep();
+        m_nextReplayIndex = n;
+        emit ReplayIndexChanged(m_replayIndex);
+        EmitReplayBlock(m_replayIndex);
     }
     m_retryCounter = 0;
     m_isProcessingBlock = false;
