@@ -9,7 +9,7 @@ Text {
     property int unit: 17
 
     text: Utils.getUnitText(unit)
-    width: Math.min(contentWidth, 100)
+    width: Math.min(implicitWidth, 100)
     font.family: Style.LetterFontFamily
     font.pointSize: 16
     color: Style.DarkText

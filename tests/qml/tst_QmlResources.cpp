@@ -294,6 +294,38 @@ private slots:
         QCOMPARE(field->property("text").toString(), QStringLiteral("1.50"));
     }
 
+    void commonControls()
+    {
+        QScopedPointer<QQuickWindow> host;
+        QScopedPointer<QObject> gallery(
+            Create(QUrl::fromLocalFile(QStringLiteral(QUVEXAL_QML_TEST_DIR "/ControlsGallery.qml")).toString(), host));
+        QVERIFY(gallery);
+        host->resize(900, 560);
+        QVERIFY(QTest::qWaitForWindowExposed(host.data()));
+        auto child = [&](const char* name) { return qvariant_cast<QObject*>(gallery->property(name)); };
+
+        // Combo boxes over maps show "first"; plain lists show their entries.
+        QCOMPARE(child("unitCombo")->property("currentText").toString(), QStringLiteral("0.1"));
+        QCOMPARE(child("unitCombo")->property("count").toInt(), 3);
+        QCOMPARE(child("plainCombo")->property("currentText").toString(), QStringLiteral("mT"));
+
+        // Table values: fixed decimals without group separators, the utility formats, " --" for none.
+        QCOMPARE(child("tableValue")->property("text").toString(), QStringLiteral("1234.57"));
+        QCOMPARE(child("alignedValue")->property("text").toString(), m_utils->doubleToStringPointAlignment(0.5));
+        QCOMPARE(child("significantValue")->property("text").toString(), QStringLiteral("12.35"));
+        QCOMPARE(child("emptyValue")->property("text").toString(), QStringLiteral(" --"));
+
+        // A click on the label toggles the check box.
+        QObject* checkBox = child("checkBox");
+        QCOMPARE(checkBox->property("checked").toBool(), false);
+        auto* label = qobject_cast<QQuickItem*>(checkBox)->childItems().first()->childItems().first();
+        Click(label);
+        QCOMPARE(checkBox->property("checked").toBool(), true);
+
+        Grab(host.data(), QStringLiteral("controls.png"));
+        QVERIFY2(TakeWarnings().isEmpty(), "warnings in the controls");
+    }
+
     void mainWindowLayoutAndMenus()
     {
         QScopedPointer<QQuickWindow> window(CreateMainWindow());
