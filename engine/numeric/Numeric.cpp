@@ -1,0 +1,477 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/numeric/Numeric.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <exception>
+#include <iostream>
+
+#include "engine/numeric/CRealFourierTransform.h"
+
+namespace Numeric {
+namespace {
+
+using Complex = std::complex<float>;
+
+constexpr float kPiF = 3.1415927f;
+constexpr float kDegreesToRadians = 0.017453292f;
+
+const char* const kNotFiniteSignal = "Signal holds a value that is not a finite number";
+
+void Fail(const char* routine, const char* message) { throw CNumericException(message, routine); }
+
+void RequireFinite(const std::vector<float>& values, const char* routine, const char* message)
+{
+    for (float value : values) {
+        if (!std::isfinite(value)) {
+            Fail(routine, message);
+        }
+    }
+}
+
+// Runs `body`; a failure of the standard exception family (ours or one from the library, such as
+// an allocation failure) is written to the standard error stream and turns into false.
+template <typename Body>
+bool Guarded(Body&& body)
+{
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << std::flush;
+        return false;
+    }
+}
+
+// The median of the values (mean of the two middle ones for an even count), without a full sort.
+double Median(std::vector<double> values)
+{
+    const std::size_t n = values.size();
+    const auto upper = values.begin() + std::ptrdiff_t(n / 2);
+    std::nth_element(values.begin(), upper, values.end());
+    if (n % 2 != 0) {
+        return *upper;
+    }
+    const double lower = *std::max_element(values.begin(), upper);
+    return (lower + *upper) / 2.0;
+}
+
+// Half-open range of half-spectrum bins.
+struct BinRange
+{
+    long begin = 0;
+    long end = 0;
+    bool IsEmpty() const { return begin >= end; }
+};
+
+// The half-spectrum bins that make up one band, or none at all when the band gives 0 without
+// computing anything (empty, or beyond half the sample rate).
+struct BandBins
+{
+    bool computed = false;
+    BinRange lower;   // the band itself
+    BinRange mirror;  // the part of its mirror image that falls into the half spectrum
+};
+
+long RoundHalfAwayFromZero(float value)
+{
+    const float rounded = std::round(value);
+    if (!std::isfinite(rounded)) {
+        throw CNumericException("Sample rate must be a finite number greater than 0", "ComputeACFigureOfMeritPerBand");
+    }
+    return long(rounded);
+}
+
+// Cuts the signal's spectrum into bands. A band from lo to hi keeps bins kLo <= j < kHi and, in
+// the mirrored upper half, mHi <= j < mLo, with k = f / df and m = (fs - f) / df rounded. Only the
+// bins 0 .. N/2 carry information for a real signal (the upper half is their mirror image), so the
+// mirror range is kept as far as it reaches below N/2 + 1: at the top band it brings in the
+// Nyquist bin that the band's own range leaves out.
+std::vector<BandBins> SplitIntoBands(const std::vector<float>& upperFrequencies, int n, float sampleRate)
+{
+    const long binCount = n / 2 + 1;
+    const float binWidth = sampleRate / float(n);
+    const float nyquist = sampleRate / 2.0f;
+    const auto clip = [binCount](long begin, long end) {
+        return BinRange{std::clamp(begin, 0L, binCount), std::clamp(end, 0L, binCount)};
+    };
+
+    std::vector<BandBins> bands;
+    bands.reserve(upperFrequencies.size());
+    float lo = 0.0f;
+    long kLo = 0;
+    long mLo = n;
+    for (float upper : upperFrequencies) {
+        const float hi = std::min(upper, nyquist);
+        BandBins band;
+        if (lo >= nyquist) {
+            bands.push_back(band);
+            lo = hi;
+            continue;
+        }
+        const long kHi = RoundHalfAwayFromZero(hi / binWidth);
+        const long mHi = RoundHalfAwayFromZero((sampleRate - hi) / binWidth);
+        if (kLo < kHi && mHi < mLo) {
+            band.computed = true;
+            band.lower = clip(kLo, kHi);
+            band.mirror = clip(mHi, mLo);
+        }
+        bands.push_back(band);
+        kLo = kHi;
+        mLo = mHi;
+        lo = hi;
+    }
+    return bands;
+}
+
+// Contribution of half-spectrum bin j to the energy of the whole (Hermitian) spectrum: bin 0 and,
+// for even N, bin N/2 stand for themselves and count with their real part only; every other bin
+// also stands for its mirror image.
+double BinEnergy(const std::vector<Complex>& bins, long j, int n)
+{
+    if (j == 0 || (n % 2 == 0 && j == n / 2)) {
+        const double re = bins[j].real();
+        return re * re;
+    }
+    return 2.0 * double(std::norm(bins[j]));
+}
+
+// Sum of BinEnergy over the band's bins, each counted once even where its two ranges overlap.
+double BandEnergy(const std::vector<Complex>& bins, const BandBins& band, int n, bool withDc)
+{
+    BinRange first = band.lower;
+    BinRange second = band.mirror;
+    if (first.IsEmpty() || (!second.IsEmpty() && second.begin < first.begin)) {
+        std::swap(first, second);
+    }
+    if (!second.IsEmpty() && second.begin <= first.end) {
+        first.end = std::max(first.end, second.end);
+        second = BinRange{};
+    }
+    double energy = 0.0;
+    for (const BinRange& range : {first, second}) {
+        for (long j = range.begin; j < range.end; ++j) {
+            if (j != 0 || withDc) {
+                energy += BinEnergy(bins, j, n);
+            }
+        }
+    }
+    return energy;
+}
+
+void CopyBand(const std::vector<Complex>& bins, const BandBins& band, std::vector<Complex>& out)
+{
+    std::fill(out.begin(), out.end(), Complex(0.0f, 0.0f));
+    for (const BinRange& range : {band.lower, band.mirror}) {
+        std::copy(bins.begin() + range.begin, bins.begin() + std::max(range.begin, range.end),
+                  out.begin() + range.begin);
+    }
+}
+
+}  // namespace
+
+bool ComputeSpectrum(const std::vector<float>& signal, std::vector<float>& spectrum)
+{
+    static const char* const kName = "ComputeSpectrum";
+    spectrum.clear();
+    const bool ok = Guarded([&] {
+        const int n = int(signal.size());
+        if (n < 2) {
+            Fail(kName, "Need signal with at least 2 samples");
+        }
+        RequireFinite(signal, kName, kNotFiniteSignal);
+
+        std::vector<float> windowed(signal.size());
+        double windowSum = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const float s = std::sin(kPiF * float(i) / float(n - 1));
+            const float w = s * s;
+            windowed[i] = signal[i] * w;
+            windowSum += w;
+        }
+
+        CRealFourierTransform transform(n);
+        std::vector<Complex> bins(transform.BinCount());
+        transform.Forward(windowed.data(), bins.data());
+
+        // Dividing by the window's sum rather than by N undoes its coherent gain; every bin but DC
+        // and Nyquist also holds the energy of its negative-frequency twin.
+        const int last = int(bins.size()) - 1;
+        const bool hasNyquist = (n % 2 == 0);
+        spectrum.resize(bins.size());
+        for (int k = 0; k <= last; ++k) {
+            const double re = bins[k].real();
+            const double im = bins[k].imag();
+            const double scale = (k == 0 || (hasNyquist && k == last)) ? 1.0 : 2.0;
+            spectrum[k] = float(scale * std::sqrt(re * re + im * im) / windowSum);
+        }
+    });
+    if (!ok) {
+        spectrum.clear();
+    }
+    return ok;
+}
+
+bool ComputeSpectralPeaks(const std::vector<float>& spectrum, std::vector<float>& frequencies,
+                          std::vector<float>& amplitudes, float binWidth, float thresholdDb)
+{
+    static const char* const kName = "ComputeSpectralPeaks";
+    frequencies.clear();
+    amplitudes.clear();
+    const bool ok = Guarded([&] {
+        const long n = long(spectrum.size());
+        if (n < 2) {
+            Fail(kName, "Need spectrum with at least 2 bins");
+        }
+        RequireFinite(spectrum, kName, "Spectrum holds a value that is not a finite number");
+        if (!std::isfinite(binWidth)) {
+            Fail(kName, "Bin width must be a finite number");
+        }
+        if (std::isnan(thresholdDb)) {
+            Fail(kName, "Threshold must be a number");
+        }
+
+        // Peaks are found on the two-sided scale, where the window spreads every component over
+        // its neighbours in the same proportions: bin 0 has no negative-frequency twin, so in the
+        // single-sided spectrum it stands at half the weight of the others. Without this, the
+        // window's leakage of a steady field into bin 1 (doubled like any other bin) would outrank
+        // bin 0 and move the DC peak off 0 Hz. The amplitudes reported are the spectrum's own.
+        std::vector<double> bins(spectrum.begin(), spectrum.end());
+        bins[0] *= 2.0;
+        const double level = Median(bins) * std::pow(10.0, double(thresholdDb / 20.0f));
+        const auto above = [&](long i) { return bins[i] > level; };
+
+        long i = 0;
+        while (i < n - 2) {
+            if (!above(i)) {
+                ++i;
+                continue;
+            }
+            const long first = i;
+            long last = i;
+            while (last + 1 < n && above(last + 1)) {
+                ++last;
+            }
+            const long runLength = last - first + 1;
+            long k = 0;
+            for (long j = 1; j < runLength; ++j) {
+                if (bins[first + j] > bins[first + k]) {
+                    k = j;
+                }
+            }
+            double offset = 0.0;
+            double peak = bins[first + k];
+            if (k > 0 && k < runLength - 1) {
+                const double alpha = bins[first + k - 1];
+                const double beta = bins[first + k];
+                const double gamma = bins[first + k + 1];
+                offset = 0.5 * (alpha - gamma) / (alpha - 2.0 * beta + gamma);
+                peak = beta - 0.25 * (alpha - gamma) * offset;
+            }
+            if (first + k == 0) {
+                peak = spectrum[0];
+            }
+            frequencies.push_back(float(double(first + k) + offset) * binWidth);
+            amplitudes.push_back(float(peak));
+            i = last + 1;
+        }
+    });
+    if (!ok) {
+        frequencies.clear();
+        amplitudes.clear();
+    }
+    return ok;
+}
+
+bool ComputeP2PValue(const std::vector<float>& signal, float& value)
+{
+    static const char* const kName = "ComputeP2PValue";
+    value = 0.0f;
+    return Guarded([&] {
+        if (signal.empty()) {
+            Fail(kName, "No signal");
+        }
+        RequireFinite(signal, kName, kNotFiniteSignal);
+        float lowest = signal.front();
+        float highest = signal.front();
+        for (float sample : signal) {
+            lowest = std::min(lowest, sample);
+            highest = std::max(highest, sample);
+        }
+        value = highest - lowest;
+    });
+}
+
+bool ComputeRMSValue(const std::vector<float>& signal, float& value)
+{
+    static const char* const kName = "ComputeRMSValue";
+    value = 0.0f;
+    return Guarded([&] {
+        if (signal.empty()) {
+            Fail(kName, "No signal");
+        }
+        RequireFinite(signal, kName, kNotFiniteSignal);
+        double sum = 0.0;
+        for (float sample : signal) {
+            sum += double(sample) * double(sample);
+        }
+        value = float(std::sqrt(sum / double(signal.size())));
+    });
+}
+
+bool ComputeStdDevValue(const std::vector<float>& signal, float& value)
+{
+    static const char* const kName = "ComputeStdDevValue";
+    value = 0.0f;
+    return Guarded([&] {
+        if (signal.size() < 2) {
+            Fail(kName, "Need a signal with at least 2 samples");
+        }
+        RequireFinite(signal, kName, kNotFiniteSignal);
+        // Double precision throughout: a small variation on a large steady field drowns in the
+        // rounding of single-precision sums.
+        double sum = 0.0;
+        for (float sample : signal) {
+            sum += sample;
+        }
+        const double mean = sum / double(signal.size());
+        double squares = 0.0;
+        for (float sample : signal) {
+            const double deviation = double(sample) - mean;
+            squares += deviation * deviation;
+        }
+        value = float(std::sqrt(squares / double(signal.size() - 1)));
+    });
+}
+
+bool ComputeACFigureOfMeritPerBand(const std::vector<float>& signal, std::vector<float> upperFrequencies,
+                                   int figureType, std::vector<float>& values, float sampleRate)
+{
+    static const char* const kName = "ComputeACFigureOfMeritPerBand";
+    values.clear();
+    const bool ok = Guarded([&] {
+        const int n = int(signal.size());
+        if (n < 2) {
+            Fail(kName, "Need signal with at least 2 samples");
+        }
+        if (upperFrequencies.empty()) {
+            Fail(kName, "Need at least one frequency range");
+        }
+        float previous = 0.0f;
+        for (float upper : upperFrequencies) {
+            if (!(upper > previous)) {
+                Fail(kName, "Frequencies ust be in ascending order");
+            }
+            previous = upper;
+        }
+        if (!std::isfinite(sampleRate) || !(sampleRate > 0.0f) || !(sampleRate / float(n) > 0.0f)) {
+            Fail(kName, "Sample rate must be a finite number greater than 0");
+        }
+        if (figureType != kFigureRms && figureType != kFigurePeakToPeak && figureType != kFigureStdDev) {
+            Fail(kName, "Unknown figure of merit");
+        }
+        RequireFinite(signal, kName, kNotFiniteSignal);
+
+        CRealFourierTransform transform(n);
+        std::vector<Complex> bins(transform.BinCount());
+        transform.Forward(signal.data(), bins.data());
+        const std::vector<BandBins> bands = SplitIntoBands(upperFrequencies, n, sampleRate);
+        values.assign(bands.size(), 0.0f);
+
+        if (figureType != kFigurePeakToPeak) {
+            // Parseval: the energy of the band-limited signal is that of its bins, so neither its
+            // samples nor an inverse transform are needed. Its mean is the DC bin over N, and
+            // nothing unless the band holds bin 0.
+            const double count = double(n);
+            for (std::size_t b = 0; b < bands.size(); ++b) {
+                if (!bands[b].computed) {
+                    continue;
+                }
+                if (figureType == kFigureRms) {
+                    values[b] = float(std::sqrt(BandEnergy(bins, bands[b], n, true)) / count);
+                } else {
+                    values[b] = float(std::sqrt(BandEnergy(bins, bands[b], n, false) / count / (count - 1.0)));
+                }
+            }
+            return;
+        }
+
+        // Peak-to-peak needs the band-limited signal itself; two bands share one inverse transform.
+        std::vector<std::size_t> pending;
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            if (bands[b].computed) {
+                pending.push_back(b);
+            }
+        }
+        std::vector<Complex> band1(bins.size());
+        std::vector<Complex> band2(bins.size());
+        std::vector<float> samples1(signal.size());
+        std::vector<float> samples2(signal.size());
+        const auto figure = [&](const std::vector<float>& samples, std::size_t b) {
+            if (!ComputeP2PValue(samples, values[b])) {
+                Fail(kName, "Could not compute figure of merit");
+            }
+        };
+        for (std::size_t p = 0; p < pending.size(); p += 2) {
+            CopyBand(bins, bands[pending[p]], band1);
+            if (p + 1 < pending.size()) {
+                CopyBand(bins, bands[pending[p + 1]], band2);
+                transform.InversePair(band1.data(), band2.data(), samples1.data(), samples2.data());
+                figure(samples1, pending[p]);
+                figure(samples2, pending[p + 1]);
+            } else {
+                transform.Inverse(band1.data(), samples1.data());
+                figure(samples1, pending[p]);
+            }
+        }
+    });
+    if (!ok) {
+        values.clear();
+    }
+    return ok;
+}
+
+bool RotationMatrixFromAngles(std::array<float, 9>& matrix, float a, float b, float c)
+{
+    try {
+        const float c1 = std::cos(a * kDegreesToRadians);
+        const float s1 = std::sin(a * kDegreesToRadians);
+        const float c2 = std::cos(b * kDegreesToRadians);
+        const float s2 = std::sin(b * kDegreesToRadians);
+        const float c3 = std::cos(c * kDegreesToRadians);
+        const float s3 = std::sin(c * kDegreesToRadians);
+        // Rz(a) * Rx(b) * Ry(c), column after column.
+        // clang-format off
+        matrix = {c1 * c3 - s1 * s2 * s3, s1 * c3 + c1 * s2 * s3, -c2 * s3,
+                  -s1 * c2,               c1 * c2,               s2,
+                  c1 * s3 + s1 * s2 * c3, s1 * s3 - c1 * s2 * c3, c2 * c3};
+        // clang-format on
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool RotateVector(const std::array<float, 3>& in, std::array<float, 3>& out, float a, float b, float c)
+{
+    try {
+        std::array<float, 9> m{};
+        if (!RotationMatrixFromAngles(m, a, b, c)) {
+            return false;
+        }
+        const std::array<float, 3> v = in;  // `in` and `out` may be the same vector
+        for (int row = 0; row < 3; ++row) {
+            out[row] = m[row] * v[0] + m[3 + row] * v[1] + m[6 + row] * v[2];
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool IsAlmostEqual(double a, double b, double tolerance) { return std::abs(b - a) <= tolerance; }
+
+bool IsWithinMargin(double a, double b, double c) { return std::abs(a) <= std::abs(b) - std::abs(c); }
+
+}  // namespace Numeric
