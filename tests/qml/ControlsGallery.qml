@@ -16,6 +16,8 @@ Rectangle {
     property alias significantValue: significantValue
     property alias emptyValue: emptyValue
     property alias checkBox: checkBox
+    property alias folderSelector: folderSelector
+    property alias fileSelector: fileSelector
 
     Row {
         x: 10
@@ -61,8 +63,8 @@ Rectangle {
             ZLCSettingsSection {
                 width: parent.width
                 title: "File Paths"
-                FolderSelector { label: "Default storage location"; value: "/home/field/Documents"; fieldWidth: 340 }
-                FileSelector { width: 300; label: "Limits file"; value: "ICNIRP-2010.xml"; placeHolderText: "/home/field/limits/ICNIRP-2010.xml" }
+                FolderSelector { id: folderSelector; label: "Default storage location"; value: "/home/field/Documents"; fieldWidth: 340 }
+                FileSelector { id: fileSelector; width: 300; label: "Limits file"; value: "ICNIRP-2010.xml"; placeHolderText: "/home/field/limits/ICNIRP-2010.xml" }
             }
             Row {
                 spacing: 8

@@ -14,20 +14,19 @@
 #include <QVector>
 #include <cmath>
 
-#define FAKE_PROPERTY(type, name, init)                                                            \
-    Q_PROPERTY(type name READ Get##name WRITE Set##name NOTIFY name##Changed)                      \
-public:                                                                                            \
-    type Get##name() const { return m_##name; }                                                    \
-    void Set##name(const type& value)                                                              \
-    {                                                                                              \
-        if (m_##name == value)                                                                     \
-            return;                                                                                \
-        m_##name = value;                                                                          \
-        emit name##Changed(value);                                                                 \
-    }                                                                                              \
-    Q_SIGNAL void name##Changed(type value);                                                       \
-                                                                                                   \
-private:                                                                                           \
+#define FAKE_PROPERTY(type, name, init)                                       \
+    Q_PROPERTY(type name READ Get##name WRITE Set##name NOTIFY name##Changed) \
+public:                                                                       \
+    type Get##name() const { return m_##name; }                               \
+    void Set##name(const type& value)                                         \
+    {                                                                         \
+        if (m_##name == value) return;                                        \
+        m_##name = value;                                                     \
+        emit name##Changed(value);                                            \
+    }                                                                         \
+    Q_SIGNAL void name##Changed(type value);                                  \
+                                                                              \
+private:                                                                      \
     type m_##name = init;
 
 class FakeLogMessage : public QObject
@@ -62,20 +61,20 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_entries.size())
-            return {};
+        if (!index.isValid() || index.row() >= m_entries.size()) return {};
         const Entry& e = m_entries.at(index.row());
         switch (role) {
-        case 1: return e.timestamp;
-        case 2: return e.level;
-        case 3: return e.message;
-        default: return {};
+            case 1:
+                return e.timestamp;
+            case 2:
+                return e.level;
+            case 3:
+                return e.message;
+            default:
+                return {};
         }
     }
-    QHash<int, QByteArray> roleNames() const override
-    {
-        return {{1, "timestamp"}, {2, "level"}, {3, "message"}};
-    }
+    QHash<int, QByteArray> roleNames() const override { return {{1, "timestamp"}, {2, "level"}, {3, "message"}}; }
     void Add(int level, const QString& message)
     {
         beginInsertRows({}, m_entries.size(), m_entries.size());
@@ -97,8 +96,7 @@ public:
     int GetMinLevel() const { return m_minLevel; }
     void SetMinLevel(int level)
     {
-        if (level == m_minLevel)
-            return;
+        if (level == m_minLevel) return;
         m_minLevel = level;
         invalidateFilter();
         emit MinLevelChanged(level);
@@ -154,8 +152,8 @@ class FakeUtils : public QObject
 public:
     Q_INVOKABLE QString getUnitText(int unit) const
     {
-        static const QStringList texts = {"T", "mT", "µT", "nT", "G", "kG", "mG", "MHzp", "A/m",
-                                          "kA/m", "mA/m", "ADC", "Hz", "°", "dB", "%"};
+        static const QStringList texts = {"T",   "mT",   "µT",   "nT",  "G",  "kG", "mG", "MHzp",
+                                          "A/m", "kA/m", "mA/m", "ADC", "Hz", "°",  "dB", "%"};
         return unit >= 1 && unit <= texts.size() ? texts.at(unit - 1) : QStringLiteral(" ");
     }
     Q_INVOKABLE QString doubleToStringPointAlignment(double value) const
@@ -177,8 +175,7 @@ public:
         else
             text = QString::number(value, 'f', std::max(0, s - d));
         const int width = s + (negative ? 1 : 0);
-        if (leftSpacePadding && width < 7)
-            text.prepend(QString(7 - width, QLatin1Char(' ')));
+        if (leftSpacePadding && width < 7) text.prepend(QString(7 - width, QLatin1Char(' ')));
         return text;
     }
     Q_INVOKABLE QString doubleToString(double value, int significantNb) const
@@ -210,7 +207,8 @@ class FakeMainViewModel : public QObject
     FAKE_PROPERTY(QString, InstrumentSerialNumber, QStringLiteral("--"))
     FAKE_PROPERTY(QString, InstrumentStatus, QStringLiteral("--"))
     FAKE_PROPERTY(QString, LastLogMessages, QString())
-    Q_PROPERTY(double MainWindowHeight READ GetMainWindowHeight WRITE SetMainWindowHeight NOTIFY MainWindowHeightChanged)
+    Q_PROPERTY(
+        double MainWindowHeight READ GetMainWindowHeight WRITE SetMainWindowHeight NOTIFY MainWindowHeightChanged)
     Q_PROPERTY(QObject* LogMessageList READ GetLogMessageList CONSTANT)
     Q_PROPERTY(QObject* LogMessageProxy READ GetLogMessageProxy CONSTANT)
 public:
@@ -248,9 +246,15 @@ public:
 public slots:
     void displayMeterPage() { Show(QStringLiteral("MeterOperation"), QStringLiteral("Pages/MeterPage.qml")); }
     void displaySpectrumPage() { Show(QStringLiteral("SpectrumOperation"), QStringLiteral("Pages/SpectrumPage.qml")); }
-    void displayAcAnalysisPage() { Show(QStringLiteral("AcAnalysisOperation"), QStringLiteral("Pages/AcAnalysisPage.qml")); }
+    void displayAcAnalysisPage()
+    {
+        Show(QStringLiteral("AcAnalysisOperation"), QStringLiteral("Pages/AcAnalysisPage.qml"));
+    }
     void displayMappingPage() { Show(QStringLiteral("MappingOperation"), QStringLiteral("Pages/MappingPage.qml")); }
-    void displayInstrumentSelectionPage() { Show(QStringLiteral("Connection"), QStringLiteral("Pages/InstrumentSelectionPage.qml")); }
+    void displayInstrumentSelectionPage()
+    {
+        Show(QStringLiteral("Connection"), QStringLiteral("Pages/InstrumentSelectionPage.qml"));
+    }
     void displaySettingsPage() { Show(QStringLiteral("Settings"), QStringLiteral("Pages/SettingsPage.qml")); }
     void displayHelp() { calls << QStringLiteral("help"); }
     bool exitApplicationAllowed()

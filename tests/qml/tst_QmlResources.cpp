@@ -19,8 +19,7 @@
 #include "tests/qml/FakeContext.h"
 #include "types/core/CUnits.h"
 
-namespace
-{
+namespace {
 QMutex g_mutex;
 QStringList g_warnings;
 QtMessageHandler g_previous = nullptr;
@@ -51,15 +50,14 @@ QString ScreenshotDir()
 
 void TypeText(QWindow* window, const QString& text)
 {
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
+    for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
 }
 
 QQuickItem* FindItem(QObject* root, const char* name)
 {
     return root->findChild<QQuickItem*>(QString::fromLatin1(name));
 }
-} // namespace
+}  // namespace
 
 class tst_QmlResources : public QObject
 {
@@ -83,9 +81,11 @@ private:
         context->setContextProperty(QStringLiteral("QtVerSix"), false);
         context->setContextProperty(QStringLiteral("QtVersion"), QString::fromLatin1(qVersion()));
         context->setContextProperty(QStringLiteral("OrganizationName"), QStringLiteral("Quorvane"));
-        context->setContextProperty(QStringLiteral("OrganizationWebsite"), QStringLiteral("https://www.quorvane.example"));
+        context->setContextProperty(QStringLiteral("OrganizationWebsite"),
+                                    QStringLiteral("https://www.quorvane.example"));
         context->setContextProperty(QStringLiteral("OrganizationEmail"), QStringLiteral("support@quorvane.example"));
-        context->setContextProperty(QStringLiteral("OrganizationLogo"), QStringLiteral("qrc:///Resources/Images/Quorvane.svg"));
+        context->setContextProperty(QStringLiteral("OrganizationLogo"),
+                                    QStringLiteral("qrc:///Resources/Images/Quorvane.svg"));
         context->setContextProperty(QStringLiteral("AppName"), QStringLiteral("Quvexal"));
         context->setContextProperty(QStringLiteral("Version"), QStringLiteral("1.2.4"));
         context->setContextProperty(QStringLiteral("NewVersion"), QStringLiteral("1.3.0"));
@@ -110,8 +110,7 @@ private:
             return nullptr;
         }
         QObject* object = component.create();
-        if (!object)
-            return nullptr;
+        if (!object) return nullptr;
         if (auto* item = qobject_cast<QQuickItem*>(object)) {
             host.reset(new QQuickWindow);
             host->resize(800, 600);
@@ -127,8 +126,7 @@ private:
         auto* window = qobject_cast<QQuickWindow*>(Create(QStringLiteral("qrc:/Resources/MainWindow.qml"), unused));
         if (window) {
             window->requestActivate();
-            if (!QTest::qWaitForWindowActive(window))
-                qWarning("main window not active");
+            if (!QTest::qWaitForWindowActive(window)) qWarning("main window not active");
         }
         return window;
     }
@@ -181,10 +179,10 @@ private slots:
     void everyFileLoadsWithoutWarnings_data()
     {
         QTest::addColumn<QString>("url");
-        QDirIterator it(QStringLiteral(":/Resources"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(QStringLiteral(":/Resources"), {QStringLiteral("*.qml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         QStringList files;
-        while (it.hasNext())
-            files << it.next();
+        while (it.hasNext()) files << it.next();
         files.sort();
         QVERIFY(files.size() > 20);
         for (const QString& file : qAsConst(files))
@@ -222,16 +220,26 @@ private slots:
 
         for (const QString& locale : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
             const QByteArray l = locale.toLatin1();
-            QTest::newRow(l + " comma") << locale << false << 3 << 2.0 << "2.000" << "1,5" << true << 1.5 << "1.500" << true;
-            QTest::newRow(l + " point") << locale << false << 3 << 2.0 << "2.000" << "1.5" << true << 1.5 << "1.500" << true;
-            QTest::newRow(l + " rounded as shown") << locale << false << 1 << 2.0 << "2.0" << "0.26" << true << 0.3 << "0.3" << true;
-            QTest::newRow(l + " significant digits") << locale << false << -1 << 12.345 << "12.345" << "3,14159" << true << 3.1416 << "3.1416" << true;
-            QTest::newRow(l + " not a number") << locale << false << 2 << 4.25 << "4.25" << "abc" << false << -1.0 << "4.25" << true;
-            QTest::newRow(l + " empty") << locale << false << 2 << 4.25 << "4.25" << "" << false << -1.0 << "4.25" << true;
-            QTest::newRow(l + " out of range") << locale << false << 2 << 4.25 << "4.25" << "-1" << true << -1.0 << "-1.00" << false;
-            QTest::newRow(l + " zero out of range") << locale << false << 2 << 4.25 << "4.25" << "0" << true << 0.0 << "0.00" << false;
-            QTest::newRow(l + " exact integer") << locale << true << -1 << 1000000.0 << "1000000" << "1234567" << true << 1234567.0 << "1234567" << true;
-            QTest::newRow(l + " integer rounds") << locale << true << -1 << 10.0 << "10" << "7,6" << true << 8.0 << "8" << true;
+            QTest::newRow(l + " comma") << locale << false << 3 << 2.0 << "2.000"
+                                        << "1,5" << true << 1.5 << "1.500" << true;
+            QTest::newRow(l + " point") << locale << false << 3 << 2.0 << "2.000"
+                                        << "1.5" << true << 1.5 << "1.500" << true;
+            QTest::newRow(l + " rounded as shown") << locale << false << 1 << 2.0 << "2.0"
+                                                   << "0.26" << true << 0.3 << "0.3" << true;
+            QTest::newRow(l + " significant digits") << locale << false << -1 << 12.345 << "12.345"
+                                                     << "3,14159" << true << 3.1416 << "3.1416" << true;
+            QTest::newRow(l + " not a number") << locale << false << 2 << 4.25 << "4.25"
+                                               << "abc" << false << -1.0 << "4.25" << true;
+            QTest::newRow(l + " empty") << locale << false << 2 << 4.25 << "4.25"
+                                        << "" << false << -1.0 << "4.25" << true;
+            QTest::newRow(l + " out of range") << locale << false << 2 << 4.25 << "4.25"
+                                               << "-1" << true << -1.0 << "-1.00" << false;
+            QTest::newRow(l + " zero out of range") << locale << false << 2 << 4.25 << "4.25"
+                                                    << "0" << true << 0.0 << "0.00" << false;
+            QTest::newRow(l + " exact integer") << locale << true << -1 << 1000000.0 << "1000000"
+                                                << "1234567" << true << 1234567.0 << "1234567" << true;
+            QTest::newRow(l + " integer rounds") << locale << true << -1 << 10.0 << "10"
+                                                 << "7,6" << true << 8.0 << "8" << true;
         }
     }
 
@@ -322,6 +330,22 @@ private slots:
         Click(label);
         QCOMPARE(checkBox->property("checked").toBool(), true);
 
+        // The selectors hand back local paths, escapes decoded.
+        QObject* folder = child("folderSelector");
+        QCOMPARE(folder->property("path").toString(), QStringLiteral("-"));
+        QObject* folderDialog = qvariant_cast<QObject*>(folder->property("dialog"));
+        QVERIFY(folderDialog->setProperty("folder", QUrl::fromLocalFile(QStringLiteral("/home/field/Field data"))));
+        QCOMPARE(folder->property("path").toString(), QStringLiteral("/home/field/Field data"));
+        QObject* file = child("fileSelector");
+        QObject* fileDialog = qvariant_cast<QObject*>(file->property("dialog"));
+        QCOMPARE(fileDialog->property("title").toString(), QStringLiteral("Select a limits file"));
+        QCOMPARE(fileDialog->property("nameFilters").toStringList(), QStringList{QStringLiteral("XML format (*.xml)")});
+        QVERIFY(
+            fileDialog->setProperty("file", QUrl::fromLocalFile(QStringLiteral("/home/field/limits/ICNIRP 2010.xml"))));
+        QVERIFY(QMetaObject::invokeMethod(fileDialog, "accepted"));
+        QCOMPARE(file->property("filePath").toString(), QStringLiteral("/home/field/limits/ICNIRP 2010.xml"));
+        QCOMPARE(file->property("fileName").toString(), QStringLiteral("ICNIRP 2010.xml"));
+
         Grab(host.data(), QStringLiteral("controls.png"));
         QVERIFY2(TakeWarnings().isEmpty(), "warnings in the controls");
     }
@@ -339,8 +363,9 @@ private slots:
 
         auto* loader = FindItem(window.data(), "pageLoader");
         QVERIFY(loader);
-        QTRY_COMPARE(loader->property("status").toInt(), 1); // Loader.Ready
-        QVERIFY(loader->property("source").toString().endsWith(QLatin1String("Resources/Pages/InstrumentSelectionPage.qml")));
+        QTRY_COMPARE(loader->property("status").toInt(), 1);  // Loader.Ready
+        QVERIFY(loader->property("source").toString().endsWith(
+            QLatin1String("Resources/Pages/InstrumentSelectionPage.qml")));
         Grab(window.data(), QStringLiteral("main-window.png"));
 
         // The large menu switches pages and marks the current one.
@@ -401,13 +426,15 @@ private slots:
         m_mainViewModel->SetLastLogMessages(QStringLiteral("Warning: probe temperature above 60 °C"));
         m_mainViewModel->m_proxy.SetMinLevel(0);
         m_mainViewModel->m_list.Add(0, QStringLiteral("CApplication::CApplication() // thread QThread(0x5581)"));
-        m_mainViewModel->m_list.Add(1, QStringLiteral("Opening contextual help : file:///opt/quvexal/help/connection.html"));
+        m_mainViewModel->m_list.Add(
+            1, QStringLiteral("Opening contextual help : file:///opt/quvexal/help/connection.html"));
         m_mainViewModel->m_list.Add(2, QStringLiteral("Warning: probe temperature above 60 °C"));
-        m_mainViewModel->m_list.Add(3, QStringLiteral("Could not read the limits file /home/field/limits/ICNIRP-2010.xml: the root element is not LIMITS, "
-                                                      "so no exposure limit is shown until another file is chosen"));
+        m_mainViewModel->m_list.Add(
+            3, QStringLiteral(
+                   "Could not read the limits file /home/field/limits/ICNIRP-2010.xml: the root element is not LIMITS, "
+                   "so no exposure limit is shown until another file is chosen"));
         m_mainViewModel->m_list.Add(4, QStringLiteral("Fatal: driver stopped answering"));
-        for (int i = 0; i < 30; ++i)
-            m_mainViewModel->m_list.Add(i % 3, QStringLiteral("Block %1 received").arg(i + 1));
+        for (int i = 0; i < 30; ++i) m_mainViewModel->m_list.Add(i % 3, QStringLiteral("Block %1 received").arg(i + 1));
 
         QScopedPointer<QQuickWindow> window(CreateMainWindow());
         QVERIFY(window);
@@ -428,7 +455,7 @@ private slots:
         TypeText(window.data(), QStringLiteral("BLOCK 2"));
         QCOMPARE(m_mainViewModel->m_proxy.m_filter, QStringLiteral("BLOCK 2"));
         QCOMPARE(m_mainViewModel->m_proxy.filterCalls, 7);
-        QCOMPARE(list->property("count").toInt(), 11); // "Block 2", "Block 20" .. "Block 29"
+        QCOMPARE(list->property("count").toInt(), 11);  // "Block 2", "Block 20" .. "Block 29"
         Grab(window.data(), QStringLiteral("log-dialog-filtered.png"));
 
         QObject* levelCombo = window->findChild<QObject*>(QStringLiteral("logLevelCombo"));
@@ -455,8 +482,10 @@ private slots:
         QVERIFY(dialog->flags() & Qt::Dialog);
         QCOMPARE(FindItem(dialog.data(), "versionText")->property("text").toString(),
                  QStringLiteral("The new version 1.3.0 of this software is available."));
-        QVERIFY(FindItem(dialog.data(), "websiteText")->property("text").toString().contains(
-            QLatin1String(">www.quorvane.example</a> to get the latest version.")));
+        QVERIFY(FindItem(dialog.data(), "websiteText")
+                    ->property("text")
+                    .toString()
+                    .contains(QLatin1String(">www.quorvane.example</a> to get the latest version.")));
         Grab(dialog.data(), QStringLiteral("new-version-dialog.png"));
         Click(FindItem(dialog.data(), "skipVersionButton"));
         QCOMPARE(m_mainViewModel->ignoredVersions, QStringList{QStringLiteral("1.3.0")});
