@@ -55,58 +55,55 @@ ApplicationWindow {
         border.width: Style.BorderWidth
     }
 
-    GridLayout {
-        id: grid
+    // Two rows: the menu and the page above, the settings and status bars below.
+    ColumnLayout {
+        id: frame
         anchors.fill: parent
         anchors.margins: Style.BorderWidth
-        columns: 2
-        rows: 2
-        columnSpacing: 0
-        rowSpacing: 0
+        spacing: 0
 
-        MainMenu {
-            id: mainMenu
-            objectName: "mainMenu"
-            Layout.row: 0
-            Layout.column: 0
-            Layout.fillHeight: true
-            Layout.preferredWidth: Style.MainMenuWidth
-            visible: !mainWindow.smallLayout
-        }
-
-        Item {
-            id: pageArea
-            Layout.row: 0
-            Layout.column: 1
+        RowLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            spacing: 0
 
-            MouseArea {
-                // Takes the clicks that no element of the page takes, to fold the menus.
-                anchors.fill: parent
-                onClicked: {
-                    MainViewModel.PageMenuExpanded = false
-                    MainViewModel.ParameterMenuExpanded = false
-                }
+            MainMenu {
+                id: mainMenu
+                objectName: "mainMenu"
+                Layout.fillHeight: true
+                Layout.preferredWidth: Style.MainMenuWidth
+                visible: !mainWindow.smallLayout
             }
 
-            Loader {
-                id: pageLoader
-                objectName: "pageLoader"
-                anchors.fill: parent
-                anchors.topMargin: Style.PageMargin
-                anchors.bottomMargin: 0
-                anchors.leftMargin: mainWindow.smallLayout ? Style.SmallMainMenuClosedWidth + Style.PageMargin : Style.PageMargin
-                anchors.rightMargin: mainWindow.smallLayout ? Style.SmallMainMenuClosedWidth + Style.PageMargin : Style.PageMargin
-                active: !MainViewModel.LoaderSourceChanging
-                source: MainViewModel.LoaderSource
+            Item {
+                id: pageArea
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                MouseArea {
+                    // Takes the clicks that no element of the page takes, to fold the menus.
+                    anchors.fill: parent
+                    onClicked: {
+                        MainViewModel.PageMenuExpanded = false
+                        MainViewModel.ParameterMenuExpanded = false
+                    }
+                }
+
+                Loader {
+                    id: pageLoader
+                    objectName: "pageLoader"
+                    anchors.fill: parent
+                    anchors.topMargin: Style.PageMargin
+                    anchors.bottomMargin: 0
+                    anchors.leftMargin: mainWindow.smallLayout ? Style.SmallMainMenuClosedWidth + Style.PageMargin : Style.PageMargin
+                    anchors.rightMargin: mainWindow.smallLayout ? Style.SmallMainMenuClosedWidth + Style.PageMargin : Style.PageMargin
+                    active: !MainViewModel.LoaderSourceChanging
+                    source: MainViewModel.LoaderSource
+                }
             }
         }
 
         RowLayout {
-            Layout.row: 1
-            Layout.column: 0
-            Layout.columnSpan: 2
             Layout.fillWidth: true
             Layout.preferredHeight: Style.StatusBarHeight
             spacing: 0

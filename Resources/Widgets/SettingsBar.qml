@@ -23,10 +23,12 @@ Rectangle {
     }
     Row {
         anchors.fill: parent
+        anchors.topMargin: Style.BorderWidth
+        anchors.rightMargin: Style.BorderWidth
         StatusBarButton {
             objectName: "settingsButton"
-            width: root.width / 3
-            height: root.height
+            width: (root.width - Style.BorderWidth) / 3
+            height: root.height - Style.BorderWidth
             imageSource: "qrc:///Resources/Images/Settings.svg"
             sourceSize: root.settingIconSize
             toolTipText: "Main settings"
@@ -34,8 +36,8 @@ Rectangle {
         }
         StatusBarButton {
             objectName: "helpButton"
-            width: root.width / 3
-            height: root.height
+            width: (root.width - Style.BorderWidth) / 3
+            height: root.height - Style.BorderWidth
             imageSource: "qrc:///Resources/Images/Help.svg"
             sourceSize: root.settingIconSize
             toolTipText: "Help"
@@ -43,8 +45,8 @@ Rectangle {
         }
         StatusBarButton {
             objectName: "instrumentSelectionButton"
-            width: root.width / 3
-            height: root.height
+            width: (root.width - Style.BorderWidth) / 3
+            height: root.height - Style.BorderWidth
             imageSource: "qrc:///Resources/Images/Connexion.svg"
             sourceSize: root.settingIconSize
             toolTipText: "Instrument selection"

@@ -396,6 +396,9 @@ private slots:
         QVERIFY(drawer);
         QTRY_COMPARE(drawer->property("visible").toBool(), true);
         QVERIFY(!FindItem(window.data(), "smallMappingMenuButton")->isVisible());
+        // The page keeps the closed menu's width free on both sides.
+        QTRY_COMPARE(loader->mapToScene(QPointF(0, 0)).x(), 1.0 + 60 + 10);
+        QCOMPARE(loader->width(), 1000.0 - 2 - 2 * (60 + 10));
         Grab(window.data(), QStringLiteral("main-window-small.png"));
         Click(FindItem(window.data(), "smallMenuToggle"));
         QCOMPARE(m_mainViewModel->GetPageMenuExpanded(), true);
