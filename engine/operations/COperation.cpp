@@ -1,0 +1,414 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/operations/COperation.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+#include <exception>
+
+#include "app/shell/utils/ApplicationConstants.h"
+#include "app/shell/utils/CUtils.h"
+#include "engine/files/XmlTags.h"
+#include "engine/instruments/CInstrumentSupervisor.h"
+#include "engine/operations/PluginCalls.h"
+#include "types/core/CTrigger.h"
+#include "types/core/CUnits.h"
+#include "types/plugins/CTriggerPlugin.h"
+
+using OperationsDetail::CallPlugin;
+
+namespace {
+
+QString NumberText(double value) { return QString::number(value, 'g', 6); }
+QString BoolText(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// Conversions of the file's texts; a text that does not convert gives 0 (false for booleans).
+double TextToDouble(const QString& text) { return text.toDouble(); }
+float TextToFloat(const QString& text) { return text.toFloat(); }
+int TextToInt(const QString& text) { return text.toInt(nullptr, 10); }
+bool TextToBool(const QString& text)
+{
+    bool ok = false;
+    return text.toInt(&ok, 10) == 1 && ok;
+}
+
+void WriteElement(QXmlStreamWriter& writer, const QString& tag, const QString& text)
+{
+    writer.writeTextElement(tag, text);
+}
+
+}  // namespace
+
+COperation::COperation(CInstrumentSupervisor* supervisor, QObject* parent)
+    : QObject(parent), m_InstrumentSupervisor(supervisor)
+{
+}
+
+COperation::~COperation() = default;
+
+void COperation::SetName(const QString& value)
+{
+    if (value == m_Name) {
+        return;
+    }
+    m_Name = value;
+    emit NameChanged(m_Name);
+}
+
+void COperation::SetSessionInProgress(bool value)
+{
+    if (value == m_SessionInProgress) {
+        return;
+    }
+    m_SessionInProgress = value;
+    emit SessionInProgressChanged(m_SessionInProgress);
+}
+
+CInstrument* COperation::GetInstrument() const { return ActiveInstrument().data(); }
+
+QSharedPointer<CInstrument> COperation::ActiveInstrument() const
+{
+    if (m_InstrumentSupervisor == nullptr) {
+        return {};
+    }
+    return m_InstrumentSupervisor->GetInstrument().toStrongRef();
+}
+
+void COperation::DisconnectInstrumentBlocks()
+{
+    if (m_BlockSource) {
+        disconnect(m_BlockSource.data(), &CInstrument::OnNewMeasureBlock, this, nullptr);
+    }
+    m_BlockSource.clear();
+    const QSharedPointer<CInstrument> instrument = ActiveInstrument();
+    if (instrument) {
+        disconnect(instrument.data(), &CInstrument::OnNewMeasureBlock, this, nullptr);
+    }
+}
+
+bool COperation::HasUnsavedData() { return false; }
+
+// ---- Runs and the trigger plug-in ------------------------------------------------------------
+
+void COperation::StartSession()
+{
+    const QSharedPointer<CInstrument> instrument = ActiveInstrument();
+    if (instrument) {
+        SetSessionInProgress(true);
+        if (!instrument->GetIsRunning()) {
+            CallPlugin("StartMeasurement", [&] { instrument->StartMeasurement(); });
+        }
+    }
+    StartTriggerPlugin();
+}
+
+void COperation::StopSession()
+{
+    const QSharedPointer<CInstrument> instrument = ActiveInstrument();
+    if (instrument && instrument->GetIsRunning()) {
+        CallPlugin("StopMeasurement", [&] { instrument->StopMeasurement(); });
+    }
+    StopTriggerPlugin();
+    SetSessionInProgress(false);
+}
+
+void COperation::StartTriggerPlugin()
+{
+    CMeasurementParameters* parameters = MeasurementParameters();
+    if (parameters->GetTriggerMode() != CTrigger::EXTERNAL) {
+        return;
+    }
+    CTriggerPlugin* plugin = parameters->GetTriggerPlugin();
+    if (plugin == nullptr) {
+        qWarning().noquote() << QStringLiteral("Trigger plugin is not set");
+        return;
+    }
+    // The selection changed while another source was still running: that one is ours to stop.
+    if (m_StartedTriggerPlugin && m_StartedTriggerPlugin != plugin) {
+        StopTriggerPlugin();
+    }
+    m_StartedTriggerPlugin = plugin;
+    CallPlugin("Start", [plugin] { plugin->Start(); });
+}
+
+void COperation::StopTriggerPlugin()
+{
+    // The plug-in that was started, not the one selected now: the mode or the selection may
+    // have changed during the run, and a source left running would keep pacing the instrument.
+    CTriggerPlugin* plugin = m_StartedTriggerPlugin.data();
+    m_StartedTriggerPlugin.clear();
+    if (plugin != nullptr) {
+        CallPlugin("Stop", [plugin] { plugin->Stop(); });
+    }
+}
+
+// ---- Parameter file: writing -----------------------------------------------------------------
+
+void COperation::SaveParametersFile(const QString& fileName)
+{
+    const QString folder = ApplicationConstants::AppDataFolder;
+    QDir dir(folder);
+    if (!dir.exists() && !QDir().mkpath(folder)) {
+        qWarning().noquote() << QStringLiteral("Error: Cannot create folder : ") + folder;
+    }
+    SaveParameters(QDir(folder).filePath(fileName));
+}
+
+void COperation::SaveParameters(const QString& path)
+{
+    // Written beside the old file and renamed over it only when complete, so a full disk or a
+    // crash never leaves the user without his settings.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        qWarning().noquote() << QStringLiteral("Error: Cannot create file : ") + path;
+        return;
+    }
+    QXmlStreamWriter writer(&file);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeStartElement(XmlTags::kOperationParameters);
+    WriteParameters(writer);
+    WriteOperationParameters(writer);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    if (writer.hasError()) {
+        file.cancelWriting();
+    }
+    if (writer.hasError() || !CUtils::CommitSaveFile(file)) {
+        qWarning().noquote() << QStringLiteral("Error: Cannot write file : ") + path +
+                                    QStringLiteral(" (the previous file is kept)");
+    }
+}
+
+void COperation::WriteParameters(QXmlStreamWriter& writer)
+{
+    COperationParameters& holder = m_OperationParameters;
+    const CMeasurementParameters& measurement = *holder.GetMeasurementParameters();
+
+    writer.writeStartElement(XmlTags::kMeasurementParameters);
+    WriteElement(writer, XmlTags::kRange, NumberText(static_cast<double>(measurement.GetRange())));
+    WriteElement(writer, XmlTags::kAutoRange, BoolText(measurement.GetAutoRange()));
+    WriteElement(writer, XmlTags::kAdcUnit, BoolText(measurement.GetEnableAdcUnit()));
+    WriteElement(writer, XmlTags::kUnits, CUnits::GetUnitText(measurement.GetUnits()));
+    WriteElement(writer, XmlTags::kUncertaintyUnits, CUnits::GetUnitText(measurement.GetUncertaintyUnits()));
+    WriteElement(writer, XmlTags::kAveraging, QString::number(measurement.GetAveraging()));
+    WriteElement(writer, XmlTags::kAcquisitionRate, NumberText(measurement.GetAcquisitionRate()));
+    WriteElement(writer, XmlTags::kDisplayRate, NumberText(measurement.GetDisplayRate()));
+    WriteElement(writer, XmlTags::kFrequencyMin, NumberText(measurement.GetFrequencyMin()));
+    WriteElement(writer, XmlTags::kFrequencyMax, NumberText(measurement.GetFrequencyMax()));
+    WriteElement(writer, XmlTags::kTriggerMode, CTrigger::GetTriggerText(measurement.GetTriggerMode()));
+    if (const CTriggerPlugin* trigger = measurement.GetTriggerPlugin()) {
+        WriteElement(writer, XmlTags::kTriggerPlugin, trigger->Name);
+    }
+    writer.writeEndElement();
+
+    const CLimitsParameters& limits = *holder.GetLimitsParameters();
+    writer.writeStartElement(XmlTags::kLimitsParameters);
+    WriteElement(writer, XmlTags::kLimitsFilePath, limits.GetLimitsFilePath());
+    WriteElement(writer, XmlTags::kLimitsFileName, limits.GetLimitsFileName());
+    writer.writeEndElement();
+
+    const CAlarmParametersMeter& meter = *holder.GetAlarmParametersMeter();
+    writer.writeStartElement(XmlTags::kAlarmMeterParameters);
+    WriteElement(writer, XmlTags::kAxis, CUtils::AxisTypeToString(meter.GetAxis()));
+    WriteElement(writer, XmlTags::kState, CUtils::AlarmStateToString(meter.GetState()));
+    WriteElement(writer, XmlTags::kMinimum, NumberText(meter.GetMinimum()));
+    WriteElement(writer, XmlTags::kMaximum, NumberText(meter.GetMaximum()));
+    writer.writeEndElement();
+
+    writer.writeStartElement(XmlTags::kAlarmSpectrumParameters);
+    WriteElement(writer, XmlTags::kState, CUtils::AlarmStateToString(holder.GetAlarmParametersSpectrum()->GetState()));
+    writer.writeEndElement();
+
+    const CAlarmParametersAcAnalysis& ac = *holder.GetAlarmParametersAcAnalysis();
+    writer.writeStartElement(XmlTags::kAlarmAcAnalysisParameters);
+    WriteElement(writer, XmlTags::kState, CUtils::AlarmStateToString(ac.GetState()));
+    WriteElement(writer, XmlTags::kAxis, CUtils::AxisTypeToString(ac.GetAxis()));
+    writer.writeEndElement();
+
+    const CAlarmParametersMapping& mapping = *holder.GetAlarmParametersMapping();
+    writer.writeStartElement(XmlTags::kAlarmMappingParameters);
+    WriteElement(writer, XmlTags::kAxis, CUtils::AxisTypeToString(mapping.GetAxis()));
+    WriteElement(writer, XmlTags::kState, CUtils::AlarmStateToString(mapping.GetState()));
+    WriteElement(writer, XmlTags::kMinimum, NumberText(mapping.GetMinimum()));
+    WriteElement(writer, XmlTags::kMaximum, NumberText(mapping.GetMaximum()));
+    writer.writeEndElement();
+}
+
+// ---- Parameter file: reading -----------------------------------------------------------------
+
+bool COperation::LoadParametersFile(const QString& fileName)
+{
+    return LoadParameters(QDir(ApplicationConstants::AppDataFolder).filePath(fileName));
+}
+
+namespace {
+
+// The alarm objects of the Meter and the Mapping page have the same four values.
+template <typename Alarm>
+void ReadAlarmWithLimits(const QDomElement& section, Alarm& alarm)
+{
+    for (QDomElement child = section.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        if (tag == XmlTags::kAxis) {
+            alarm.SetAxis(CUtils::AxisTypeFromString(child.text()));
+        } else if (tag == XmlTags::kState) {
+            alarm.SetState(CUtils::AlarmStateFromString(child.text()));
+        } else if (tag == XmlTags::kMinimum) {
+            alarm.SetMinimum(TextToDouble(child.text()));
+        } else if (tag == XmlTags::kMaximum) {
+            alarm.SetMaximum(TextToDouble(child.text()));
+        }
+    }
+}
+
+}  // namespace
+
+bool COperation::LoadParameters(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return false;
+    }
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(&file, &message, &line, &column)) {
+        qWarning().noquote() << QStringLiteral("Cannot parse XML file. Error : ") + message + QStringLiteral(" Line ") +
+                                    QString::number(line) + QStringLiteral(" Column ") + QString::number(column) +
+                                    QStringLiteral(" File ") + path;
+        return false;
+    }
+    file.close();
+
+    CMeasurementParameters* measurement = MeasurementParameters();
+    measurement->SetApplyConfiguration(false);
+    const QSharedPointer<CInstrument> instrument = ActiveInstrument();
+    COperationParameters& holder = m_OperationParameters;
+
+    try {
+        const QDomElement root = document.documentElement();
+        for (QDomElement section = root.firstChildElement(); !section.isNull();
+             section = section.nextSiblingElement()) {
+            const QString tag = section.tagName();
+            if (tag == XmlTags::kMeasurementParameters) {
+                ReadMeasurementParameters(section, instrument.data());
+            } else if (tag == XmlTags::kLimitsParameters) {
+                ReadLimitsParameters(section);
+            } else if (tag == XmlTags::kAlarmMeterParameters) {
+                ReadAlarmWithLimits(section, *holder.GetAlarmParametersMeter());
+            } else if (tag == XmlTags::kAlarmMappingParameters) {
+                ReadAlarmWithLimits(section, *holder.GetAlarmParametersMapping());
+            } else if (tag == XmlTags::kAlarmSpectrumParameters) {
+                for (QDomElement child = section.firstChildElement(); !child.isNull();
+                     child = child.nextSiblingElement()) {
+                    if (child.tagName() == XmlTags::kState) {
+                        holder.GetAlarmParametersSpectrum()->SetState(CUtils::AlarmStateFromString(child.text()));
+                    }
+                }
+            } else if (tag == XmlTags::kAlarmAcAnalysisParameters) {
+                CAlarmParametersAcAnalysis& ac = *holder.GetAlarmParametersAcAnalysis();
+                for (QDomElement child = section.firstChildElement(); !child.isNull();
+                     child = child.nextSiblingElement()) {
+                    if (child.tagName() == XmlTags::kAxis) {
+                        ac.SetAxis(CUtils::AxisTypeFromString(child.text()));
+                    } else if (child.tagName() == XmlTags::kState) {
+                        ac.SetState(CUtils::AlarmStateFromString(child.text()));
+                    }
+                }
+            } else {
+                ReadOperationParameters(section);
+            }
+        }
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QStringLiteral("Error: Failed to parse file : ") + path + QStringLiteral(" : ") +
+                                    QString::fromLocal8Bit(error.what()).trimmed();
+        measurement->SetApplyConfiguration(true);
+        return false;
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Error: Failed to parse file : ") + path;
+        measurement->SetApplyConfiguration(true);
+        return false;
+    }
+
+    measurement->SetApplyConfiguration(true);
+    return true;
+}
+
+void COperation::ReadMeasurementParameters(const QDomElement& section, CInstrument* instrument)
+{
+    CMeasurementParameters& parameters = *MeasurementParameters();
+    CUnits::UnitType storedUncertaintyUnit = CUnits::UNKNOWN;
+
+    for (QDomElement child = section.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        const QString text = child.text();
+        if (tag == XmlTags::kRange) {
+            parameters.SetRange(TextToFloat(text));
+        } else if (tag == XmlTags::kAutoRange) {
+            parameters.SetAutoRange(TextToBool(text));
+        } else if (tag == XmlTags::kAdcUnit) {
+            parameters.SetEnableAdcUnit(TextToBool(text));
+        } else if (tag == XmlTags::kAveraging) {
+            parameters.SetAveraging(TextToInt(text));
+        } else if (tag == XmlTags::kAcquisitionRate) {
+            parameters.SetAcquisitionRate(TextToDouble(text));
+        } else if (tag == XmlTags::kDisplayRate) {
+            parameters.SetDisplayRate(TextToDouble(text));
+        } else if (tag == XmlTags::kFrequencyMin) {
+            parameters.SetFrequencyMin(TextToDouble(text));
+        } else if (tag == XmlTags::kTriggerMode) {
+            parameters.SetTriggerMode(CTrigger::GetTriggerFromText(text));
+        } else if (tag == XmlTags::kUnits) {
+            CUnits::UnitType unit = CUnits::GetUnitFromText(text);
+            // The instrument in use may not offer the stored unit.
+            if (instrument != nullptr) {
+                const QList<CUnits::UnitType> offered = instrument->GetUnitList();
+                if (!offered.isEmpty() && !offered.contains(unit)) {
+                    unit = offered.first();
+                }
+            }
+            parameters.SetUnits(unit);
+        } else if (tag == XmlTags::kUncertaintyUnits) {
+            storedUncertaintyUnit = CUnits::GetUnitFromText(text);
+        } else if (tag == XmlTags::kTriggerPlugin) {
+            CTriggerPlugin* match = nullptr;
+            if (const QList<CTriggerPlugin*>* plugins = GetTriggerPlugins()) {
+                for (CTriggerPlugin* plugin : *plugins) {
+                    if (plugin != nullptr && plugin->Name == text) {
+                        match = plugin;
+                        break;
+                    }
+                }
+            }
+            parameters.SetTriggerPlugin(match);
+        }
+        // FrequencyMax follows from AcquisitionRate by the coupling rules; it is not read.
+    }
+
+    if (instrument != nullptr && parameters.GetTriggerMode() == CTrigger::IMMEDIATE) {
+        parameters.SetAcquisitionRate(parameters.GetImmediateAcquisitionRate());
+    }
+    const CUnits::UnitType derived = CUnits::GetUncertaintyUnit(parameters.GetUnits());
+    parameters.SetUncertaintyUnits(storedUncertaintyUnit == CUnits::PERCENT ? CUnits::PERCENT : derived);
+    parameters.SetUncertaintyUnitList({derived, CUnits::PERCENT});
+    emit OnLoadMeasParametersDone();
+}
+
+void COperation::ReadLimitsParameters(const QDomElement& section)
+{
+    CLimitsParameters& limits = *m_OperationParameters.GetLimitsParameters();
+    for (QDomElement child = section.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == XmlTags::kLimitsFileName) {
+            limits.SetLimitsFileName(child.text());
+        } else if (child.tagName() == XmlTags::kLimitsFilePath) {
+            // Emits even for the same path, which reloads the measure operation's limits file.
+            limits.SetLimitsFilePath(child.text());
+        }
+    }
+}
