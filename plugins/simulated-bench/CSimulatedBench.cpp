@@ -16,9 +16,10 @@ constexpr CSimulatedBench::Vector kEarthField{19.6e-6, -1.2e-6, -44.1e-6};
 constexpr CSimulatedBench::Vector kMagnetPosition{60.0, 40.0, -45.0};
 constexpr CSimulatedBench::Vector kMagnetMoment{0.0, 0.0, 0.02};
 
-// A mains cable running along y beside the stage, at x = -150 mm, z = 0, 2 A peak at 50 Hz.
+// A mains cable running along y beside and below the stage, at x = -150 mm, z = -60 mm, 2 A peak
+// at 50 Hz.
 constexpr double kCableX = -150.0;
-constexpr double kCableZ = 0.0;
+constexpr double kCableZ = -60.0;
 constexpr double kCableCurrent = 2.0;      // A, peak
 constexpr double kCableMinDistance = 5.0;  // mm, the cable's radius
 
