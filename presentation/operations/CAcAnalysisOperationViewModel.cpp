@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "presentation/operations/CAcAnalysisOperationViewModel.h"
+
+#include "engine/operations/COperation.h"
+
+CAcAnalysisOperationViewModel::CAcAnalysisOperationViewModel(COperation* operation, QQmlContext* context,
+                                                             QObject* parent)
+    : COperationViewModel(context, parent), m_Operation(operation)
+{
+    SetName(QStringLiteral("AcAnalysisOperation"));
+}
+
+CAcAnalysisOperationViewModel::~CAcAnalysisOperationViewModel() { DisconnectAll(); }
+
+QString CAcAnalysisOperationViewModel::GetHelpPageName()
+{
+    switch (SectionIndex()) {
+        case 0:
+            return QStringLiteral("ac_analysis_plot");
+        case 1:
+            return QStringLiteral("ac_analysis_table");
+        default:
+            return QString();
+    }
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "presentation/operations/CSpectrumOperationViewModel.h"
+
+#include "engine/operations/COperation.h"
+
+CSpectrumOperationViewModel::CSpectrumOperationViewModel(COperation* operation, QQmlContext* context, QObject* parent)
+    : COperationViewModel(context, parent), m_Operation(operation)
+{
+    SetName(QStringLiteral("SpectrumOperation"));
+}
+
+CSpectrumOperationViewModel::~CSpectrumOperationViewModel() { DisconnectAll(); }
+
+QString CSpectrumOperationViewModel::GetHelpPageName()
+{
+    switch (SectionIndex()) {
+        case 0:
+            return QStringLiteral("spectrum_plot");
+        case 1:
+            return QStringLiteral("spectrum_table");
+        default:
+            return QString();
+    }
+}
