@@ -313,7 +313,7 @@ void COperationMapping::WriteOperationParameters(QXmlStreamWriter& writer)
 
 void COperationMapping::ReadOperationParameters(const QDomElement& element)
 {
-    qDebug().noquote() << element.tagName();
+    qDebug().noquote() << QStringLiteral("COperationMapping::ReadOperationParameters") << element.tagName();
     if (element.tagName() != XmlTags::kMappingParameters) {
         return;
     }

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// In-process stand-ins for the instrument, mapper and trigger plug-ins and for the question
+// box, so the operation tests can see every call the operations make and in which order.
+
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include "app/shell/seams/CDialogProvider.h"
+#include "types/core/CMeasureBlock.h"
+#include "types/plugins/CInstrument.h"
+#include "types/plugins/CMapperPluginOnTheFly.h"
+#include "types/plugins/CMapperPluginStopAndGo.h"
+#include "types/plugins/CTriggerPlugin.h"
+
+/// Calls of every fake, in the order they happened.
+inline QStringList& EventLog()
+{
+    static QStringList log;
+    return log;
+}
+
+inline QSharedPointer<CMeasureBlock> MakeBlock(int samples, double bx = 1.0)
+{
+    auto block = QSharedPointer<CMeasureBlock>::create();
+    block->SetComment(QStringLiteral("fake"));
+    for (int i = 0; i < samples; ++i) {
+        auto sample = QSharedPointer<CFieldIntensityResult>::create();
+        sample->SetBx(static_cast<float>(bx + i));
+        sample->SetBy(2.0f);
+        sample->SetBz(3.0f);
+        sample->SetTimestamp(QDateTime::fromSecsSinceEpoch(1766000000 + i, Qt::UTC));
+        block->AppendResult(sample);
+    }
+    block->GetBprime().SetX(0.5);
+    return block;
+}
+
+/// An instrument that logs its runs. With `blockPerStart` each StartMeasurement is answered
+/// by one block, queued as a driver thread would deliver it, and the run then ends
+/// (the IMMEDIATE behaviour of a real instrument).
+class CFakeInstrument : public CInstrument
+{
+    Q_OBJECT
+public:
+    explicit CFakeInstrument(const QString& serialNumber = QStringLiteral("FAKE-1"))
+    {
+        SetSerialNumber(serialNumber);
+        SetName(QStringLiteral("Fake teslameter"));
+    }
+
+    bool blockPerStart = false;
+    int startCalls = 0;
+    int stopCalls = 0;
+
+    bool Connect() override
+    {
+        SetIsConnected(true);
+        return true;
+    }
+    void Disconnect() override { SetIsConnected(false); }
+    void SendTrigger() override {}
+    void StartMeasurement() override
+    {
+        ++startCalls;
+        EventLog().append(QStringLiteral("instrument.start"));
+        SetIsRunning(true);
+        if (blockPerStart) {
+            QTimer::singleShot(0, this, [this] {
+                SetIsRunning(false);
+                emit OnNewMeasureBlock(MakeBlock(3, startCalls));
+            });
+        }
+    }
+    void StopMeasurement() override
+    {
+        ++stopCalls;
+        EventLog().append(QStringLiteral("instrument.stop"));
+        SetIsRunning(false);
+    }
+    void CalibrateZeroOffset(bool) override {}
+    void RestoreZeroOffsetToFactory() override {}
+};
+
+class CFakeTrigger : public CTriggerPlugin
+{
+    Q_OBJECT
+public:
+    explicit CFakeTrigger(const QString& name) { Name = name; }
+    int starts = 0;
+    int stops = 0;
+    void Start() override
+    {
+        ++starts;
+        EventLog().append(Name + QStringLiteral(".start"));
+    }
+    void Stop() override
+    {
+        ++stops;
+        EventLog().append(Name + QStringLiteral(".stop"));
+    }
+    void OnCloseRequested() override {}
+};
+
+/// A stage that arrives at once: `Ready` is emitted inside MoveTo, which only a queued
+/// connection turns into a later call.
+class CFakeStopAndGoMapper : public CMapperPluginStopAndGo
+{
+    Q_OBJECT
+public:
+    CFakeStopAndGoMapper()
+    {
+        Mode = kModeStopAndGo;
+        Name = QStringLiteral("Fake stage");
+    }
+    QList<QList<double>> moves;
+    int starts = 0;
+    int stops = 0;
+    bool readyOnArrival = true;
+
+    void Start() override
+    {
+        ++starts;
+        EventLog().append(QStringLiteral("mapper.start"));
+    }
+    void Stop() override
+    {
+        ++stops;
+        EventLog().append(QStringLiteral("mapper.stop"));
+    }
+    CPosition GetPosition() override { return m_position; }
+    COrientation GetOrientation() override { return m_orientation; }
+    void OnCloseRequested() override {}
+    void MoveTo(const CPosition& position, const COrientation& orientation) override
+    {
+        moves.append({position.GetX(), position.GetY(), position.GetZ()});
+        EventLog().append(
+            QStringLiteral("mapper.move %1 %2 %3").arg(position.GetX()).arg(position.GetY()).arg(position.GetZ()));
+        m_position = position;
+        m_orientation = orientation;
+        if (readyOnArrival) {
+            emit Ready();
+        }
+    }
+
+private:
+    CPosition m_position;
+    COrientation m_orientation;
+};
+
+class CFakeOnTheFlyMapper : public CMapperPluginOnTheFly
+{
+    Q_OBJECT
+public:
+    CFakeOnTheFlyMapper()
+    {
+        Mode = kModeOnTheFly;
+        Name = QStringLiteral("Fake tracker");
+    }
+    int starts = 0;
+    int stops = 0;
+    CPosition position;
+    COrientation orientation;
+
+    void Start() override { ++starts; }
+    void Stop() override { ++stops; }
+    CPosition GetPosition() override { return position; }
+    COrientation GetOrientation() override { return orientation; }
+    void OnCloseRequested() override {}
+    void Pulse() { emit Acquire(position, orientation); }
+};
+
+/// Answers every question with `answer` and counts what was asked.
+class CScriptedDialogs : public CDialogProvider
+{
+public:
+    CScriptedDialogs() { m_previous = CDialogProvider::SetInstance(this); }
+    ~CScriptedDialogs() override { CDialogProvider::SetInstance(m_previous); }
+
+    bool answer = false;
+    QStringList questions;
+
+    bool Question(const QString& text, const QString& informativeText) override
+    {
+        questions.append(text + QLatin1Char('|') + informativeText);
+        return answer;
+    }
+    void Message(Icon, const QString&, const QString&) override {}
+    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString ExistingDirectory(const QString&, const QString&) override { return {}; }
+
+private:
+    CDialogProvider* m_previous = nullptr;
+};
