@@ -7,7 +7,12 @@ CInstrumentsList::CInstrumentsList(QObject* parent) : QAbstractListModel(parent)
 
 CInstrumentsList::~CInstrumentsList() = default;
 
-int CInstrumentsList::rowCount(const QModelIndex& /*parent*/) const { return m_Instruments.size(); }
+int CInstrumentsList::rowCount(const QModelIndex& parent) const
+{
+    // A flat list: rows have no children. Counting the rows under a row as well would make
+    // generic views and proxies see an endless tree.
+    return parent.isValid() ? 0 : m_Instruments.size();
+}
 
 QVariant CInstrumentsList::data(const QModelIndex& index, int role) const
 {
