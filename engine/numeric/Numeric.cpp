@@ -7,7 +7,7 @@
 #include <exception>
 #include <iostream>
 
-#include "engine/numeric/CRealFourierTransform.h"
+#include "engine/numeric/CTransformLease.h"
 
 namespace Numeric {
 namespace {
@@ -191,9 +191,9 @@ bool ComputeSpectrum(const std::vector<float>& signal, std::vector<float>& spect
             windowSum += w;
         }
 
-        CRealFourierTransform transform(n);
-        std::vector<Complex> bins(transform.BinCount());
-        transform.Forward(windowed.data(), bins.data());
+        CTransformLease transform(n);
+        std::vector<Complex> bins(transform->BinCount());
+        transform->Forward(windowed.data(), bins.data());
 
         // Dividing by the window's sum rather than by N undoes its coherent gain; every bin but DC
         // and Nyquist also holds the energy of its negative-frequency twin.
@@ -373,9 +373,9 @@ bool ComputeACFigureOfMeritPerBand(const std::vector<float>& signal, std::vector
         }
         RequireFinite(signal, kName, kNotFiniteSignal);
 
-        CRealFourierTransform transform(n);
-        std::vector<Complex> bins(transform.BinCount());
-        transform.Forward(signal.data(), bins.data());
+        CTransformLease transform(n);
+        std::vector<Complex> bins(transform->BinCount());
+        transform->Forward(signal.data(), bins.data());
         const std::vector<BandBins> bands = SplitIntoBands(upperFrequencies, n, sampleRate);
         values.assign(bands.size(), 0.0f);
 
@@ -417,11 +417,11 @@ bool ComputeACFigureOfMeritPerBand(const std::vector<float>& signal, std::vector
             CopyBand(bins, bands[pending[p]], band1);
             if (p + 1 < pending.size()) {
                 CopyBand(bins, bands[pending[p + 1]], band2);
-                transform.InversePair(band1.data(), band2.data(), samples1.data(), samples2.data());
+                transform->InversePair(band1.data(), band2.data(), samples1.data(), samples2.data());
                 figure(samples1, pending[p]);
                 figure(samples2, pending[p + 1]);
             } else {
-                transform.Inverse(band1.data(), samples1.data());
+                transform->Inverse(band1.data(), samples1.data());
                 figure(samples1, pending[p]);
             }
         }

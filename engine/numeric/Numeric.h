@@ -12,8 +12,9 @@
 ///
 /// The Compute routines return false on failure after writing the reason to the standard error
 /// stream as "<routine> : <message>"; callers log their own warning and show whatever the output
-/// holds (empty for the vectors, 0 for the single figures). Nothing is kept between calls beyond
-/// the scratch memory of the call itself; every routine may run on any thread.
+/// holds (empty for the vectors, 0 for the single figures). Results depend on the arguments only;
+/// the transform tables of the last few block sizes are kept per thread (CTransformLease), so the
+/// routines are reentrant and may run on any thread.
 namespace Numeric {
 
 struct NumericRoutinesTag;

@@ -128,6 +128,7 @@ private slots:
     void spectrumShowsTrueAmplitudes_data();
     void spectrumShowsTrueAmplitudes();
     void spectrumShape();
+    void resultsDoNotDependOnEarlierCalls();
     void peaksOfKnownTones_data();
     void peaksOfKnownTones();
     void peakRules();
@@ -197,6 +198,28 @@ void tst_Numeric::spectrumShape()
     QVERIFY(Numeric::ComputeSpectrum({1.0f, 2.0f}, spectrum));
     QCOMPARE(spectrum.size(), std::size_t(2));
     QVERIFY(std::isfinite(spectrum[0]) && std::isfinite(spectrum[1]));
+}
+
+void tst_Numeric::resultsDoNotDependOnEarlierCalls()
+{
+    // More block sizes than the per-thread cache of transform tables holds, visited in turns.
+    const int lengths[] = {257, 1000, 1018, 997, 64};
+    std::vector<std::vector<float>> first;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 5; ++i) {
+            std::vector<float> spectrum;
+            QVERIFY(Numeric::ComputeSpectrum(Noise(lengths[i], unsigned(i), 1.0f), spectrum));
+            std::vector<float> values;
+            QVERIFY(Numeric::ComputeACFigureOfMeritPerBand(Noise(lengths[i], unsigned(i), 1.0f), {100.0f, 200.0f},
+                                                           Numeric::kFigurePeakToPeak, values, 1000.0f));
+            spectrum.insert(spectrum.end(), values.begin(), values.end());
+            if (round == 0) {
+                first.push_back(spectrum);
+            } else {
+                QCOMPARE(spectrum, first[i]);
+            }
+        }
+    }
 }
 
 void tst_Numeric::peaksOfKnownTones_data()
