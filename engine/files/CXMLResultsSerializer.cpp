@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/files/CXMLResultsSerializer.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -59,6 +60,47 @@ QSharedPointer<Block> NewBlock()
     return QSharedPointer<Block>(new Block, &QObject::deleteLater);
 }
 
+// The sample rows are most of a record and hold only digits, letters of "nan"/"inf", signs,
+// points, the separator and line feeds: nothing to escape. They go to the device directly
+// instead of through the stream writer's per-character escaping and encoding.
+void WriteFlux(QXmlStreamWriter& writer, QIODevice* device, const CMeasureBlock& block, QString& rows)
+{
+    rows.clear();
+    CRecordText::AppendBlockRows(rows, block, XmlTags::kColumnSeparator);
+    writer.writeStartElement(XmlTags::kFlux);
+    writer.writeCharacters(QString());  // closes the start tag
+    device->write(rows.toLatin1());
+    writer.writeEndElement();
+}
+
+// The writer's many small writes go to memory first and reach the file in large pieces.
+class ChunkedOutput
+{
+public:
+    explicit ChunkedOutput(QIODevice* device) : m_device(device) { m_buffer.open(QIODevice::WriteOnly); }
+    QIODevice* Device() { return &m_buffer; }
+    void FlushIfLarge()
+    {
+        if (m_buffer.size() >= kChunkBytes) {
+            Flush();
+        }
+    }
+    bool Flush()
+    {
+        const bool ok = m_buffer.size() == 0 || m_device->write(m_buffer.data()) == m_buffer.size();
+        m_buffer.buffer().clear();
+        m_buffer.seek(0);
+        m_ok = m_ok && ok;
+        return m_ok;
+    }
+
+private:
+    static constexpr qint64 kChunkBytes = 1 << 20;
+    QIODevice* m_device;
+    QBuffer m_buffer;
+    bool m_ok = true;
+};
+
 }  // namespace
 
 CXMLResultsSerializer::CXMLResultsSerializer(QObject* parent) : CResultsSerializer(parent) {}
@@ -111,7 +153,8 @@ bool CXMLResultsSerializer::WriteMeasurement(CDataSetMeasurement* dataset, QIODe
     if (!dataset || !device || dataset->GetMeasureBlocks().empty()) {
         return false;
     }
-    QXmlStreamWriter writer(device);
+    ChunkedOutput output(device);
+    QXmlStreamWriter writer(output.Device());
     writer.setAutoFormatting(true);
     WriteHeader(writer, XmlTags::kDescriptionMeasurement);
     WriteDatasetStart(writer, *dataset, XmlTags::kDatasetTypeMeasurement);
@@ -122,13 +165,12 @@ bool CXMLResultsSerializer::WriteMeasurement(CDataSetMeasurement* dataset, QIODe
         }
         writer.writeStartElement(XmlTags::kMeasurements);
         writer.writeTextElement(XmlTags::kComment, CRecordText::XmlSafe(block->GetComment()));
-        rows.clear();
-        CRecordText::AppendBlockRows(rows, *block, XmlTags::kColumnSeparator);
-        writer.writeTextElement(XmlTags::kFlux, rows);
+        WriteFlux(writer, output.Device(), *block, rows);
         writer.writeEndElement();  // measurements
+        output.FlushIfLarge();
     }
     WriteEnd(writer);
-    return !writer.hasError();
+    return output.Flush() && !writer.hasError();
 }
 
 bool CXMLResultsSerializer::WriteMapping(CDataSetMapping* dataset, QIODevice* device)
@@ -136,7 +178,8 @@ bool CXMLResultsSerializer::WriteMapping(CDataSetMapping* dataset, QIODevice* de
     if (!dataset || !device || dataset->GetMeasureBlocks().empty()) {
         return false;
     }
-    QXmlStreamWriter writer(device);
+    ChunkedOutput output(device);
+    QXmlStreamWriter writer(output.Device());
     writer.setAutoFormatting(true);
     WriteHeader(writer, XmlTags::kDescriptionMapping);
     WriteDatasetStart(writer, *dataset, XmlTags::kDatasetTypeMapping);
@@ -157,13 +200,12 @@ bool CXMLResultsSerializer::WriteMapping(CDataSetMapping* dataset, QIODevice* de
         writer.writeAttribute(XmlTags::kUnit, kOrientationUnit);
         writer.writeCharacters(TripleText(orientation.GetRoll(), orientation.GetPitch(), orientation.GetYaw()));
         writer.writeEndElement();  // orientation
-        rows.clear();
-        CRecordText::AppendBlockRows(rows, *block, XmlTags::kColumnSeparator);
-        writer.writeTextElement(XmlTags::kFlux, rows);
+        WriteFlux(writer, output.Device(), *block, rows);
         writer.writeEndElement();  // measurements
+        output.FlushIfLarge();
     }
     WriteEnd(writer);
-    return !writer.hasError();
+    return output.Flush() && !writer.hasError();
 }
 
 // ---- Reading ---------------------------------------------------------------------------------
@@ -187,6 +229,7 @@ bool CXMLResultsSerializer::Fail(const QString& error)
 bool CXMLResultsSerializer::Read(QIODevice* device, CDataset* dataset, Kind kind)
 {
     m_lastError.clear();
+    m_timestamps = CRecordText::TimestampParser();
     if (!dataset) {
         return Fail(tr("No dataset to read into"));
     }
@@ -370,7 +413,6 @@ void CXMLResultsSerializer::ReadFlux(const QString& text, CMeasureBlock& block)
     auto& results = block.GetResults();
     results.reserve(results.size() + text.count(QLatin1Char('\n')) + 1);
 
-    CRecordText::TimestampParser timestamps;
     QSharedPointer<CFieldIntensityResult> sample;
     int column = 0;
     const QChar* data = text.constData();
@@ -417,7 +459,7 @@ void CXMLResultsSerializer::ReadFlux(const QString& text, CMeasureBlock& block)
             case 0: {
                 QDateTime timestamp;
                 quint64 nanoseconds = 0;
-                timestamps.Parse(field, timestamp, nanoseconds);
+                m_timestamps.Parse(field, timestamp, nanoseconds);
                 sample->SetTimestamp(timestamp);
                 sample->SetNanoseconds(nanoseconds);
                 break;

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "engine/files/CRecordText.h"
 #include "engine/files/CResultsSerializer.h"
 
 class CDataset;
@@ -61,4 +62,5 @@ private:
     qulonglong m_resultsCounter = 0;
     QString m_datasetVersion;
     QString m_columnSeparator;
+    CRecordText::TimestampParser m_timestamps;  // its per-second cache spans blocks
 };
