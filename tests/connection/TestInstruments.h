@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Instruments, a list provider and a dialog provider for the view-model tests: the instruments
+// connect as the test says, the provider hands out the list the test sets and notes re-entrant
+// reads, and the dialog provider answers questions from a script and records every box.
+
+#include <QList>
+#include <QPair>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+#include "app/shell/seams/CDialogProvider.h"
+#include "types/plugins/CInstrument.h"
+#include "types/plugins/CInstrumentListProvider.h"
+
+class CTestInstrument : public CInstrument
+{
+    Q_OBJECT
+public:
+    CTestInstrument(const QString& name, const QString& serialNumber, const QString& model = QStringLiteral("QVX-3A"))
+    {
+        SetName(name);
+        SetSerialNumber(serialNumber);
+        SetModel(model);
+        SetStatusString(QStringLiteral("Disconnected"));
+    }
+
+    bool connectSucceeds = true;
+    int connectCalls = 0;
+    int disconnectCalls = 0;
+
+    bool Connect() override
+    {
+        ++connectCalls;
+        if (!connectSucceeds) {
+            return false;
+        }
+        SetIsConnected(true);
+        SetStatusString(QStringLiteral("Connected"));
+        return true;
+    }
+    void Disconnect() override
+    {
+        ++disconnectCalls;
+        SetIsConnected(false);
+        SetStatusString(QStringLiteral("Disconnected"));
+    }
+    void SendTrigger() override {}
+    void StartMeasurement() override { SetIsRunning(true); }
+    void StopMeasurement() override { SetIsRunning(false); }
+    void CalibrateZeroOffset(bool) override {}
+    void RestoreZeroOffsetToFactory() override {}
+};
+
+class CTestProvider : public CInstrumentListProvider
+{
+    Q_OBJECT
+public:
+    QList<QSharedPointer<CInstrument>> instruments;
+    QList<QPair<QString, int>> serialPortSettings;
+    int reads = 0;
+    int depth = 0;
+    int maxDepth = 0;              ///< above 1 when a list read started while another was running
+    std::function<void()> onRead;  ///< runs inside each read, to look at the world from there
+
+    QList<QSharedPointer<CInstrument>> GetInstrumentList() override
+    {
+        ++reads;
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        if (onRead) {
+            onRead();
+        }
+        --depth;
+        return instruments;
+    }
+    void SetSerialPortSettings(QString port, int baudRate) override { serialPortSettings.append({port, baudRate}); }
+};
+
+class CScriptedDialogProvider final : public CDialogProvider
+{
+public:
+    struct Box
+    {
+        Icon icon;
+        QString text;
+        QString informativeText;
+    };
+
+    CScriptedDialogProvider() : m_previous(CDialogProvider::SetInstance(this)) {}
+    ~CScriptedDialogProvider() override { CDialogProvider::SetInstance(m_previous); }
+    CScriptedDialogProvider(const CScriptedDialogProvider&) = delete;
+    CScriptedDialogProvider& operator=(const CScriptedDialogProvider&) = delete;
+
+    /// Answers in order; Cancel once the script is used up.
+    QList<bool> answers;
+    QStringList questions;
+    QVector<Box> messages;
+    std::function<void()> onQuestion;  ///< runs while the question is "open"
+
+    bool Question(const QString& text, const QString&) override
+    {
+        questions.append(text);
+        if (onQuestion) {
+            onQuestion();
+        }
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    void Message(Icon icon, const QString& text, const QString& informativeText) override
+    {
+        messages.append({icon, text, informativeText});
+    }
+    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString ExistingDirectory(const QString&, const QString&) override { return {}; }
+
+private:
+    CDialogProvider* m_previous;
+};
