@@ -132,6 +132,7 @@ void CInstrumentSupervisor::SetActiveInstrument(QSharedPointer<CInstrument> inst
             m_Instrument.clear();
             return;
         }
+        qInfo().noquote() << "Instrument connected:" << instrument->GetName() << "-" << instrument->GetSerialNumber();
     }
     SetHasActiveInstrument(!m_Instrument.isNull());
 }
