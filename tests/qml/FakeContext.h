@@ -3,6 +3,12 @@
 
 // Small stand-ins for the objects the main window reads from the QML context, with the
 // properties and invokables the QML uses and a record of what it called.
+//
+// Every QML file of the bundle is loaded with these objects and must not produce a single
+// warning. A page that reads a context object of its own ("SettingsPageViewModel",
+// "ConnectionPageViewModel", "ActiveOperation", ...) adds a fake of it here and sets it in
+// tst_QmlResources::CreateEngine. Inline components (`component X: ...`) do not see the file's
+// JavaScript imports in Qt 5.15 ("Cannot read property 'DarkText' of null"): use a file.
 
 #include <QAbstractListModel>
 #include <QDateTime>
