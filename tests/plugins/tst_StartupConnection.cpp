@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real program with the simulated plug-ins in its folders: the instrument named in the
+// saved connection settings is connected at start-up, and the first page follows from it.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char kConnectedLine[] = "Instrument connected: QMT-3A Simulated - QS24-01187";
+
+QByteArray ConnectionFile(const QString& serialNumber)
+{
+    return QByteArray(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SETTINGS>\n"
+               "    <Name>QMT-3A Simulated</Name>\n    <SerialNumber>") +
+           serialNumber.toUtf8() +
+           QByteArray(
+               "</SerialNumber>\n    <SerialPort>/dev/ttyS0</SerialPort>\n"
+               "    <BaudRate>9600</BaudRate>\n</SETTINGS>\n");
+}
+
+}  // namespace
+
+class tst_StartupConnection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void connectsTheSavedInstrument_data()
+    {
+        QTest::addColumn<QString>("savedSerial");  // empty: no connection settings file
+        QTest::addColumn<QString>("connectMode");  // QUVEXAL_SIMULATED_CONNECT
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("saved instrument: connected, Meter page") << "QS24-01187"
+                                                                 << "" << true << "";
+        QTest::newRow("no file: instrument-selection page") << ""
+                                                            << "" << false << "";
+        QTest::newRow("saved instrument not listed") << "QX99-00000"
+                                                     << "" << false << "";
+        QTest::newRow("saved instrument refuses the connection") << "QS24-01187"
+                                                                 << "fail" << false << "";
+        QTest::newRow("saved instrument throws on connect")
+            << "QS24-01187"
+            << "throw" << false << "Error occured when connecting the instrument.";
+    }
+
+    void connectsTheSavedInstrument()
+    {
+        QFETCH(QString, savedSerial);
+        QFETCH(QString, connectMode);
+        QFETCH(bool, connected);
+        QFETCH(QString, warning);
+
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString dataHome = home.filePath(QStringLiteral(".local/share"));
+        const QString appData = dataHome + QStringLiteral("/Quvexal");
+        QVERIFY(QDir().mkpath(appData));
+        if (!savedSerial.isEmpty()) {
+            QFile file(appData + QStringLiteral("/QuvexalConnectionSettings.xml"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ConnectionFile(savedSerial));
+        }
+        // No version check: the start-up must not wait on a network that is not there.
+        {
+            QFile file(appData + QStringLiteral("/QuvexalApplicationSettings.xml"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<?xml version=\"1.0\"?>\n<SETTINGS><CheckForNewVersion>0</CheckForNewVersion></SETTINGS>\n");
+        }
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+        QDir().mkpath(home.filePath(QStringLiteral(".runtime")));
+        QFile::setPermissions(home.filePath(QStringLiteral(".runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral(".runtime")));
+        if (env.contains(QStringLiteral("DISPLAY")) && env.value(QStringLiteral("QT_QPA_PLATFORM")) != "offscreen") {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+        } else {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        }
+        env.remove(QStringLiteral("QUVEXAL_SIMULATED_CONNECT"));
+        if (!connectMode.isEmpty()) {
+            env.insert(QStringLiteral("QUVEXAL_SIMULATED_CONNECT"), connectMode);
+        }
+
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(QUVEXAL_BIN_DIR "/Quvexal"), QStringList());
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        QByteArray output;
+        QElapsedTimer clock;
+        clock.start();
+        while (!output.contains("Main window loaded") && clock.elapsed() < 20000 &&
+               program.state() == QProcess::Running) {
+            program.waitForReadyRead(200);
+            output += program.readAllStandardError();
+        }
+        QVERIFY2(output.contains("Main window loaded"), output.constData());
+        program.terminate();
+        QVERIFY(program.waitForFinished(15000));
+        output += program.readAllStandardError();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 0, output.constData());
+
+        // The instruments were listed before the default one was looked for.
+        QVERIFY2(output.contains("Simulated instrument driver started"), output.constData());
+        QCOMPARE(output.contains(kConnectedLine), connected);
+        if (!warning.isEmpty()) {
+            QVERIFY2(output.contains(warning.toUtf8()), output.constData());
+        }
+        QFile log(appData + QStringLiteral("/Quvexal.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll().contains(kConnectedLine), connected);
+
+        // The Meter page makes the measure operation active, which saves its parameter file
+        // when the program quits; the instrument-selection page has no operation.
+        QCOMPARE(QFile::exists(appData + QStringLiteral("/QuvexalMeasureSettings.xml")), connected);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_StartupConnection)
+#include "tst_StartupConnection.moc"
