@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings page of the resource bundle over the real view model, settings object and
+// settings file, driven with the mouse and keyboard on a virtual display.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QMetaProperty>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+#include <memory>
+
+#include "app/shell/settings/CSettings.h"
+#include "app/shell/utils/ApplicationConstants.h"
+#include "app/shell/utils/CUtils.h"
+#include "presentation/settings/CSettingsPageViewModel.h"
+#include "tests/settingspage/ScriptedDialogs.h"
+#include "types/core/CUnits.h"
+
+namespace {
+
+const QString kAppDir = QStringLiteral("/opt/quvexal/bin");
+const QString kRestartBox =
+    QStringLiteral("Restart application | Please restart the application to apply the new settings");
+
+QMutex g_mutex;
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        QMutexLocker lock(&g_mutex);
+        g_warnings << message;
+    }
+    g_previous(type, context, message);
+}
+
+QStringList TakeWarnings()
+{
+    QMutexLocker lock(&g_mutex);
+    QStringList result;
+    result.swap(g_warnings);
+    return result;
+}
+
+QByteArray ReadSettingsFile()
+{
+    QFile file(CSettings::SettingsFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QVariantMap Snapshot(const QObject& object)
+{
+    QVariantMap values;
+    const QMetaObject* meta = object.metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        values.insert(QString::fromLatin1(meta->property(i).name()), meta->property(i).read(&object));
+    }
+    return values;
+}
+
+}  // namespace
+
+class tst_SettingsPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CScriptedDialogs> m_dialogs;
+    std::unique_ptr<CSettings> m_settings;
+    std::unique_ptr<CUtils> m_utils;
+    std::unique_ptr<CSettingsPageViewModel> m_viewModel;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem* m_page = nullptr;
+
+    // Opens the page as the main view model does: view model first, then the QML.
+    void OpenPage()
+    {
+        m_viewModel = std::make_unique<CSettingsPageViewModel>();
+        m_engine = std::make_unique<QQmlEngine>();
+        QQmlContext* context = m_engine->rootContext();
+        context->setContextProperty(QStringLiteral("SettingsPageViewModel"), m_viewModel.get());
+        context->setContextProperty(QStringLiteral("ActivePageViewModel"), m_viewModel.get());
+        context->setContextProperty(QStringLiteral("Settings"), m_settings.get());
+        context->setContextProperty(QStringLiteral("Utils"), m_utils.get());
+        context->setContextProperty(QStringLiteral("QtVersion"), QString::fromLatin1(qVersion()));
+        context->setContextProperty(QStringLiteral("OrganizationName"), ApplicationConstants::OrganizationName);
+        context->setContextProperty(QStringLiteral("OrganizationWebsite"), ApplicationConstants::OrganizationWebsite);
+        context->setContextProperty(QStringLiteral("OrganizationEmail"), ApplicationConstants::OrganizationEmail);
+        context->setContextProperty(QStringLiteral("OrganizationLogo"), ApplicationConstants::OrganizationLogo);
+        context->setContextProperty(QStringLiteral("AppName"), ApplicationConstants::AppName);
+        context->setContextProperty(QStringLiteral("Version"), ApplicationConstants::Version);
+
+        QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Resources/Pages/SettingsPage.qml")));
+        QVERIFY2(!component.isError(), qPrintable(component.errorString()));
+        m_page = qobject_cast<QQuickItem*>(component.create());
+        QVERIFY(m_page);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(820, 700);
+        m_page->setParentItem(m_window->contentItem());
+        m_page->setSize(QSizeF(820, 700));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    // Leaves the page as the main view model does: the QML goes first, the view model later.
+    void LeavePage()
+    {
+        delete m_page;
+        m_page = nullptr;
+        m_window.reset();
+        m_engine.reset();
+        m_viewModel.reset();
+        QCoreApplication::processEvents();
+    }
+
+    QQuickItem* Find(const char* name) const
+    {
+        QQuickItem* item = m_page->findChild<QQuickItem*>(QString::fromLatin1(name));
+        if (!item) {
+            qWarning("no item %s", name);
+        }
+        return item;
+    }
+
+    // The flickable of the option list.
+    QQuickItem* OptionList() const { return Find("settingsPath")->property("contentItem").value<QQuickItem*>(); }
+
+    // Scrolls the option list until the item is in view, then clicks its centre.
+    void Click(QQuickItem* item)
+    {
+        QVERIFY(item);
+        QQuickItem* list = OptionList();
+        QVERIFY(list);
+        if (list->isAncestorOf(item)) {
+            auto* content = list->property("contentItem").value<QQuickItem*>();
+            const double y = item->mapToItem(content, QPointF(0, item->height() / 2)).y();
+            const double range = list->property("contentHeight").toDouble() - list->height();
+            list->setProperty("contentY", qBound(0.0, y - list->height() / 2, qMax(0.0, range)));
+            QCoreApplication::processEvents();
+        }
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QCoreApplication::processEvents();
+    }
+
+    // Types `text` into a number row and finishes the edit with Return.
+    void TypeInto(const char* rowName, const QString& text)
+    {
+        QQuickItem* row = Find(rowName);
+        QVERIFY(row);
+        auto* field = row->property("field").value<QQuickItem*>();
+        QVERIFY(field);
+        auto* textField = field->property("textField").value<QQuickItem*>();
+        Click(textField);
+        QVERIFY(textField->hasActiveFocus());
+        for (const QChar c : text) {
+            QTest::keyClick(m_window.get(), c.toLatin1());
+        }
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    QQuickItem* CheckBoxOf(const char* name)
+    {
+        QQuickItem* item = Find(name);
+        return item ? item->property("checkBox").value<QQuickItem*>() : nullptr;
+    }
+
+    void Grab(const QString& name)
+    {
+        QTest::qWait(100);
+        const QImage image = m_window->grabWindow();
+        QVERIFY(!image.isNull());
+        const QString dir = QDir::currentPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        QVERIFY(image.save(dir + QLatin1Char('/') + name));
+    }
+
+    void ScrollTo(double fraction)
+    {
+        QQuickItem* list = OptionList();
+        const double range = list->property("contentHeight").toDouble() - list->height();
+        list->setProperty("contentY", qMax(0.0, range * fraction));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        g_previous = qInstallMessageHandler(CollectWarnings);
+        for (const char* font :
+             {":/Resources/Fonts/QVN-Oxygen-Regular.ttf", ":/Resources/Fonts/QVN-Oxygen-Bold.ttf",
+              ":/Resources/Fonts/QVN-Oxygen-Light.ttf", ":/Resources/Fonts/OxygenMono-Regular.ttf"}) {
+            QVERIFY(QFontDatabase::addApplicationFont(QString::fromLatin1(font)) >= 0);
+        }
+        qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
+    }
+
+    void init()
+    {
+        QFile::remove(CSettings::SettingsFilePath());
+        m_dialogs = std::make_unique<CScriptedDialogs>();
+        m_settings = std::make_unique<CSettings>(kAppDir);
+        m_utils = std::make_unique<CUtils>();
+        CSettingsPageViewModel::SetSettings(m_settings.get());
+        TakeWarnings();
+    }
+
+    void cleanup()
+    {
+        LeavePage();
+        CSettingsPageViewModel::SetSettings(nullptr);
+        m_utils.reset();
+        m_settings.reset();
+        m_dialogs.reset();
+        const QStringList warnings = TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    }
+
+    void openingAndLeavingUntouchedChangesNothing_data()
+    {
+        QTest::addColumn<bool>("withFile");
+        QTest::newRow("first start") << false;
+        QTest::newRow("saved non-default settings") << true;
+    }
+
+    void openingAndLeavingUntouchedChangesNothing()
+    {
+        QFETCH(bool, withFile);
+        if (withFile) {
+            m_settings->setEnableMeterMode(false);
+            m_settings->setMeter3DCameraPreset(QtDataVisualization::Q3DCamera::CameraPresetLeftHigh);
+            m_settings->setMapping3DCameraPreset(QtDataVisualization::Q3DCamera::CameraPresetDirectlyBelow);
+            m_settings->setMapping2DPlotHorizontalAxisType(CSettings::e_HorizAxisIsTime);
+            m_settings->setMapping3DZoomLevel(33.5);
+            m_settings->setSaveRecordingsAsCsv(true);
+            m_settings->setLogMaxHistoryCount(4000000000u);
+            m_settings->setMappingMaxMeasurementCount(123456789012ULL);
+            QVERIFY(m_settings->WriteSettingsFile());
+        }
+        const QByteArray fileBefore = ReadSettingsFile();
+        const QVariantMap settingsBefore = Snapshot(*m_settings);
+
+        OpenPage();
+        QTest::qWait(100);
+        QCOMPARE(m_viewModel->HasUnsavedParameter(), false);
+        QCOMPARE(Snapshot(*m_settings), settingsBefore);
+        if (withFile) {
+            QCOMPARE(Find("meter3DSection")->isVisible(), false);
+            QCOMPARE(Find("mapping2DHorizontalAxisComboBox")->property("currentText").toString(),
+                     QStringLiteral("Time"));
+            auto* lines = Find("logMaxHistoryCountRow")->property("field").value<QObject*>();
+            QCOMPARE(lines->property("text").toString(), QStringLiteral("4000000000"));
+        }
+        LeavePage();
+
+        QCOMPARE(Snapshot(*m_settings), settingsBefore);
+        QCOMPARE(ReadSettingsFile(), fileBefore);
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(m_dialogs->questions.isEmpty());
+    }
+
+    void editSaveAndRestoreDefaults()
+    {
+        OpenPage();
+        QCOMPARE(Find("aboutNameText")->property("text").toString(), QStringLiteral("Quorvane Quvexal v1.2.4"));
+        const QString legal = Find("legalText")->property("text").toString();
+        QVERIFY2(legal.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())), qPrintable(legal));
+        QVERIFY(legal.contains(QLatin1String("GNU Lesser General Public License, version 3")));
+        QVERIFY(legal.contains(QLatin1String("sources.debian.org")));
+        Grab(QStringLiteral("settings-page-top.png"));
+
+        // The CSV box: in force at once, and the page is unsaved.
+        Click(CheckBoxOf("saveRecordingsAsCsvCheckBox"));
+        QCOMPARE(m_settings->SaveRecordingsAsCsv(), true);
+        QCOMPARE(m_viewModel->HasUnsavedParameter(), true);
+
+        // "Lines in log" typed: in force at once.
+        TypeInto("logMaxHistoryCountRow", QStringLiteral("500"));
+        QCOMPARE(m_viewModel->LogMaxHistoryCount(), 500u);
+        QCOMPARE(m_settings->LogMaxHistoryCount(), 500u);
+
+        // A count below the minimum is refused and the field shows the count again.
+        TypeInto("measurementMaxMeasurementCountRow", QStringLiteral("-5"));
+        QCOMPARE(m_settings->MeasurementMaxMeasurementCount(), 120000ULL);
+        QCOMPARE(Find("measurementMaxMeasurementCountRow")->property("field").value<QObject*>()->property("text"),
+                 QVariant(QStringLiteral("120000")));
+
+        // Unticking "Meter" hides its plot options at once.
+        QVERIFY(Find("meter3DSection")->isVisible());
+        Click(CheckBoxOf("enableMeterModeCheckBox"));
+        QCOMPARE(m_settings->EnableMeterMode(), false);
+        QVERIFY(!Find("meter3DSection")->isVisible());
+
+        // A zoom typed with a decimal comma reaches the settings.
+        TypeInto("mapping3DZoomLevelRow", QStringLiteral("72,5"));
+        QCOMPARE(m_settings->Mapping3DZoomLevel(), 72.5);
+        ScrollTo(0.55);
+        Grab(QStringLiteral("settings-page-edited.png"));
+        ScrollTo(1.0);
+        Grab(QStringLiteral("settings-page-about.png"));
+
+        QVERIFY(!QFile::exists(CSettings::SettingsFilePath()));
+        Click(Find("saveButton"));
+        QCOMPARE(m_dialogs->messages, QStringList{kRestartBox});
+        QCOMPARE(m_viewModel->HasUnsavedParameter(), false);
+        {
+            CSettings fromFile(kAppDir);
+            QCOMPARE(fromFile.SaveRecordingsAsCsv(), true);
+            QCOMPARE(fromFile.LogMaxHistoryCount(), 500u);
+            QCOMPARE(fromFile.EnableMeterMode(), false);
+            QCOMPARE(fromFile.Mapping3DZoomLevel(), 72.5);
+        }
+
+        // Restore defaults answered with Cancel: nothing changes.
+        const QByteArray saved = ReadSettingsFile();
+        m_dialogs->answer = false;
+        Click(Find("restoreDefaultsButton"));
+        QCOMPARE(m_dialogs->questions.size(), 1);
+        QCOMPARE(ReadSettingsFile(), saved);
+        QCOMPARE(m_settings->LogMaxHistoryCount(), 500u);
+        QCOMPARE(m_dialogs->messages.size(), 1);
+
+        // With OK: the defaults are shown, in force and in the file.
+        m_dialogs->answer = true;
+        Click(Find("restoreDefaultsButton"));
+        QCOMPARE(m_dialogs->questions.size(), 2);
+        QCOMPARE(m_dialogs->messages, (QStringList{kRestartBox, kRestartBox}));
+        QCOMPARE(m_settings->LogMaxHistoryCount(), 200u);
+        QCOMPARE(m_settings->EnableMeterMode(), true);
+        QTRY_VERIFY(Find("meter3DSection")->isVisible());
+        QCOMPARE(Find("logMaxHistoryCountRow")->property("field").value<QObject*>()->property("text"),
+                 QVariant(QStringLiteral("200")));
+        QCOMPARE(CheckBoxOf("enableMeterModeCheckBox")->property("checked").toBool(), true);
+        QCOMPARE(m_viewModel->HasUnsavedParameter(), false);
+        CSettings fromFile(kAppDir);
+        QCOMPARE(fromFile.LogMaxHistoryCount(), 200u);
+        QCOMPARE(fromFile.EnableMeterMode(), true);
+    }
+
+    void comboBoxWritesTheCameraPreset()
+    {
+        QVERIFY(m_settings->WriteSettingsFile());
+        OpenPage();
+        QQuickItem* combo = Find("meter3DCameraPresetComboBox");
+        QCOMPARE(combo->property("currentText").toString(), QStringLiteral("Isometric Right"));
+        auto* box = combo->property("comboBox").value<QQuickItem*>();
+        QVERIFY(box);
+        // The arrow keys choose the next preset, as a user would.
+        Click(box);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);  // closes the list the click opened
+        QTest::keyClick(m_window.get(), Qt::Key_Down);
+        QCOMPARE(static_cast<int>(m_settings->Meter3DCameraPreset()), 15);
+        QCOMPARE(combo->property("currentText").toString(), QStringLiteral("Isometric Right High"));
+        QCOMPARE(m_viewModel->HasUnsavedParameter(), true);
+
+        // Reading the file back brings the combo box back with the settings.
+        m_viewModel->restore();
+        QCOMPARE(static_cast<int>(m_settings->Meter3DCameraPreset()), 14);
+        QCOMPARE(combo->property("currentText").toString(), QStringLiteral("Isometric Right"));
+        QCOMPARE(m_viewModel->HasUnsavedParameter(), false);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    // The folder dialogs of the page fall back to widgets where the platform has none.
+    QApplication app(argc, argv);
+    tst_SettingsPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_SettingsPage.moc"
