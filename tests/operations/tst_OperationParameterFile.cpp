@@ -1,0 +1,409 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The operation-parameter files: the format against golden files, the round trip, the
+// defaults for a missing or damaged file, the reading rules, and a failed save that must
+// keep the previous file.
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+
+#include "OperationFakes.h"
+#include "app/shell/plugins/CPluginsManager.h"
+#include "app/shell/settings/CSettings.h"
+#include "app/shell/utils/ApplicationConstants.h"
+#include "engine/instruments/CInstrumentSupervisor.h"
+#include "engine/operations/COperationsManager.h"
+
+namespace {
+
+const QString kData = QStringLiteral(QUVEXAL_TEST_DATA_DIR "/operations/");
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QByteArray Document(const QByteArray& body, const QByteArray& root = "OPERATION_PARAMETERS")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">" + body + "</" + root + ">\n";
+}
+
+/// Lowers the file-size limit for its lifetime, so the next write fails as on a full disk.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~CFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_previous{};
+    bool m_ok = false;
+};
+
+struct Bench
+{
+    explicit Bench(bool withInstrument = false)
+    {
+        plugins.LoadTriggerPlugins();  // the simulated trigger, looked up by name
+        instrument->SetUnitList({CUnits::MILLI_TESLA, CUnits::GAUSS});
+        if (withInstrument) {
+            supervisor.SetActiveInstrument(instrument);
+        }
+    }
+    CSettings settings{QStringLiteral(QUVEXAL_BIN_DIR)};
+    CPluginsManager plugins{&settings};
+    CInstrumentSupervisor supervisor{&settings};
+    QSharedPointer<CFakeInstrument> instrument = QSharedPointer<CFakeInstrument>::create();
+    COperationsManager manager{&settings, &plugins, &supervisor};
+
+    COperationMeasure& measure() { return *manager.GetOperationMeasure(); }
+    COperationMapping& mapping() { return *manager.GetOperationMapping(); }
+    CTriggerPlugin* trigger() { return plugins.GetTriggerPlugins().value(0); }
+};
+
+/// Values that differ from every constructed value and from the defaults.
+void Fill(COperation& operation, CTriggerPlugin* trigger)
+{
+    COperationParameters& holder = *operation.GetOperationParameters();
+    CMeasurementParameters& m = *holder.GetMeasurementParameters();
+    m.SetApplyConfiguration(false);
+    m.SetRange(2.5f);
+    m.SetAutoRange(true);
+    m.SetEnableAdcUnit(true);
+    m.SetUnits(CUnits::MICRO_TESLA);
+    m.SetUncertaintyUnits(CUnits::PERCENT);
+    m.SetAveraging(7);
+    m.SetAcquisitionRate(1234.5);
+    m.SetDisplayRate(2.5);
+    m.SetFrequencyMin(3.25);
+    m.SetTriggerMode(CTrigger::EXTERNAL);
+    m.SetTriggerPlugin(trigger);
+    m.SetApplyConfiguration(true);
+    holder.GetLimitsParameters()->SetLimitsFileName(QStringLiteral("limits name"));
+    CAlarmParametersMeter& meter = *holder.GetAlarmParametersMeter();
+    meter.SetAxis(CAxis::Bz);
+    meter.SetState(CAlarm::Audio);
+    meter.SetMinimum(-1.5);
+    meter.SetMaximum(123456789.0);
+    holder.GetAlarmParametersSpectrum()->SetState(CAlarm::FlagNotification);
+    holder.GetAlarmParametersAcAnalysis()->SetAxis(CAxis::BBprime);
+    holder.GetAlarmParametersAcAnalysis()->SetState(CAlarm::Notification);
+    CAlarmParametersMapping& mapping = *holder.GetAlarmParametersMapping();
+    mapping.SetAxis(CAxis::dB);
+    mapping.SetState(CAlarm::Notification);
+    mapping.SetMinimum(0.001);
+    mapping.SetMaximum(42.0);
+}
+
+void FillGrid(CMappingParameters& parameters, CMapperPlugin* mapper)
+{
+    CMapperPositionSourceCartesian* grid = parameters.GetMapperSourceCartesian();
+    grid->GetX()->SetStart(-10.0);
+    grid->GetX()->SetStop(10.0);
+    grid->GetX()->SetStepSize(2.5);
+    grid->GetY()->SetStop(4.0);
+    grid->GetY()->SetStepSize(0.5);
+    grid->GetZ()->SetStart(1.0);
+    grid->GetZ()->SetStop(3.0);
+    grid->GetOrientation()->SetRoll(10.0);
+    grid->GetOrientation()->SetPitch(-20.0);
+    grid->GetOrientation()->SetYaw(90.0);
+    parameters.SetMapperSource(grid);
+    parameters.SetSelectedMapper(mapper);
+}
+
+}  // namespace
+
+class tst_OperationParameterFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void init() { QDir(ApplicationConstants::AppDataFolder).removeRecursively(); }
+
+    void initTestCase()
+    {
+        Bench bench;
+        QVERIFY2(bench.trigger() != nullptr, "the simulated trigger plug-in was not built");
+    }
+
+    void writesTheGoldenFiles_data()
+    {
+        QTest::addColumn<bool>("mappingOperation");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("measure") << false << "golden_measure.xml";
+        QTest::newRow("mapping, Cartesian grid") << true << "golden_mapping.xml";
+    }
+    void writesTheGoldenFiles()
+    {
+        QFETCH(bool, mappingOperation);
+        QFETCH(QString, golden);
+        Bench bench;
+        CFakeStopAndGoMapper stage;
+        COperation& operation = mappingOperation ? static_cast<COperation&>(bench.mapping()) : bench.measure();
+        Fill(operation, bench.trigger());
+        if (mappingOperation) {
+            FillGrid(*bench.mapping().GetMappingParameters(), &stage);
+        }
+        operation.SaveParameters(Path(golden));
+        const QByteArray written = ReadAll(Path(golden));
+        // After a deliberate format change: QUVEXAL_WRITE_GOLDEN=1, then review the diff.
+        if (qEnvironmentVariableIsSet("QUVEXAL_WRITE_GOLDEN")) {
+            WriteAll(kData + golden, written);
+        }
+        QCOMPARE(written, ReadAll(kData + golden));
+    }
+
+    void mappingSectionForAFileSourceAndForNothingSelected()
+    {
+        Bench bench;
+        CMappingParameters& parameters = *bench.mapping().GetMappingParameters();
+        parameters.GetMapperSourceFile()->GetMappingFile()->SetFilePath(QStringLiteral("/data/grid.xml"));
+        parameters.SetMapperSource(parameters.GetMapperSourceFile());
+        bench.mapping().SaveParameters(Path("file.xml"));
+        const QByteArray file = ReadAll(Path("file.xml"));
+        QVERIFY(file.contains("<Source>File</Source>"));
+        QVERIFY(file.contains("<QuorvaneMappingFile>/data/grid.xml</QuorvaneMappingFile>"));
+        QVERIFY(!file.contains("MAPPING_POSITION_PARAMETERS"));
+
+        parameters.SetMapperSource(nullptr);
+        bench.mapping().SaveParameters(Path("none.xml"));
+        const QByteArray none = ReadAll(Path("none.xml"));
+        QVERIFY(none.contains("<Mapper></Mapper>"));
+        QVERIFY(none.contains("<Source></Source>"));
+    }
+
+    void roundTrip()
+    {
+        Bench first;
+        CFakeStopAndGoMapper stage;
+        Fill(first.mapping(), first.trigger());
+        FillGrid(*first.mapping().GetMappingParameters(), &stage);
+        first.mapping().SaveParameters(Path("trip.xml"));
+
+        Bench second;
+        QSignalSpy done(&second.mapping(), &COperation::OnLoadMeasParametersDone);
+        QSignalSpy bracket(second.mapping().MeasurementParameters(),
+                           &CMeasurementParameters::ApplyConfigurationChanged);
+        QVERIFY(second.mapping().LoadParameters(Path("trip.xml")));
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(bracket.count(), 2);  // one group of writes: false, then true
+        QVERIFY(second.mapping().MeasurementParameters()->GetApplyConfiguration());
+
+        const CMeasurementParameters& a = *first.mapping().MeasurementParameters();
+        const CMeasurementParameters& b = *second.mapping().MeasurementParameters();
+        QCOMPARE(b.GetRange(), a.GetRange());
+        QCOMPARE(b.GetAutoRange(), true);
+        QCOMPARE(b.GetEnableAdcUnit(), true);
+        QCOMPARE(b.GetUnits(), CUnits::MICRO_TESLA);
+        QCOMPARE(b.GetUncertaintyUnits(), CUnits::PERCENT);
+        QCOMPARE(b.GetUncertaintyUnitList(),
+                 QList<CUnits::UnitType>({CUnits::GetUncertaintyUnit(CUnits::MICRO_TESLA), CUnits::PERCENT}));
+        QCOMPARE(b.GetAveraging(), 7);
+        QCOMPARE(b.GetAcquisitionRate(), a.GetAcquisitionRate());
+        QCOMPARE(b.GetDisplayRate(), a.GetDisplayRate());
+        QCOMPARE(b.GetFrequencyMin(), 3.25);
+        QCOMPARE(b.GetFrequencyMax(), a.GetFrequencyMax());
+        QCOMPARE(b.GetTriggerMode(), CTrigger::EXTERNAL);
+        QCOMPARE(b.GetTriggerPlugin(), second.trigger());
+
+        COperationParameters& h = *second.mapping().GetOperationParameters();
+        QCOMPARE(h.GetLimitsParameters()->GetLimitsFileName(), QStringLiteral("limits name"));
+        QCOMPARE(h.GetAlarmParametersMeter()->GetAxis(), CAxis::Bz);
+        QCOMPARE(h.GetAlarmParametersMeter()->GetState(), CAlarm::Audio);
+        QCOMPARE(h.GetAlarmParametersMeter()->GetMinimum(), -1.5);
+        QCOMPARE(h.GetAlarmParametersMeter()->GetMaximum(), 123457000.0);  // six significant digits
+        QCOMPARE(h.GetAlarmParametersSpectrum()->GetState(), CAlarm::FlagNotification);
+        QCOMPARE(h.GetAlarmParametersAcAnalysis()->GetAxis(), CAxis::BBprime);
+        QCOMPARE(h.GetAlarmParametersAcAnalysis()->GetState(), CAlarm::Notification);
+        QCOMPARE(h.GetAlarmParametersMapping()->GetAxis(), CAxis::dB);
+        QCOMPARE(h.GetAlarmParametersMapping()->GetMinimum(), 0.001);
+
+        CMapperPositionSourceCartesian* grid = second.mapping().GetMappingParameters()->GetMapperSourceCartesian();
+        QCOMPARE(grid->GetX()->GetStart(), -10.0);
+        QCOMPARE(grid->GetX()->GetStepSize(), 2.5);
+        QCOMPARE(grid->GetY()->GetStop(), 4.0);
+        QCOMPARE(grid->GetZ()->GetStart(), 1.0);
+        QCOMPARE(grid->GetOrientation()->GetPitch(), -20.0);
+        QCOMPARE(grid->GetPointCount(), 9 * 9 * 3);
+        // The mapper and the source are chosen on the panel, not by the file.
+        QCOMPARE(second.mapping().GetMappingParameters()->GetSelectedMapper(), nullptr);
+        QCOMPARE(second.mapping().GetMappingParameters()->GetMapperSource(), nullptr);
+    }
+
+    void activationWithoutAUsableFileGivesTheDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // empty: no file at all
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("missing") << QByteArray() << QString();
+        QTest::newRow("not XML") << QByteArray("AcquisitionRate=99")
+                                 << "Cannot parse XML file. Error : .*File .*QuvexalMeasureSettings.xml";
+        QTest::newRow("truncated") << Document("<MEASUREMENT_PARAMETERS><Averaging>3</Averaging>").left(90)
+                                   << "Cannot parse XML file";
+    }
+    void activationWithoutAUsableFileGivesTheDefaults()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, warning);
+        if (!content.isEmpty()) {
+            QDir().mkpath(ApplicationConstants::AppDataFolder);
+            WriteAll(ApplicationConstants::AppDataFolder + QStringLiteral("/QuvexalMeasureSettings.xml"), content);
+        }
+        if (!warning.isEmpty()) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+        }
+        Bench bench;
+        bench.measure().MeasurementParameters()->SetAveraging(55);
+        bench.manager.SetActiveOperation(&bench.measure());
+        const CMeasurementParameters& m = *bench.measure().MeasurementParameters();
+        QCOMPARE(m.GetAveraging(), 10);
+        QCOMPARE(m.GetAcquisitionRate(), 20.0);
+        QCOMPARE(m.GetDisplayRate(), 10.0);
+        QCOMPARE(m.GetTriggerMode(), CTrigger::CONTINUOUS);
+        QVERIFY(m.GetApplyConfiguration());
+
+        // Leaving writes a good file, which the next activation reads.
+        bench.manager.ClearActiveOperation();
+        bench.measure().MeasurementParameters()->SetAveraging(33);
+        bench.manager.SetActiveOperation(&bench.measure());
+        QCOMPARE(m.GetAveraging(), 10);
+    }
+
+    void unitsFollowTheActiveInstrument_data()
+    {
+        QTest::addColumn<bool>("withInstrument");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("storedUncertainty");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<int>("uncertainty");
+        // The fake instrument offers mT and G.
+        QTest::newRow("offered unit") << true << "G"
+                                      << "G" << int(CUnits::GAUSS) << int(CUnits::GetUncertaintyUnit(CUnits::GAUSS));
+        QTest::newRow("unit not offered") << true << "µT"
+                                          << "%" << int(CUnits::MILLI_TESLA) << int(CUnits::PERCENT);
+        QTest::newRow("no instrument") << false << "µT"
+                                       << "T" << int(CUnits::MICRO_TESLA)
+                                       << int(CUnits::GetUncertaintyUnit(CUnits::MICRO_TESLA));
+        QTest::newRow("unknown text") << false << "uT"
+                                      << "" << int(CUnits::UNKNOWN) << int(CUnits::GetUncertaintyUnit(CUnits::UNKNOWN));
+    }
+    void unitsFollowTheActiveInstrument()
+    {
+        QFETCH(bool, withInstrument);
+        QFETCH(QString, stored);
+        QFETCH(QString, storedUncertainty);
+        QFETCH(int, units);
+        QFETCH(int, uncertainty);
+        Bench bench(withInstrument);
+        WriteAll(Path("units.xml"),
+                 Document("<MEASUREMENT_PARAMETERS><Units>" + stored.toUtf8() + "</Units><UncertaintyUnits>" +
+                          storedUncertainty.toUtf8() + "</UncertaintyUnits></MEASUREMENT_PARAMETERS>"));
+        QVERIFY(bench.measure().LoadParameters(Path("units.xml")));
+        QCOMPARE(int(bench.measure().MeasurementParameters()->GetUnits()), units);
+        QCOMPARE(int(bench.measure().MeasurementParameters()->GetUncertaintyUnits()), uncertainty);
+    }
+
+    void readingRules()
+    {
+        Bench bench(true);
+        CMeasurementParameters& m = *bench.measure().MeasurementParameters();
+        m.SetImmediateAcquisitionRate(77.0);
+        m.SetTriggerPlugin(bench.trigger());
+        COperationParameters& h = *bench.measure().GetOperationParameters();
+        h.GetAlarmParametersMeter()->SetAxis(CAxis::Bx);
+        h.GetAlarmParametersMeter()->SetState(CAlarm::Audio);
+
+        // Another root name is read all the same.
+        WriteAll(Path("rules.xml"),
+                 Document("<MEASUREMENT_PARAMETERS><AutoRange>true</AutoRange>"
+                          "<TriggerMode>Immediate</TriggerMode><AcquisitionRate>5</AcquisitionRate>"
+                          "<TriggerPlugin>No such trigger</TriggerPlugin></MEASUREMENT_PARAMETERS>"
+                          "<ALARM_METER_PARAMETERS><Axis>Bq</Axis><State>Loud</State></ALARM_METER_PARAMETERS>"
+                          "<MAPPING_PARAMETERS><MAPPING_ORIENTATION_PARAMETERS><Yaw>45</Yaw>"
+                          "</MAPPING_ORIENTATION_PARAMETERS></MAPPING_PARAMETERS>",
+                          "SOMETHING_ELSE"));
+        m.SetAutoRange(true);
+        QVERIFY(bench.measure().LoadParameters(Path("rules.xml")));
+        QCOMPARE(m.GetAutoRange(), false);        // only "1" is true
+        QCOMPARE(m.GetAcquisitionRate(), 77.0);   // IMMEDIATE with an instrument
+        QCOMPARE(m.GetTriggerPlugin(), nullptr);  // no loaded plug-in of that name
+        QCOMPARE(h.GetAlarmParametersMeter()->GetAxis(), CAxis::dB);
+        QCOMPARE(h.GetAlarmParametersMeter()->GetState(), CAlarm::Off);
+
+        // The measure operation ignores the mapping section; the mapping operation reads it.
+        QVERIFY(bench.mapping().LoadParameters(Path("rules.xml")));
+        QCOMPARE(bench.mapping().GetMappingParameters()->GetMapperSourceCartesian()->GetOrientation()->GetYaw(), 45.0);
+        QCOMPARE(h.GetAlarmParametersMeter()->GetAxis(), CAxis::dB);
+
+        // Without a measurement section no measurement setting changes and nothing is announced.
+        WriteAll(Path("alarms.xml"),
+                 Document("<ALARM_SPECTRUM_PARAMETERS><State>Audio</State></ALARM_SPECTRUM_PARAMETERS>"));
+        QSignalSpy done(&bench.measure(), &COperation::OnLoadMeasParametersDone);
+        QSignalSpy units(&m, &CMeasurementParameters::UnitsChanged);
+        QVERIFY(bench.measure().LoadParameters(Path("alarms.xml")));
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(units.count(), 0);
+        QCOMPARE(h.GetAlarmParametersSpectrum()->GetState(), CAlarm::Audio);
+    }
+
+    void limitsPathInTheFileReloadsTheLimits()
+    {
+        Bench bench;
+        const QString limits = QStringLiteral(QUVEXAL_TEST_DATA_DIR "/limits/three_bands_uT.xml");
+        bench.measure().GetOperationParameters()->GetLimitsParameters()->SetLimitsFilePath(limits);
+        bench.measure().SaveParameters(Path("limits.xml"));
+        bench.measure().GetLimitsFile()->Clear();
+        QCOMPARE(bench.measure().getLimitsCount(), 0);
+        QVERIFY(bench.measure().LoadParameters(Path("limits.xml")));  // the same path as before
+        QCOMPARE(bench.measure().getLimitsCount(), 3);
+        QVERIFY(bench.measure().GetLimitsFileLoaded());
+    }
+
+    void failedSaveKeepsThePreviousFile()
+    {
+        Bench bench;
+        bench.measure().SaveParameters(Path("keep.xml"));
+        const QByteArray before = ReadAll(Path("keep.xml"));
+        QVERIFY(before.size() > 600);
+
+        bench.measure().MeasurementParameters()->SetAveraging(999);
+        {
+            CFileSizeLimit limit(256);
+            QVERIFY(limit.ok());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write file : .*keep.xml"));
+            bench.measure().SaveParameters(Path("keep.xml"));
+        }
+        QCOMPARE(ReadAll(Path("keep.xml")), before);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot create file : /nonexistent/"));
+        bench.measure().SaveParameters(QStringLiteral("/nonexistent/folder/params.xml"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_OperationParameterFile)
+#include "tst_OperationParameterFile.moc"
