@@ -193,12 +193,15 @@ bool CXMLResultsSerializer::WriteMapping(CDataSetMapping* dataset, QIODevice* de
         const CPosition& position = block->GetPosition();
         writer.writeStartElement(XmlTags::kPosition);
         writer.writeAttribute(XmlTags::kUnit, QString());
-        writer.writeCharacters(TripleText(position.GetX(), position.GetY(), position.GetZ()));
+        writer.writeCharacters(QString());  // numbers need no escaping: written directly
+        output.Device()->write(TripleText(position.GetX(), position.GetY(), position.GetZ()).toLatin1());
         writer.writeEndElement();  // position
         const COrientation& orientation = block->GetOrientation();
         writer.writeStartElement(XmlTags::kOrientation);
         writer.writeAttribute(XmlTags::kUnit, kOrientationUnit);
-        writer.writeCharacters(TripleText(orientation.GetRoll(), orientation.GetPitch(), orientation.GetYaw()));
+        writer.writeCharacters(QString());
+        output.Device()->write(
+            TripleText(orientation.GetRoll(), orientation.GetPitch(), orientation.GetYaw()).toLatin1());
         writer.writeEndElement();  // orientation
         WriteFlux(writer, output.Device(), *block, rows);
         writer.writeEndElement();  // measurements
