@@ -37,6 +37,8 @@ bool ComputeSpectrum(const std::vector<float>& signal, std::vector<float>& spect
 /// The peaks of a spectrum: runs of bins above the median level raised by `thresholdDb`, one peak
 /// per run at its largest bin, refined by parabolic interpolation when the maximum has a run
 /// neighbour on both sides. Frequencies in ascending order, amplitudes in the spectrum's scale.
+/// Bin 0 counts double while peaks are located (it has no negative-frequency twin), so that the
+/// window's leakage of a steady field into bin 1 does not pull the DC peak off 0 Hz.
 bool ComputeSpectralPeaks(const std::vector<float>& spectrum, std::vector<float>& frequencies,
                           std::vector<float>& amplitudes, float binWidth, float thresholdDb);
 
