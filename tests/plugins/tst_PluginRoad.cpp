@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The road of a block through the program's own classes, with the simulated plug-ins loaded
+// from the build's plug-in folders: plug-in manager, supervisor, measure operation. The driver
+// emits on its acquisition thread; the operation must see every block once, on the GUI thread,
+// however often it is activated. At the end the plug-ins go first, as at quit, and nothing
+// left behind may point at them.
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/shell/plugins/CPluginsManager.h"
+#include "app/shell/settings/CSettings.h"
+#include "engine/instruments/CInstrumentSupervisor.h"
+#include "engine/operations/COperationsManager.h"
+#include "types/plugins/CInstrument.h"
+#include "types/plugins/CInstrumentListProvider.h"
+#include "types/plugins/CInstrumentPlugin.h"
+#include "types/plugins/CMapperPlugin.h"
+
+class tst_PluginRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void blocksReachTheMeasureOperationOnceOnTheGuiThread()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        CSettings settings(QStringLiteral(QUVEXAL_BIN_DIR));
+        settings.setInstrumentParameterPath(folder.path());
+        CPluginsManager plugins(&settings);
+        plugins.LoadPlugins();
+        QCOMPARE(plugins.GetInstrumentPlugins().size(), 1);
+        QCOMPARE(plugins.GetMapperPlugins().size(), 2);
+        QCOMPARE(plugins.GetTriggerPlugins().size(), 1);
+        QCOMPARE(plugins.GetMapperPlugins().at(0)->Mode, 1);  // "onthefly" sorts before "stopandgo"
+        QCOMPARE(plugins.GetMapperPlugins().at(1)->Mode, 2);
+
+        auto supervisor = std::make_unique<CInstrumentSupervisor>(&settings);
+        supervisor->SaveConnectionSettings(QString(), QStringLiteral("9600"), QStringLiteral("QMT-3A Simulated"),
+                                           QStringLiteral("QS24-01187"));
+        QSignalSpy listed(supervisor.get(), &CInstrumentSupervisor::AvailableInstrumentUpdated);
+        for (CInstrumentPlugin* plugin : plugins.GetInstrumentPlugins()) {
+            plugin->Start();
+            supervisor->AddInstrumentListProvider(plugin->GetInstrumentListProvider());
+        }
+        QVERIFY(listed.wait(2000));
+        const QSharedPointer<CInstrument> instrument = supervisor->GetDefaultInstrument();
+        QVERIFY(instrument);
+        supervisor->SetActiveInstrument(instrument);
+        QVERIFY(supervisor->GetHasActiveInstrument());
+        QPointer<CInstrument> watch(instrument.data());
+
+        auto operations = std::make_unique<COperationsManager>(&settings, &plugins, supervisor.get());
+        COperationMeasure* measure = operations->GetOperationMeasure();
+        operations->SetActiveOperation(measure);
+        QCOMPARE(instrument->GetMeasurementParameters(), measure->MeasurementParameters());
+        measure->Activate();  // a second activation must not double the connection
+
+        QList<QSharedPointer<CMeasureBlock>> arrived;
+        QList<QThread*> threads;
+        connect(measure, &COperationMeasure::NewMeasure, this, [&](QSharedPointer<CMeasureBlock> block) {
+            arrived.append(block);
+            threads.append(QThread::currentThread());
+        });
+        measure->StartSession();
+        QVERIFY(instrument->GetIsRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(arrived.size() >= 4, 5000);
+        measure->StopSession();
+        QVERIFY(!instrument->GetIsRunning());
+        QCoreApplication::processEvents();
+
+        QSet<CMeasureBlock*> distinct;
+        for (const QSharedPointer<CMeasureBlock>& block : qAsConst(arrived)) {
+            distinct.insert(block.data());
+            QVERIFY(!block->GetResults().isEmpty());
+        }
+        QCOMPARE(distinct.size(), arrived.size());
+        for (QThread* thread : qAsConst(threads)) {
+            QCOMPARE(thread, QThread::currentThread());
+        }
+
+        // Quit order: operation deactivated, plug-ins stopped and deleted, then the rest.
+        operations->ClearActiveOperation();
+        plugins.UnloadPlugins();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(watch);                             // the supervisor still lists it
+        supervisor->RefreshAvailableInstruments();  // its provider is gone: nothing is asked
+        QVERIFY(supervisor->GetAvailableInstruments().isEmpty());
+        QVERIFY(!supervisor->GetHasActiveInstrument());
+        operations.reset();
+        QVERIFY(instrument->GetMeasurementParameters() == nullptr);  // the operation's parameters are gone
+        supervisor.reset();
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PluginRoad)
+#include "tst_PluginRoad.moc"
