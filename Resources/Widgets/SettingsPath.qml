@@ -83,27 +83,41 @@ ScrollView {
             title: "File Paths"
 
             FolderSelector {
+                id: instrumentPathSelector
                 objectName: "instrumentParameterPathSelector"
                 width: parent.width
                 fieldWidth: parent.width - 50
                 label: "Location of instrument parameters"
                 value: SettingsPageViewModel.InstrumentParameterPathShort
                 tooltipText: SettingsPageViewModel.InstrumentParameterPath
-                onPathChanged: {
-                    if (path !== "" && path !== "-")
-                        SettingsPageViewModel.InstrumentParameterPath = path
+                // On every accepted choice, so the same folder chosen again after a restore
+                // is written too.
+                Connections {
+                    target: instrumentPathSelector.dialog
+                    function onAccepted() {
+                        var chosen = instrumentPathSelector.path
+                        if (chosen !== "" && chosen !== "-")
+                            SettingsPageViewModel.InstrumentParameterPath = chosen
+                    }
                 }
             }
             FolderSelector {
+                id: storagePathSelector
                 objectName: "defaultStoragePathSelector"
                 width: parent.width
                 fieldWidth: parent.width - 50
                 label: "Default storage location"
                 value: SettingsPageViewModel.DefaultStoragePathShort
                 tooltipText: SettingsPageViewModel.DefaultStoragePath
-                onPathChanged: {
-                    if (path !== "" && path !== "-")
-                        SettingsPageViewModel.DefaultStoragePath = path
+                // On every accepted choice, so the same folder chosen again after a restore
+                // is written too.
+                Connections {
+                    target: storagePathSelector.dialog
+                    function onAccepted() {
+                        var chosen = storagePathSelector.path
+                        if (chosen !== "" && chosen !== "-")
+                            SettingsPageViewModel.DefaultStoragePath = chosen
+                    }
                 }
             }
             ZLCCheckBox {

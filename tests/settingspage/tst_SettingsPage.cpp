@@ -297,6 +297,17 @@ private slots:
         QCOMPARE(Find("measurementMaxMeasurementCountRow")->property("field").value<QObject*>()->property("text"),
                  QVariant(QStringLiteral("120000")));
 
+        // A folder chosen in the dialog: in force, shown in its short form, the full path as tool tip.
+        const QString longFolder = QStringLiteral("/mnt/field data/") + QString(70, 'f') + QStringLiteral("/probes");
+        QQuickItem* selector = Find("instrumentParameterPathSelector");
+        QObject* dialog = selector->property("dialog").value<QObject*>();
+        QVERIFY(dialog->setProperty("folder", QUrl::fromLocalFile(longFolder)));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "accepted"));
+        QCOMPARE(m_settings->InstrumentParameterPath(), longFolder);
+        QCOMPARE(selector->property("value").toString(), CSettingsPageViewModel::ShortenPath(longFolder));
+        QVERIFY(selector->property("value").toString().startsWith(QLatin1String(".../")));
+        QCOMPARE(selector->property("tooltipText").toString(), longFolder);
+
         // Unticking "Meter" hides its plot options at once.
         QVERIFY(Find("meter3DSection")->isVisible());
         Click(CheckBoxOf("enableMeterModeCheckBox"));
@@ -321,6 +332,7 @@ private slots:
             QCOMPARE(fromFile.LogMaxHistoryCount(), 500u);
             QCOMPARE(fromFile.EnableMeterMode(), false);
             QCOMPARE(fromFile.Mapping3DZoomLevel(), 72.5);
+            QCOMPARE(fromFile.InstrumentParameterPath(), longFolder);
         }
 
         // Restore defaults answered with Cancel: nothing changes.
