@@ -88,7 +88,11 @@ QString CSettingsPageViewModel::GetHelpPageName() { return QStringLiteral("setti
 
 void CSettingsPageViewModel::OnPageActivated() {}
 
-void CSettingsPageViewModel::DisconnectAll() {}
+void CSettingsPageViewModel::DisconnectAll()
+{
+    // A page on its way out must not mark itself unsaved for what the next page writes.
+    DisconnectSettings();
+}
 
 // Setters: compare, store, emit the new value.
 

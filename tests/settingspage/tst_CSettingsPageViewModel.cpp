@@ -339,8 +339,15 @@ private slots:
         QVERIFY(m_dialogs->messages.isEmpty());
         QVERIFY(m_dialogs->questions.isEmpty());
 
-        // A page that is gone no longer follows the settings.
-        m_settings->setEnableMeterMode(!m_settings->EnableMeterMode());
+    }
+
+    void disconnectedPageNoLongerFollowsTheSettings()
+    {
+        CSettingsPageViewModel viewModel;
+        viewModel.DisconnectAll();
+        m_settings->setEnableMeterMode(false);
+        QCOMPARE(viewModel.HasUnsavedParameter(), false);
+        viewModel.DisconnectAll();  // twice is harmless
     }
 
     void withoutSettingsNothingIsWritten()
