@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kMaxHistory = 100;
+constexpr int kMaxPendingImmediateBlocks = 2;  // the block being taken and one more
 constexpr int kMaxBlockSize = 65535;
 constexpr double kMaxBlockRate = 200.0;  // blocks per second the simulation will emit at most
 
@@ -231,8 +232,11 @@ void CSimulatedInstrument::StartMeasurement()
         if (m_thread.joinable() && !m_threadDone) {
             // Running already: a new settings set, and in IMMEDIATE mode one more block.
             m_settings = settings;
+            // A probe takes one block at a time: starts that arrive while one is being taken
+            // make one more block, not a backlog that would lag ever further behind a moving
+            // probe.
             if (settings.triggerMode == CTrigger::IMMEDIATE) {
-                ++m_pendingImmediateBlocks;
+                m_pendingImmediateBlocks = std::min(m_pendingImmediateBlocks + 1, kMaxPendingImmediateBlocks);
             }
             m_wake.notify_all();
             return;

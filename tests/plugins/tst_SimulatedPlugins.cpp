@@ -252,6 +252,17 @@ private slots:
         Usb().StartMeasurement();
         QTRY_COMPARE_WITH_TIMEOUT(receiver.blocks.size(), 2, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(Usb().GetIsRunning(), false, 5000);
+
+        // Starts that pile up while a block is being taken (a fast on-the-fly mapper) give one
+        // more block, not a backlog.
+        receiver.blocks.clear();
+        SetParameters(CTrigger::IMMEDIATE, 5000, 500, 10);
+        for (int i = 0; i < 5; ++i) {
+            Usb().StartMeasurement();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(Usb().GetIsRunning(), false, 5000);
+        QCoreApplication::processEvents();
+        QCOMPARE(receiver.blocks.size(), 2);
     }
 
     void pacedModesFollowTheDisplayRate_data()

@@ -29,15 +29,16 @@ CConnectionPageSettings::~CConnectionPageSettings() = default;
 
 QString CConnectionPageSettings::FilePath() const
 {
+    // Without a folder there is no file: never fall back to the working directory.
     const QString folder = m_Settings ? m_Settings->InstrumentParameterPath() : QString();
-    return QDir(folder).filePath(m_FileName);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(m_FileName);
 }
 
 void CConnectionPageSettings::Load()
 {
     const QString path = FilePath();
     QFile file(path);
-    if (!file.exists()) {
+    if (path.isEmpty() || !file.exists()) {
         return;
     }
 
@@ -90,6 +91,10 @@ void CConnectionPageSettings::Save(const QString& port, const QString& baudRate,
     }
 
     const QString path = FilePath();
+    if (path.isEmpty()) {
+        qDebug().noquote().nospace() << "Error: Cannot create file : " << m_FileName;
+        return;
+    }
     // Written to a temporary file and renamed over the old one, so a full disk or a crash
     // never leaves a half-written file that would lose the saved default instrument.
     QSaveFile file(path);
