@@ -84,6 +84,7 @@ void COperation::DisconnectInstrumentBlocks()
         disconnect(m_BlockSource.data(), &CInstrument::OnNewMeasureBlock, this, nullptr);
     }
     m_BlockSource.clear();
+    m_ReceivesBlocks = false;
     const QSharedPointer<CInstrument> instrument = ActiveInstrument();
     if (instrument) {
         disconnect(instrument.data(), &CInstrument::OnNewMeasureBlock, this, nullptr);

@@ -109,6 +109,7 @@ protected:
         if (m_BlockSource && m_BlockSource != instrument.data()) {
             DisconnectInstrumentBlocks();
         }
+        m_ReceivesBlocks = true;
         if (instrument) {
             connect(instrument.data(), &CInstrument::OnNewMeasureBlock, receiver, slot, Qt::UniqueConnection);
             m_BlockSource = instrument.data();
@@ -116,6 +117,10 @@ protected:
     }
     /// Disconnects the blocks of the instrument connected last and of the active instrument.
     void DisconnectInstrumentBlocks();
+    /// False from deactivation on. A block a driver thread queued before the disconnection is
+    /// still delivered afterwards; the operation drops it, so an inactive operation's dataset
+    /// stays as the switch left it.
+    bool ReceivesBlocks() const { return m_ReceivesBlocks; }
 
 private:
     void WriteParameters(QXmlStreamWriter& writer);
@@ -128,4 +133,5 @@ private:
     CInstrumentSupervisor* m_InstrumentSupervisor = nullptr;
     QPointer<CTriggerPlugin> m_StartedTriggerPlugin;
     QPointer<CInstrument> m_BlockSource;  ///< the instrument whose blocks reach this operation
+    bool m_ReceivesBlocks = false;
 };

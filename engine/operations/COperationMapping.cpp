@@ -150,7 +150,7 @@ void COperationMapping::OnAcquire()
 
 void COperationMapping::OnNewMeasure(QSharedPointer<CMeasureBlock> pMeasureBlock)
 {
-    if (pMeasureBlock.isNull()) {
+    if (pMeasureBlock.isNull() || !ReceivesBlocks()) {
         return;
     }
     qDebug().noquote() << QStringLiteral("OnNewMeasure with ") + QString::number(pMeasureBlock->GetResults().size()) +

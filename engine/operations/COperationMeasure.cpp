@@ -39,7 +39,7 @@ void COperationMeasure::SetLimitsFileLoaded(bool value)
 
 void COperationMeasure::OnNewMeasure(QSharedPointer<CMeasureBlock> pMeasureBlock)
 {
-    if (pMeasureBlock.isNull()) {
+    if (pMeasureBlock.isNull() || !ReceivesBlocks()) {
         return;
     }
     m_RecordingManager.AddMeasureBlock(pMeasureBlock);

@@ -218,6 +218,19 @@ private slots:
         QCOMPARE(bench.measure().GetRecordingManager()->GetNumBlocks(), 2);
     }
 
+    void blockQueuedBeforeTheSwitchStaysOutOfTheOldDataset()
+    {
+        Bench bench;
+        bench.manager.SetActiveOperation(&bench.measure());
+        std::thread driver([&] { emit bench.instrument->OnNewMeasureBlock(MakeBlock(5)); });
+        driver.join();  // queued to the GUI thread, not yet delivered
+        bench.manager.SetActiveOperation(&bench.mapping());
+        QSignalSpy blocks(&bench.measure(), &COperationMeasure::NewMeasure);
+        QTest::qWait(20);
+        QCOMPARE(blocks.count(), 0);
+        QVERIFY(bench.measure().IsDataSetEmpty());
+    }
+
     void runsStartAndStopTheInstrumentOnlyWhenNeeded()
     {
         Bench bench;
