@@ -14,6 +14,7 @@
 #include "app/shell/settings/CSettings.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationsManager.h"
+#include "types/core/CMeasureBlockMapping.h"
 #include "types/plugins/CInstrument.h"
 #include "types/plugins/CInstrumentListProvider.h"
 #include "types/plugins/CInstrumentPlugin.h"
@@ -93,6 +94,65 @@ private slots:
         operations.reset();
         QVERIFY(instrument->GetMeasurementParameters() == nullptr);  // the operation's parameters are gone
         supervisor.reset();
+    }
+
+    // A stop-and-go run over three points of a line that passes over the bench's magnet: each
+    // block is tagged with the point the simulated stage reached, and the field shows the magnet.
+    void mappingRunWithTheSimulatedStageShowsTheBenchField()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        CSettings settings(QStringLiteral(QUVEXAL_BIN_DIR));
+        settings.setInstrumentParameterPath(folder.path());
+        CPluginsManager plugins(&settings);
+        plugins.LoadPlugins();
+        CInstrumentSupervisor supervisor(&settings);
+        QSignalSpy listed(&supervisor, &CInstrumentSupervisor::AvailableInstrumentUpdated);
+        for (CInstrumentPlugin* plugin : plugins.GetInstrumentPlugins()) {
+            plugin->Start();
+            supervisor.AddInstrumentListProvider(plugin->GetInstrumentListProvider());
+        }
+        QVERIFY(listed.wait(2000));
+        supervisor.SetActiveInstrument(supervisor.GetAvailableInstruments().value(0));
+        QVERIFY(supervisor.GetHasActiveInstrument());
+
+        COperationsManager operations(&settings, &plugins, &supervisor);
+        COperationMapping* mapping = operations.GetOperationMapping();
+        operations.SetActiveOperation(mapping);
+        CMappingParameters* parameters = mapping->GetMappingParameters();
+        parameters->SetSelectedMapper(plugins.GetMapperPlugins().at(1));
+        QCOMPARE(parameters->GetSelectedMapper()->Mode, 2);
+        CMapperPositionSourceCartesian* grid = parameters->GetMapperSourceCartesian();
+        grid->GetX()->SetStart(0);
+        grid->GetX()->SetStop(120);
+        grid->GetX()->SetStepSize(60);
+        for (CAxisStepSeries* axis : {grid->GetY(), grid->GetZ()}) {
+            axis->SetStart(axis == grid->GetY() ? 40 : -20);
+            axis->SetStop(axis == grid->GetY() ? 40 : -20);
+            axis->SetStepSize(1);
+        }
+        parameters->SetMapperSource(grid);
+
+        QList<QSharedPointer<CMeasureBlockMapping>> blocks;
+        connect(mapping, &COperationMapping::NewMeasure, this,
+                [&blocks](QSharedPointer<CMeasureBlockMapping> block) { blocks.append(block); });
+        mapping->StartSession();
+        QTRY_VERIFY_WITH_TIMEOUT(!mapping->GetSessionInProgress(), 10000);
+        QCOMPARE(blocks.size(), 3);
+        QList<double> xs;
+        QList<double> fields;
+        for (const QSharedPointer<CMeasureBlockMapping>& block : qAsConst(blocks)) {
+            xs.append(block->GetPosition().GetX());
+            fields.append(block->GetResults().first()->GetB());
+        }
+        QCOMPARE(xs, (QList<double>{0, 60, 120}));
+        // The magnet lies under x = 60 mm: the middle point sees by far the strongest field.
+        QVERIFY2(fields.at(1) > 2 * fields.at(0) && fields.at(1) > 2 * fields.at(2),
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(fields.at(0)).arg(fields.at(1)).arg(fields.at(2))));
+
+        operations.ClearActiveOperation();
+        plugins.UnloadPlugins();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
