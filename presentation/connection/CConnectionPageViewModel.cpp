@@ -38,6 +38,9 @@ CConnectionPageViewModel::CConnectionPageViewModel(CInstrumentSupervisor* superv
     : CPageViewModel(parent), m_InstrumentSupervisor(supervisor), m_ConnectedInstruments(new CInstrumentsList(this))
 {
     SetName(QStringLiteral("Connection"));
+    // QML reads both through pointer properties.
+    qRegisterMetaType<CInstrumentsList*>("CInstrumentsList*");
+    qRegisterMetaType<CInstrumentSupervisor*>("CInstrumentSupervisor*");
 
     for (const char* rate : {"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600",
                              "115200", "230400", "460800", "921600"}) {

@@ -70,6 +70,9 @@ CMainViewModel::CMainViewModel(CSettings* settings, QQmlContext* rootContext, CO
       m_supervisor(supervisor),
       m_urlOpener(&OpenWithDesktop)
 {
+    // QML and QVariant reach both through pointer properties.
+    qRegisterMetaType<CPageViewModel*>("CPageViewModel*");
+    qRegisterMetaType<CInstrument*>("CInstrument*");
     SetContextProperty("MainViewModel", this);
     if (m_supervisor) {
         connect(m_supervisor, &CInstrumentSupervisor::HasActiveInstrumentChanged, this,

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Instrument" tab of the instrument-selection page: the instruments found, each with its
+// Connect or Disconnect button, the default instrument, and the active instrument's identity
+// (the calibration date in red once it is more than a year old).
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import "../Controls"
+import "../Utils/Style.js" as Style
+
+ScrollView {
+    id: root
+
+    // The instrument-selection view model; null shows an empty tab.
+    property var viewModel: null
+    // The item the busy indicator is centred on while an instrument connects.
+    property Item busyPopupParent: root
+
+    readonly property int sectionWidth: Math.min(600, availableWidth)
+    property int pendingIndex: -1
+
+    // Connecting blocks until the driver answers; the busy indicator is opened first, so the
+    // frame drawn before the short timer fires already shows it.
+    function connectInstrument(index) {
+        pendingIndex = index
+        busyPopup.open()
+        connectTimer.start()
+    }
+
+    clip: true
+    contentWidth: availableWidth
+    ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+    ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+    Timer {
+        id: connectTimer
+        interval: 1
+        repeat: false
+        onTriggered: {
+            if (root.viewModel && root.pendingIndex >= 0)
+                root.viewModel.setActiveInstrument(root.pendingIndex)
+            root.pendingIndex = -1
+            busyPopup.close()
+        }
+    }
+
+    Column {
+        width: root.availableWidth
+        spacing: 20
+
+        ZLCSettingsSection {
+            objectName: "instrumentsFoundSection"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: root.sectionWidth
+            title: "Instruments found"
+
+            Rectangle {
+                width: parent.width
+                height: 250
+                color: "#fBfBfB"
+                border.width: Style.BorderWidth
+                border.color: Style.BorderColor
+
+                ListView {
+                    id: instrumentList
+                    objectName: "instrumentList"
+                    anchors.fill: parent
+                    anchors.margins: Style.BorderWidth
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    model: root.viewModel ? root.viewModel.ConnectedInstruments : null
+                    ScrollBar.vertical: ScrollBar {}
+
+                    delegate: Item {
+                        id: row
+                        objectName: "instrumentRow" + index
+                        readonly property bool isActive: root.viewModel !== null
+                                                         && root.viewModel.ActiveInstrumentIndex === index
+                        width: instrumentList.width
+                        height: 50
+
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 10
+                            anchors.rightMargin: 10
+                            spacing: 10
+
+                            Image {
+                                Layout.preferredWidth: 25
+                                Layout.preferredHeight: 25
+                                sourceSize.width: 25
+                                sourceSize.height: 25
+                                source: model.Interface === 3 ? "qrc:///Resources/Images/Ethernet.svg"
+                                      : model.Interface === 4 ? "qrc:///Resources/Images/Serial.svg"
+                                      : "qrc:///Resources/Images/Usb.svg"
+                            }
+                            ZLCLabel {
+                                text: model.DisplayLabel
+                                pointSize: 10
+                                wrapMode: Text.NoWrap
+                            }
+                            ZLCLabel {
+                                Layout.fillWidth: true
+                                text: model.RessourceName
+                                pointSize: 8
+                                textColor: Style.LightText
+                                wrapMode: Text.NoWrap
+                                elide: Text.ElideRight
+                            }
+                            TextButton {
+                                objectName: "connectButton" + index
+                                visible: !row.isActive
+                                Layout.preferredWidth: Style.TextButtonWidth
+                                Layout.preferredHeight: Style.TextButtonHeight
+                                light: true
+                                text: "Connect"
+                                onClicked: root.connectInstrument(index)
+                            }
+                            TextButton {
+                                objectName: "disconnectButton" + index
+                                visible: row.isActive
+                                Layout.preferredWidth: Style.TextButtonWidth
+                                Layout.preferredHeight: Style.TextButtonHeight
+                                down: true
+                                text: "Disconnect"
+                                onClicked: root.viewModel.clearActiveInstrument()
+                            }
+                        }
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: Style.BorderWidth
+                            color: Style.BorderColor
+                        }
+                    }
+                }
+            }
+
+            ZLCComboBox {
+                objectName: "defaultInstrumentCombo"
+                width: parent.width
+                text: "Default instrument"
+                comboboxWidth: 200
+                model: root.viewModel ? root.viewModel.InstrumentNames : []
+                currentIndex: root.viewModel ? root.viewModel.SelectedDefaultInstrumentIndex : -1
+                // Only the user's choice goes back: the box also moves by itself when its list
+                // is rebuilt, and that must not count as an unsaved edit.
+                onActivated: if (root.viewModel) root.viewModel.SelectedDefaultInstrumentIndex = index
+            }
+        }
+
+        ZLCSettingsSection {
+            objectName: "instrumentInformationSection"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: root.sectionWidth
+            title: "Instrument information"
+            childrenSpacing: 8
+
+            Repeater {
+                model: [
+                    { label: "Manufacturer", property: "Manufacturer" },
+                    { label: "Model", property: "Model" },
+                    { label: "Serial number", property: "SerialNumber" },
+                    { label: "Electronics version", property: "ElectronicsVersion" },
+                    { label: "Firmware version", property: "FirmwareVersion" },
+                    { label: "Probe version", property: "ProbeVersion" },
+                    { label: "Manufacturing date", property: "ManufacturingDate" },
+                    { label: "Calibration date", property: "CalibrationDate" }
+                ]
+                delegate: RowLayout {
+                    width: parent ? parent.width : 0
+                    spacing: 10
+                    readonly property bool isCalibration: modelData.property === "CalibrationDate"
+
+                    ZLCLabel {
+                        Layout.preferredWidth: 200
+                        text: modelData.label
+                        pointSize: 10
+                    }
+                    ZLCLabel {
+                        objectName: "information" + modelData.property
+                        Layout.fillWidth: true
+                        text: root.viewModel ? root.viewModel[modelData.property] : ""
+                        pointSize: 10
+                        textColor: parent.isCalibration && root.viewModel && root.viewModel.CalibrationOutOfDate
+                                   ? "red" : Style.DarkText
+                    }
+                }
+            }
+        }
+    }
+
+    Popup {
+        id: busyPopup
+        objectName: "connectBusyPopup"
+        parent: root.busyPopupParent
+        x: Math.round((parent.width - width) / 2)
+        y: Math.round((parent.height - height) / 2)
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        padding: 20
+        background: Rectangle {
+            color: Style.White
+            border.width: Style.BorderWidth
+            border.color: Style.BorderColor
+        }
+        contentItem: Column {
+            spacing: 10
+            BusyIndicator {
+                anchors.horizontalCenter: parent.horizontalCenter
+                running: busyPopup.visible
+            }
+            ZLCLabel {
+                text: "Connecting ..."
+                pointSize: 10
+            }
+        }
+    }
+}

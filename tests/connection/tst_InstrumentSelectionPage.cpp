@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The instrument-selection page on a virtual display with the real view model: it loads
+// without a QML warning, Connect and Disconnect drive the supervisor, the identity follows,
+// an old calibration is shown in red, the choices count as unsaved until Save, and the saved
+// settings reach the file.
+
+#include <QFontDatabase>
+#include <QMutex>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/shell/connection/CConnectionPageSettings.h"
+#include "app/shell/seams/CClock.h"
+#include "app/shell/settings/CSettings.h"
+#include "engine/instruments/CInstrumentSupervisor.h"
+#include "presentation/connection/CConnectionPageViewModel.h"
+#include "tests/connection/TestInstruments.h"
+
+namespace {
+
+QMutex g_mutex;
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        QMutexLocker lock(&g_mutex);
+        g_warnings << message;
+    }
+    g_previous(type, context, message);
+}
+
+QStringList TakeWarnings()
+{
+    QMutexLocker lock(&g_mutex);
+    QStringList result;
+    result.swap(g_warnings);
+    return result;
+}
+
+const QDateTime kNow(QDate(2026, 12, 18), QTime(12, 0));
+
+}  // namespace
+
+class tst_InstrumentSelectionPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<CSettings> m_settings;
+    std::unique_ptr<CTestProvider> m_provider;
+    std::unique_ptr<CInstrumentSupervisor> m_supervisor;
+    std::unique_ptr<CConnectionPageViewModel> m_viewModel;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem* m_page = nullptr;
+    CFixedClock m_clock{kNow};
+    const CClock* m_previousClock = nullptr;
+
+    CTestInstrument* Instrument(int row)
+    {
+        return static_cast<CTestInstrument*>(m_provider->instruments.at(row).data());
+    }
+
+    /// Searches the visual tree as well as the object tree: delegates and loaded items are
+    /// not always object children of the page.
+    static QObject* FindIn(QObject* object, const QString& name)
+    {
+        if (!object) {
+            return nullptr;
+        }
+        if (object->objectName() == name) {
+            return object;
+        }
+        if (auto* item = qobject_cast<QQuickItem*>(object)) {
+            for (QQuickItem* child : item->childItems()) {
+                if (QObject* found = FindIn(child, name)) {
+                    return found;
+                }
+            }
+        }
+        for (QObject* child : object->children()) {
+            if (QObject* found = FindIn(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    template <typename T = QQuickItem>
+    T* Find(const char* name) const
+    {
+        return qobject_cast<T*>(FindIn(m_window->contentItem(), QString::fromLatin1(name)));
+    }
+
+    void Click(QQuickItem* item)
+    {
+        QVERIFY(item);
+        QVERIFY(item->isVisible());
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QCoreApplication::processEvents();
+    }
+
+    void Grab(const QString& name)
+    {
+        QTest::qWait(100);
+        const QImage image = m_window->grabWindow();
+        QVERIFY(!image.isNull());
+        const QString dir = QDir::currentPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        QVERIFY(image.save(dir + QLatin1Char('/') + name));
+    }
+
+    /// Opens the combo box and clicks the entry of `row`.
+    void Choose(QQuickItem* combo, int row)
+    {
+        QVERIFY(combo);
+        auto* box = qvariant_cast<QQuickItem*>(combo->property("comboBox"));
+        QVERIFY(box);
+        Click(box);
+        auto* popup = qvariant_cast<QObject*>(box->property("popup"));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        // Keyboard selection is exact whatever the entry height.
+        box->forceActiveFocus();
+        const int from = box->property("highlightedIndex").toInt() >= 0 ? box->property("highlightedIndex").toInt()
+                                                                        : box->property("currentIndex").toInt();
+        for (int i = from; i < row; ++i) {
+            QTest::keyClick(m_window.get(), Qt::Key_Down);
+        }
+        for (int i = from; i > row; --i) {
+            QTest::keyClick(m_window.get(), Qt::Key_Up);
+        }
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        g_previous = qInstallMessageHandler(CollectWarnings);
+        m_previousClock = CClock::SetInstance(&m_clock);
+        for (const char* font :
+             {":/Resources/Fonts/QVN-Oxygen-Regular.ttf", ":/Resources/Fonts/OxygenMono-Regular.ttf"}) {
+            QVERIFY(QFontDatabase::addApplicationFont(QString::fromLatin1(font)) >= 0);
+        }
+    }
+    void cleanupTestCase() { CClock::SetInstance(m_previousClock); }
+
+    void init()
+    {
+        QVERIFY(m_folder.isValid());
+        m_settings = std::make_unique<CSettings>(QCoreApplication::applicationDirPath());
+        m_settings->setInstrumentParameterPath(m_folder.path());
+        CConnectionPageSettings(m_settings.get())
+            .Save(QString(), QStringLiteral("9600"), QStringLiteral("QVX Old"), QStringLiteral("C300"));
+        m_provider = std::make_unique<CTestProvider>();
+        auto lab = QSharedPointer<CTestInstrument>::create(QStringLiteral("QVX Lab"), QStringLiteral("A100"));
+        lab->SetRessourceName(QStringLiteral("usb://0x1f3a/0x0042/A100"));
+        lab->SetInterface(CInstrumentInterface::USB);
+        lab->SetCalibrationDate(kNow.addDays(-100));
+        auto field = QSharedPointer<CTestInstrument>::create(QStringLiteral("QVX Field"), QStringLiteral("B200"));
+        field->SetRessourceName(QStringLiteral("/dev/ttyUSB0"));
+        field->SetInterface(CInstrumentInterface::Serial);
+        field->SetManufacturer(QStringLiteral("Quorvane"));
+        field->SetFirmwareVersion(QStringLiteral("4.2.1"));
+        field->SetCalibrationDate(kNow.addDays(-366));
+        m_provider->instruments = {lab, field};
+        m_supervisor = std::make_unique<CInstrumentSupervisor>(m_settings.get());
+        m_supervisor->AddInstrumentListProvider(m_provider.get());
+        m_viewModel = std::make_unique<CConnectionPageViewModel>(m_supervisor.get());
+
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->rootContext()->setContextProperty(QStringLiteral("ConnectionPageViewModel"), m_viewModel.get());
+        QQmlComponent component(m_engine.get(),
+                                QUrl(QStringLiteral("qrc:/Resources/Pages/InstrumentSelectionPage.qml")));
+        QVERIFY2(!component.isError(), qPrintable(component.errorString()));
+        m_page = qobject_cast<QQuickItem*>(component.create());
+        QVERIFY(m_page);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(940, 780);
+        m_page->setParentItem(m_window->contentItem());
+        m_page->setSize(m_window->size());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void cleanup()
+    {
+        delete m_page;
+        m_page = nullptr;
+        m_window.reset();
+        m_engine.reset();
+        m_viewModel.reset();
+        m_supervisor.reset();
+        m_provider.reset();
+        m_settings.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(TakeWarnings().isEmpty(), "QML warnings");
+    }
+
+    void connectAndDisconnectByClicking()
+    {
+        auto* list = Find("instrumentList");
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        QCOMPARE(Find("defaultInstrumentCombo")->property("currentText").toString(), QStringLiteral("QVX Old - C300"));
+        Grab(QStringLiteral("instrument-selection.png"));
+
+        Click(Find("connectButton1"));
+        QTRY_COMPARE(m_viewModel->ActiveInstrumentIndex(), 1);
+        QCOMPARE(Instrument(1)->connectCalls, 1);
+        QTRY_VERIFY(!Find<QObject>("connectBusyPopup")->property("visible").toBool());
+        QTRY_VERIFY(Find("disconnectButton1")->isVisible());
+        QVERIFY(!Find("connectButton1")->isVisible());
+        QVERIFY(Find("connectButton0")->isVisible());
+        QCOMPARE(Find("informationManufacturer")->property("text").toString(), QStringLiteral("Quorvane"));
+        QCOMPARE(Find("informationFirmwareVersion")->property("text").toString(), QStringLiteral("4.2.1"));
+        QCOMPARE(Find("informationCalibrationDate")->property("text").toString(), QStringLiteral("2025-12-17"));
+        QCOMPARE(Find("informationCalibrationDate")->property("color").value<QColor>(), QColor(Qt::red));
+        Grab(QStringLiteral("instrument-selection-connected.png"));
+
+        // Taking the other instrument: the old calibration warning goes with it.
+        Click(Find("connectButton0"));
+        QTRY_COMPARE(m_viewModel->ActiveInstrumentIndex(), 0);
+        QCOMPARE(Instrument(1)->GetIsConnected(), false);
+        QTRY_COMPARE(Find("informationCalibrationDate")->property("color").value<QColor>(), QColor("#505050"));
+
+        Click(Find("disconnectButton0"));
+        QTRY_COMPARE(m_viewModel->ActiveInstrumentIndex(), -1);
+        QTRY_VERIFY(Find("connectButton0")->isVisible());
+        QCOMPARE(Find("informationSerialNumber")->property("text").toString(), QString());
+        QCOMPARE(m_viewModel->HasUnsavedParameter(), false);
+    }
+
+    void choicesAreUnsavedUntilSave()
+    {
+        // A refresh of the list rebuilds the box; that is not an edit.
+        emit m_provider->InstrumentListUpdated();
+        QCOMPARE(m_viewModel->HasUnsavedParameter(), false);
+
+        Choose(Find("defaultInstrumentCombo"), 2);
+        QCOMPARE(m_viewModel->SelectedDefaultInstrumentIndex(), 2);
+        QCOMPARE(m_viewModel->HasUnsavedParameter(), true);
+
+        Click(Find("serialSettingsTab"));
+        QQuickItem* baud = nullptr;
+        QTRY_VERIFY((baud = Find("baudRateCombo")) != nullptr);
+        QTRY_COMPARE(baud->property("currentText").toString(), QStringLiteral("9600"));
+        Choose(baud, 14);
+        QCOMPARE(m_viewModel->SelectedBaudrateName(), QStringLiteral("921600"));
+        Grab(QStringLiteral("instrument-selection-serial.png"));
+
+        Click(Find("connectionSaveButton"));
+        QCOMPARE(m_viewModel->HasUnsavedParameter(), false);
+        QCOMPARE(m_provider->serialPortSettings.last().second, 921600);
+        CConnectionPageSettings file(m_settings.get());
+        QCOMPARE(file.GetName(), QStringLiteral("QVX Field"));
+        QCOMPARE(file.GetSerialNumber(), QStringLiteral("B200"));
+        QCOMPARE(file.GetBaudRate(), QStringLiteral("921600"));
+
+        // Back on the first tab the box shows the saved default.
+        Click(Find("instrumentTab"));
+        QTRY_VERIFY(Find("defaultInstrumentCombo"));
+        QCOMPARE(Find("defaultInstrumentCombo")->property("currentText").toString(),
+                 QStringLiteral("QVX Field - B200"));
+    }
+
+    void loadsWithoutViewModel()
+    {
+        // As the resource load test and component previews show it: empty, no warning.
+        QQmlEngine engine;
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Resources/Pages/InstrumentSelectionPage.qml")));
+        std::unique_ptr<QObject> page(component.create());
+        QVERIFY(page);
+        QCoreApplication::processEvents();
+    }
+};
+
+QTEST_MAIN(tst_InstrumentSelectionPage)
+#include "tst_InstrumentSelectionPage.moc"
