@@ -20,7 +20,7 @@ class QXmlStreamWriter;
 class CXMLResultsSerializer : public CResultsSerializer
 {
     Q_OBJECT
-    Q_PROPERTY(QString LastError READ GetLastError CONSTANT)
+    Q_PROPERTY(QString LastError READ GetLastError)
 
 public:
     explicit CXMLResultsSerializer(QObject* parent = nullptr);
