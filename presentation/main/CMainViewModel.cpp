@@ -19,6 +19,7 @@
 #include "presentation/operations/CMappingOperationViewModel.h"
 #include "presentation/operations/CMeterOperationViewModel.h"
 #include "presentation/operations/CSpectrumOperationViewModel.h"
+#include "presentation/settings/CSettingsPageViewModel.h"
 #include "types/plugins/CInstrument.h"
 #include "types/plugins/CMapperPlugin.h"
 #include "types/plugins/CTriggerPlugin.h"
@@ -33,15 +34,6 @@ const char kActiveOperationProperty[] = "ActiveOperation";
 const char kActivePageViewModelProperty[] = "ActivePageViewModel";
 const char kConnectionPageViewModelProperty[] = "ConnectionPageViewModel";
 const char kSettingsPageViewModelProperty[] = "SettingsPageViewModel";
-
-/// The settings page's view model until the page itself is built: it has no settings to
-/// lose, and its help page exists.
-class CSettingsPageStandIn final : public CPageViewModel
-{
-public:
-    CSettingsPageStandIn() { SetName(kSettingsPageName); }
-    QString GetHelpPageName() override { return QStringLiteral("settings"); }
-};
 
 /// Plug-ins are outside code: whatever they throw at a close request must not stop the close.
 template <typename Call>
@@ -74,6 +66,10 @@ CMainViewModel::CMainViewModel(CSettings* settings, QQmlContext* rootContext, CO
     qRegisterMetaType<CPageViewModel*>("CPageViewModel*");
     qRegisterMetaType<CInstrument*>("CInstrument*");
     SetContextProperty("MainViewModel", this);
+    // The settings pages this view model creates edit the application's settings.
+    if (m_settings) {
+        CSettingsPageViewModel::SetSettings(m_settings);
+    }
     if (m_supervisor) {
         connect(m_supervisor, &CInstrumentSupervisor::HasActiveInstrumentChanged, this,
                 &CMainViewModel::OnHasActiveInstrumentChanged);
@@ -88,6 +84,9 @@ CMainViewModel::~CMainViewModel()
 {
     StopFollowingInstrumentStatus();
     delete m_activePageViewModel.data();
+    if (m_settings && CSettingsPageViewModel::GetSettings() == m_settings) {
+        CSettingsPageViewModel::SetSettings(nullptr);
+    }
 }
 
 // ---- page switching ------------------------------------------------------------------------
@@ -139,7 +138,7 @@ void CMainViewModel::displayInstrumentSelectionPage()
 void CMainViewModel::displaySettingsPage()
 {
     DisplayNonOperationPage(
-        kSettingsPageName, kSettingsPageViewModelProperty, []() { return new CSettingsPageStandIn(); },
+        kSettingsPageName, kSettingsPageViewModelProperty, []() { return new CSettingsPageViewModel(); },
         QStringLiteral("Pages/SettingsPage.qml"));
 }
 
