@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "app/shell/settings/CSettings.h"
+#include "app/shell/utils/CUtils.h"
 #include "engine/data/CDataset.h"
 #include "types/core/CMeasureBlock.h"
 
@@ -338,7 +339,7 @@ void CRecordingManager::SaveCommon(const QString& path)
             Dataset()->SetFilePath(FileNameOf(path));
             bool ok = WriteRecord(&file);
             if (ok) {
-                ok = file.commit();
+                ok = CUtils::CommitSaveFile(file);
             } else {
                 file.cancelWriting();
             }
@@ -367,7 +368,7 @@ void CRecordingManager::SaveCommon(const QString& path)
         return;
     }
     // The copy's outcome is only logged: unsaved data means the record itself is not safe.
-    if (WriteCsv(&csv) && csv.commit()) {
+    if (WriteCsv(&csv) && CUtils::CommitSaveFile(csv)) {
         qInfo().noquote() << "Data saved in file " + csvPath;
     } else {
         csv.cancelWriting();
