@@ -14,7 +14,7 @@ packages=(
     qml-module-qtqml-models2 qml-module-qttest qml-module-qt-labs-settings
     libcurl4-openssl-dev libeigen3-dev libbenchmark-dev
     fonts-oxygen
-    xvfb xauth libgl1-mesa-dri x11-utils openssl
+    xvfb xauth libgl1-mesa-dri x11-utils openssl xdotool
 )
 
 missing=()

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Test-only window probe, inert unless the program is started with "--ui-probe".
+//
+// The end-to-end test drives the real program with real X input events. It must know where
+// the buttons are on the screen and what the window shows, without guessing coordinates or
+// reading pixels back: while active, this item logs one line "ui-probe <json>" whenever the
+// page, the status texts, the log dialog or the screen centre of a named, visible item has
+// changed, and "ui-probe first-frame" once the window has drawn its first frame. Positions are
+// in device pixels of the screen, as X input events take them. Without the argument it runs no
+// timer and logs nothing.
+import QtQuick 2.15
+import QtQuick.Window 2.15
+
+Item {
+    id: root
+
+    readonly property bool active: Qt.application.arguments.indexOf("--ui-probe") >= 0
+    // The items whose screen centres are reported, by objectName.
+    property var itemNames: []
+    property string lastReport: ""
+    property bool firstFrameReported: false
+
+    function findItem(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        var children = item.children
+        for (var i = 0; i < children.length; ++i) {
+            var found = findItem(children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function report() {
+        var window = root.Window.window
+        if (!window)
+            return
+        var state = {
+            page: (typeof ActivePageViewModel !== "undefined" && ActivePageViewModel) ? ActivePageViewModel.Name : "",
+            loaderSource: MainViewModel.LoaderSource,
+            model: MainViewModel.InstrumentModel,
+            serialNumber: MainViewModel.InstrumentSerialNumber,
+            status: MainViewModel.InstrumentStatus,
+            logDialogOpen: window.logDialog ? window.logDialog.opened : false,
+            items: {}
+        }
+        for (var i = 0; i < itemNames.length; ++i) {
+            var item = findItem(window.contentItem, itemNames[i]) || findItem(window.overlay, itemNames[i])
+            if (item && item.visible && item.width > 0) {
+                var centre = item.mapToGlobal(item.width / 2, item.height / 2)
+                var ratio = Screen.devicePixelRatio
+                state.items[itemNames[i]] = [Math.round(centre.x * ratio), Math.round(centre.y * ratio)]
+            }
+        }
+        var text = JSON.stringify(state)
+        if (text !== lastReport) {
+            lastReport = text
+            console.info("ui-probe " + text)
+        }
+    }
+
+    Timer {
+        interval: 100
+        repeat: true
+        running: root.active
+        onTriggered: root.report()
+    }
+
+    Connections {
+        target: root.active ? root.Window.window : null
+        function onFrameSwapped() {
+            if (!root.firstFrameReported) {
+                root.firstFrameReported = true
+                console.info("ui-probe first-frame")
+            }
+        }
+    }
+}

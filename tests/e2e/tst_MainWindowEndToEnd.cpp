@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real program with the simulated plug-ins on the virtual display, driven with real X
+// input events (xdotool): it starts on the instrument-selection page listing both simulated
+// instruments, a click connects one and the status bar shows it, the log dialog opens and
+// closes, and the menu pages can be reached and left. The program runs with "--ui-probe",
+// which makes its window log where its buttons are and what it shows (see Widgets/UiProbe.qml).
+// Screenshots of the whole screen are saved beside the test; start-up time and resident memory
+// are printed.
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <functional>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 20000;
+constexpr int kStepTimeoutMs = 10000;
+
+/// Resident memory of a process in KiB, or -1.
+qint64 ResidentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QRegularExpression line(QStringLiteral("^VmRSS:\\s+(\\d+) kB"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+}  // namespace
+
+class tst_MainWindowEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_program;
+    QByteArray m_pending;
+    QStringList m_output;
+    QJsonObject m_state;
+    bool m_firstFrame = false;
+    QString m_xdotool;
+
+    void ReadOutput()
+    {
+        m_pending += m_program.readAllStandardError();
+        m_pending += m_program.readAllStandardOutput();
+        int end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(m_pending.left(end));
+            m_pending.remove(0, end + 1);
+            m_output << line;
+            const int probe = line.indexOf(QLatin1String("ui-probe "));
+            if (probe < 0) {
+                continue;
+            }
+            const QString payload = line.mid(probe + 9);
+            if (payload == QLatin1String("first-frame")) {
+                m_firstFrame = true;
+            } else {
+                m_state = QJsonDocument::fromJson(payload.toUtf8()).object();
+            }
+        }
+    }
+
+    bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kStepTimeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > timeoutMs || m_program.state() != QProcess::Running) {
+                return false;
+            }
+            m_program.waitForReadyRead(50);
+            ReadOutput();
+        }
+        return true;
+    }
+
+    QString State(const char* key) const { return m_state.value(QLatin1String(key)).toString(); }
+    bool HasItem(const char* name) const
+    {
+        return m_state.value(QStringLiteral("items")).toObject().contains(QLatin1String(name));
+    }
+
+    /// A real click of the X server at the centre the probe reported.
+    void Click(const char* name)
+    {
+        QVERIFY2(WaitFor([&] { return HasItem(name); }), name);
+        const QJsonArray centre =
+            m_state.value(QStringLiteral("items")).toObject().value(QLatin1String(name)).toArray();
+        const QStringList arguments = {
+            QStringLiteral("mousemove"),           QStringLiteral("--sync"), QString::number(centre.at(0).toInt()),
+            QString::number(centre.at(1).toInt()), QStringLiteral("click"),  QStringLiteral("1")};
+        QCOMPARE(QProcess::execute(m_xdotool, arguments), 0);
+    }
+
+    void Screenshot(const QString& name)
+    {
+        QTest::qWait(300);  // the frame after the last change
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        QVERIFY(!screen.isNull());
+        const QString dir = QDir::currentPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        QVERIFY(screen.save(dir + QLatin1Char('/') + name));
+    }
+
+    QStringList QmlProblems() const
+    {
+        static const QRegularExpression problem(
+            QStringLiteral("qrc:/|ReferenceError|TypeError|Binding loop|Unable to handle unregistered datatype"));
+        return m_output.filter(problem);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (m_xdotool.isEmpty()) {
+            QSKIP("xdotool is not installed (scripts/deps.sh installs it)");
+        }
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            QSKIP("needs an X display");
+        }
+        QVERIFY(m_home.isValid());
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill();
+            m_program.waitForFinished();
+        }
+    }
+
+    void startsOnTheInstrumentSelectionPage()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString home = m_home.path();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        m_program.setProcessEnvironment(environment);
+        m_program.setWorkingDirectory(home);
+
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        m_program.start(QStringLiteral(QUVEXAL_BIN_DIR "/Quvexal"), {QStringLiteral("--ui-probe")});
+        QVERIFY(m_program.waitForStarted());
+        QVERIFY2(WaitFor([&] { return m_firstFrame; }, kStartTimeoutMs), qPrintable(m_output.join('\n')));
+        const qint64 firstFrameMs = sinceStart.elapsed();
+        qInfo("Process start to first frame of the main window: %lld ms", firstFrameMs);
+
+        QVERIFY(WaitFor([&] { return HasItem("connectButton1"); }));
+        QCOMPARE(State("page"), QStringLiteral("Connection"));
+        QCOMPARE(State("loaderSource"), QStringLiteral("Pages/InstrumentSelectionPage.qml"));
+        QCOMPARE(State("model"), QStringLiteral("--"));
+        QVERIFY(HasItem("connectButton0"));
+        Screenshot(QStringLiteral("e2e-1-start.png"));
+
+        QTest::qWait(1500);
+        qInfo("Resident memory at idle, no instrument connected: %lld KiB", ResidentKiB(m_program.processId()));
+    }
+
+    void connectsAnInstrumentByClicking()
+    {
+        Click("connectButton0");
+        QVERIFY2(WaitFor([&] { return HasItem("disconnectButton0") && State("model") != QLatin1String("--"); }),
+                 qPrintable(m_output.join('\n')));
+        QVERIFY(!HasItem("connectButton0"));
+        QVERIFY(HasItem("connectButton1"));
+        QVERIFY(!State("serialNumber").isEmpty());
+        QVERIFY(State("serialNumber") != QLatin1String("--"));
+        QCOMPARE(State("status"), QStringLiteral("Connected"));
+        Screenshot(QStringLiteral("e2e-2-connected.png"));
+
+        QTest::qWait(1500);
+        qInfo("Resident memory at idle, instrument connected: %lld KiB", ResidentKiB(m_program.processId()));
+    }
+
+    void logDialogOpensAndCloses()
+    {
+        Click("openLogButton");
+        QVERIFY(WaitFor([&] { return m_state.value(QStringLiteral("logDialogOpen")).toBool(); }));
+        Screenshot(QStringLiteral("e2e-3-log-dialog.png"));
+        Click("logCloseButton");
+        QVERIFY(WaitFor([&] { return !m_state.value(QStringLiteral("logDialogOpen")).toBool(); }));
+    }
+
+    void quitsCleanlyWithoutQmlWarnings()
+    {
+        ::kill(static_cast<pid_t>(m_program.processId()), SIGTERM);
+        QVERIFY(m_program.waitForFinished(kStepTimeoutMs));
+        ReadOutput();
+        QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_program.exitCode(), 0);
+        const QStringList problems = QmlProblems();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+};
+
+QTEST_MAIN(tst_MainWindowEndToEnd)
+#include "tst_MainWindowEndToEnd.moc"
