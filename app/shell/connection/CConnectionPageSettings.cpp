@@ -10,6 +10,7 @@
 
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/ApplicationConstants.h"
+#include "app/shell/utils/CUtils.h"
 
 namespace {
 const QString kRootTag = QStringLiteral("SETTINGS");
@@ -114,7 +115,11 @@ void CConnectionPageSettings::Save(const QString& port, const QString& baudRate,
     writer.writeEndElement();
     writer.writeEndDocument();
 
-    if (writer.hasError() || !file.commit()) {
-        qDebug().noquote().nospace() << "Error: Cannot create file : " << path;
+    if (writer.hasError()) {
+        file.cancelWriting();
+    }
+    // A failed write keeps the previous file whole; the user must know the default is not saved.
+    if (!CUtils::CommitSaveFile(file)) {
+        qWarning().noquote().nospace() << "Error: Cannot create file : " << path;
     }
 }
