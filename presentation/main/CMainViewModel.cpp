@@ -66,6 +66,8 @@ CMainViewModel::CMainViewModel(CSettings* settings, QQmlContext* rootContext, CO
     qRegisterMetaType<CPageViewModel*>("CPageViewModel*");
     qRegisterMetaType<CInstrument*>("CInstrument*");
     SetContextProperty("MainViewModel", this);
+    // Defined from the start, so QML that reads it before the first operation page finds null.
+    SetContextProperty(kActiveOperationProperty, nullptr);
     // The settings pages this view model creates edit the application's settings.
     if (m_settings) {
         CSettingsPageViewModel::SetSettings(m_settings);

@@ -174,6 +174,8 @@ private slots:
     void startsEmpty()
     {
         QCOMPARE(ContextObject("MainViewModel"), m_main.get());
+        QVERIFY(m_engine->rootContext()->contextProperty(QStringLiteral("ActiveOperation")).isValid());
+        QCOMPARE(ContextObject("ActiveOperation"), nullptr);
         QCOMPARE(m_main->InstrumentModel(), QStringLiteral("--"));
         QCOMPARE(m_main->InstrumentSerialNumber(), QStringLiteral("--"));
         QCOMPARE(m_main->InstrumentStatus(), QStringLiteral("--"));
