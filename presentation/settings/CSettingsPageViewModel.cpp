@@ -268,13 +268,11 @@ void CSettingsPageViewModel::OnLogMaxHistoryCountChanged(int value)
 
 void CSettingsPageViewModel::save()
 {
-    if (m_settings) {
-        StoreToSettings();
-        // A failed write is logged by the settings object and leaves the old file whole.
-        m_settings->WriteSettingsFile();
+    if (!m_settings) {
+        return;
     }
-    setHasUnsavedParameter(false);
-    ShowRestartBox();
+    StoreToSettings();
+    WriteFileAndReport();
 }
 
 void CSettingsPageViewModel::restore()
@@ -291,12 +289,13 @@ void CSettingsPageViewModel::restoreDefaults()
                                  tr("Your current settings will be lost"))) {
         return;
     }
-    if (m_settings) {
-        m_settings->RestoreDefaults(true);
-        LoadFromSettings();
+    if (!m_settings) {
+        return;
     }
-    setHasUnsavedParameter(false);
-    ShowRestartBox();
+    // Applying and writing in two steps, so that a failed write is known here.
+    m_settings->RestoreDefaults(false);
+    LoadFromSettings();
+    WriteFileAndReport();
 }
 
 void CSettingsPageViewModel::LoadFromSettings()
@@ -336,8 +335,17 @@ void CSettingsPageViewModel::ReloadFromFile()
 
 void CSettingsPageViewModel::MarkUnsaved() { setHasUnsavedParameter(true); }
 
-void CSettingsPageViewModel::ShowRestartBox()
+void CSettingsPageViewModel::WriteFileAndReport()
 {
+    if (!m_settings->WriteSettingsFile()) {
+        // The settings stay in force but the file keeps its old values: the page stays unsaved,
+        // so leaving it still asks, and the user is told instead of being asked to restart.
+        setHasUnsavedParameter(true);
+        CUtils::ShowErrorBox(tr("Cannot save the settings"),
+                             tr("The settings file could not be written : ") + CSettings::SettingsFilePath());
+        return;
+    }
+    setHasUnsavedParameter(false);
     CUtils::ShowInformationBox(ApplicationConstants::RestartApplication,
                                ApplicationConstants::RestartApplicationInformative);
 }

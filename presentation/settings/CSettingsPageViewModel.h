@@ -3,6 +3,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 
@@ -99,7 +100,8 @@ public:
     void setMappingMaxMeasurementCount(qulonglong value);
     void setLogMaxHistoryCount(uint value);
 
-    /// Writes the settings file, then shows the restart box.
+    /// Writes the settings file, then shows the restart box (an error box when the file
+    /// cannot be written; the page then stays unsaved).
     Q_INVOKABLE void save();
     /// Replaces the settings in memory by the file's values.
     Q_INVOKABLE void restore();
@@ -143,7 +145,9 @@ private:
     /// Settings file → settings object → view model, ending without unsaved changes.
     void ReloadFromFile();
     void MarkUnsaved();
-    void ShowRestartBox();
+    /// Writes the settings file; on success the page is saved and the restart box follows,
+    /// on failure the page stays unsaved and an error box says so.
+    void WriteFileAndReport();
     void ConnectSettings();
     void DisconnectSettings();
 

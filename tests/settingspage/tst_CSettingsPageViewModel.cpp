@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaProperty>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -274,6 +275,39 @@ private slots:
         QCOMPARE(fromFile.CheckForNewVersion(), true);
     }
 
+    // A settings file that cannot be written is said so, and the page stays unsaved, so the
+    // edits are not dropped unasked when the page is left.
+    void failedWriteKeepsThePageUnsaved_data()
+    {
+        QTest::addColumn<bool>("factoryDefaults");
+        QTest::newRow("save") << false;
+        QTest::newRow("restore defaults") << true;
+    }
+
+    void failedWriteKeepsThePageUnsaved()
+    {
+        QFETCH(bool, factoryDefaults);
+        CSettingsPageViewModel viewModel;
+        viewModel.setLogMaxHistoryCount(500);
+        QVERIFY(QDir().mkpath(CSettings::SettingsFilePath()));  // a folder where the file belongs
+        m_dialogs->answer = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error: Cannot create file : .*")));
+
+        if (factoryDefaults) {
+            viewModel.restoreDefaults();
+            QCOMPARE(m_settings->LogMaxHistoryCount(), 200u);  // in force all the same
+        } else {
+            viewModel.save();
+        }
+
+        QVERIFY(QDir().rmdir(CSettings::SettingsFilePath()));
+        QCOMPARE(viewModel.HasUnsavedParameter(), true);
+        QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Cannot save the settings | The settings file could "
+                                                                 "not be written : ") +
+                                                  CSettings::SettingsFilePath()});
+        QCOMPARE(m_dialogs->icons, QList<int>{static_cast<int>(CDialogProvider::Icon::Critical)});
+    }
+
     void restoreReadsTheFileBack()
     {
         WriteNonDefaultFile();
@@ -338,7 +372,6 @@ private slots:
         QCOMPARE(QFile::exists(CSettings::SettingsFilePath()), withFile);
         QVERIFY(m_dialogs->messages.isEmpty());
         QVERIFY(m_dialogs->questions.isEmpty());
-
     }
 
     void disconnectedPageNoLongerFollowsTheSettings()
