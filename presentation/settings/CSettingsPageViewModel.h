@@ -21,7 +21,7 @@ class CSettings;
 /// options) mark the page unsaved too, so leaving the page asks before an edit that was never
 /// saved can be replaced by the file's values the next time the page is opened.
 ///
-/// The settings object is the application's: the application hands it over once with
+/// The settings object is the application's: the main view model hands it over once with
 /// `SetSettings` before the first page is shown, because this class cannot reach the
 /// application object. Without one, the view model shows empty values and saves nothing.
 /// GUI thread only.
