@@ -206,9 +206,11 @@ ScrollView {
         }
         contentItem: Column {
             spacing: 10
+            // Always running: the style fades a starting indicator in, and a connection that
+            // blocks the window would keep it at zero opacity.
             BusyIndicator {
                 anchors.horizontalCenter: parent.horizontalCenter
-                running: busyPopup.visible
+                running: true
             }
             ZLCLabel {
                 text: "Connecting ..."

@@ -31,10 +31,14 @@ public:
     bool connectSucceeds = true;
     int connectCalls = 0;
     int disconnectCalls = 0;
+    std::function<void()> onConnect;  ///< runs inside Connect, while the caller is blocked
 
     bool Connect() override
     {
         ++connectCalls;
+        if (onConnect) {
+            onConnect();
+        }
         if (!connectSucceeds) {
             return false;
         }

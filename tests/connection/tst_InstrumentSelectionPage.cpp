@@ -110,9 +110,11 @@ private:
         QCoreApplication::processEvents();
     }
 
-    void Grab(const QString& name)
+    void Grab(const QString& name, bool settle = true)
     {
-        QTest::qWait(100);
+        if (settle) {
+            QTest::qWait(100);
+        }
         const QImage image = m_window->grabWindow();
         QVERIFY(!image.isNull());
         const QString dir = QDir::currentPath() + QStringLiteral("/screenshots");
@@ -216,8 +218,15 @@ private slots:
         QCOMPARE(Find("defaultInstrumentCombo")->property("currentText").toString(), QStringLiteral("QVX Old - C300"));
         Grab(QStringLiteral("instrument-selection.png"));
 
+        // The connection blocks the window; the busy indicator is up while it does.
+        bool busyShownWhileConnecting = false;
+        Instrument(1)->onConnect = [&]() {
+            busyShownWhileConnecting = Find<QObject>("connectBusyPopup")->property("visible").toBool();
+            Grab(QStringLiteral("instrument-selection-connecting.png"), false);
+        };
         Click(Find("connectButton1"));
         QTRY_COMPARE(m_viewModel->ActiveInstrumentIndex(), 1);
+        QVERIFY(busyShownWhileConnecting);
         QCOMPARE(Instrument(1)->connectCalls, 1);
         QTRY_VERIFY(!Find<QObject>("connectBusyPopup")->property("visible").toBool());
         QTRY_VERIFY(Find("disconnectButton1")->isVisible());
