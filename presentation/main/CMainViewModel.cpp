@@ -85,6 +85,14 @@ CMainViewModel::CMainViewModel(CSettings* settings, QQmlContext* rootContext, CO
 CMainViewModel::~CMainViewModel()
 {
     StopFollowingInstrumentStatus();
+    // Normally the engine, and with it the context, is gone already; if not, QML must not keep
+    // a pointer to the page view model deleted here.
+    if (m_activePageViewModel) {
+        SetContextProperty(kActivePageViewModelProperty, nullptr);
+        if (m_pageContextProperty) {
+            SetContextProperty(m_pageContextProperty, nullptr);
+        }
+    }
     delete m_activePageViewModel.data();
     if (m_settings && CSettingsPageViewModel::GetSettings() == m_settings) {
         CSettingsPageViewModel::SetSettings(nullptr);

@@ -183,6 +183,16 @@ private slots:
         QCOMPARE(m_main->LogMessageProxy()->sourceModel(), m_main->LogMessageList());
     }
 
+    void destructionClearsThePageProperties()
+    {
+        m_main->displayInstrumentSelectionPage();
+        QPointer<CPageViewModel> page = m_main->pActivePageViewModel();
+        m_main.reset();
+        QVERIFY(!page);
+        QCOMPARE(ContextObject("ActivePageViewModel"), nullptr);
+        QCOMPARE(ContextObject("ConnectionPageViewModel"), nullptr);
+    }
+
     void pageSwitchMatrix_data()
     {
         QTest::addColumn<QString>("from");
