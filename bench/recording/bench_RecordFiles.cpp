@@ -3,6 +3,7 @@
 // the same file (the bare XML parse), the memory of a full mapping window, and the cost of
 // adding a block to a full window.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -34,18 +35,27 @@ QTemporaryDir& Scratch()
     return dir;
 }
 
+// QUVEXAL_BENCH_DIR keeps the written files (to profile a load on its own, or look at them).
+QString FileFor(const char* name)
+{
+    const QString kept = qEnvironmentVariable("QUVEXAL_BENCH_DIR");
+    const QString file = QString::fromLatin1(name);
+    return kept.isEmpty() ? Scratch().filePath(file) : QDir(kept).filePath(file);
+}
+
 template <typename Block>
 QSharedPointer<Block> MakeBlock(const QDateTime& start, int samples, int index)
 {
     auto block = QSharedPointer<Block>::create();
     block->SetComment(QStringLiteral("block %1").arg(index));
     block->GetResults().reserve(samples);
+    const qint64 startMs = start.toMSecsSinceEpoch();
+    const int offset = start.offsetFromUtc();  // a local-time look-up: once per block, not per sample
     for (int i = 0; i < samples; ++i) {
         auto sample = QSharedPointer<CFieldIntensityResult>::create();
         // 2000 samples per second: realistic spacing, many samples per second of text.
         // Built at a fixed offset: constructing local date-times costs microseconds each.
-        sample->SetTimestamp(QDateTime::fromMSecsSinceEpoch(start.toMSecsSinceEpoch() + i / 2, Qt::OffsetFromUTC,
-                                                            start.offsetFromUtc()));
+        sample->SetTimestamp(QDateTime::fromMSecsSinceEpoch(startMs + i / 2, Qt::OffsetFromUTC, offset));
         sample->SetNanoseconds(quint64(i % 2) * 500000u + quint64(i / 2 % 1000) * 1000000u);
         sample->SetB(0.0123456f + i * 1e-6f);
         sample->SetBBprime(1.5e-5f * i);
@@ -57,6 +67,13 @@ QSharedPointer<Block> MakeBlock(const QDateTime& start, int samples, int index)
         block->AppendResult(sample);
     }
     return block;
+}
+
+// Local 10:00, held at its fixed offset so that stepping it needs no time-zone look-up.
+QDateTime BenchStart()
+{
+    const QDateTime local(QDate(2026, 12, 18), QTime(10, 0, 0));
+    return local.toOffsetFromUtc(local.offsetFromUtc());
 }
 
 CMeasurementParameters& Parameters(int blockSize)
@@ -72,7 +89,7 @@ CMeasurementParameters& Parameters(int blockSize)
 void FillMeasurement(CDataSetMeasurement& dataset, int blocks, int samples)
 {
     dataset.SetMeasurementParameters(&Parameters(samples));
-    const QDateTime start(QDate(2026, 12, 18), QTime(10, 0, 0));
+    const QDateTime start = BenchStart();
     for (int b = 0; b < blocks; ++b) {
         dataset.AddMeasureBlock(MakeBlock<CMeasureBlock>(start.addMSecs(qint64(b) * samples / 2), samples, b));
     }
@@ -81,7 +98,7 @@ void FillMeasurement(CDataSetMeasurement& dataset, int blocks, int samples)
 void FillMapping(CDataSetMapping& dataset, int blocks, int samples)
 {
     dataset.SetMeasurementParameters(&Parameters(samples));
-    const QDateTime start(QDate(2026, 12, 18), QTime(10, 0, 0));
+    const QDateTime start = BenchStart();
     for (int b = 0; b < blocks; ++b) {
         auto block = MakeBlock<CMeasureBlockMapping>(start.addMSecs(qint64(b) * 10), samples, b);
         block->GetPosition().SetX(b % 100);
@@ -90,8 +107,6 @@ void FillMapping(CDataSetMapping& dataset, int blocks, int samples)
         dataset.AddMeasureBlock(block);
     }
 }
-
-QString FileFor(const char* name) { return Scratch().filePath(QString::fromLatin1(name)); }
 
 template <typename Dataset>
 bool Save(Dataset& dataset, const QString& path);
@@ -176,6 +191,8 @@ long RssBytes()
 void BM_MappingWindowMemory(benchmark::State& state)
 {
     for (auto _ : state) {
+        // Pages freed by earlier benchmarks would otherwise be reused without showing in RSS.
+        malloc_trim(0);
         const long before = RssBytes();
         CDataSetMapping dataset(&Settings());
         FillMapping(dataset, 100000, 10);
