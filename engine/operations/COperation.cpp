@@ -12,10 +12,11 @@
 
 #include "app/shell/utils/ApplicationConstants.h"
 #include "app/shell/utils/CUtils.h"
+#include "engine/data/CDataset.h"
 #include "engine/files/XmlTags.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/PluginCalls.h"
-#include "types/core/CTrigger.h"
+#include "engine/recording/CRecordingManager.h"
 #include "types/core/CUnits.h"
 #include "types/plugins/CTriggerPlugin.h"
 
@@ -92,6 +93,36 @@ void COperation::DisconnectInstrumentBlocks()
 }
 
 bool COperation::HasUnsavedData() { return false; }
+
+void COperation::LoadParametersFileOrDefaults(const QString& fileName, const AcquisitionDefaults& defaults)
+{
+    if (LoadParametersFile(fileName)) {
+        return;
+    }
+    CMeasurementParameters* parameters = MeasurementParameters();
+    parameters->SetApplyConfiguration(false);
+    parameters->SetAcquisitionRate(defaults.acquisitionRate);
+    parameters->SetDisplayRate(defaults.displayRate);
+    parameters->SetAveraging(defaults.averaging);
+    if (defaults.adcUnitOff) {
+        parameters->SetEnableAdcUnit(false);
+    }
+    parameters->SetTriggerMode(defaults.triggerMode);
+    parameters->SetApplyConfiguration(true);
+}
+
+void COperation::ClearRecording(CRecordingManager& manager, CDataset& dataset)
+{
+    manager.SetHasUnsavedData(false);
+    manager.SetIsPlayingBack(false);
+    manager.SetIsRecording(false);
+    manager.SetIsIdleWithData(false);
+    manager.SetIsDataLoaded(false);
+    manager.SetIsHolding(true);
+    manager.SetBodyComment(QString());
+    manager.SetMeasComment(QString());
+    dataset.Clear();
+}
 
 // ---- Runs and the trigger plug-in ------------------------------------------------------------
 

@@ -8,10 +8,13 @@
 #include <QString>
 
 #include "engine/operations/COperationParameters.h"
+#include "types/core/CTrigger.h"
 #include "types/plugins/CInstrument.h"
 #include "types/plugins/CTriggerPlugin.h"
 
+class CDataset;
 class CInstrumentSupervisor;
+class CRecordingManager;
 class QDomElement;
 class QXmlStreamWriter;
 
@@ -96,6 +99,22 @@ public slots:
     virtual void ReadOperationParameters(const QDomElement& element) = 0;
 
 protected:
+    /// Acquisition settings an operation starts with when its own parameter file cannot be read.
+    struct AcquisitionDefaults
+    {
+        double acquisitionRate;
+        double displayRate;
+        int averaging;
+        CTrigger::TriggerMode triggerMode;
+        bool adcUnitOff;  ///< also switches the ADC-unit display off
+    };
+    /// `LoadParametersFile(fileName)`, or `defaults` applied in one configuration when the file
+    /// cannot be read.
+    void LoadParametersFileOrDefaults(const QString& fileName, const AcquisitionDefaults& defaults);
+    /// What a reset session leaves: `manager` holding with nothing recorded, loaded, played or
+    /// unsaved, no comments, and its `dataset` empty.
+    static void ClearRecording(CRecordingManager& manager, CDataset& dataset);
+
     /// Strong reference to the active instrument for the length of one call, or null.
     QSharedPointer<CInstrument> ActiveInstrument() const;
 

@@ -227,21 +227,10 @@ quint64 COperationMapping::GetMaxMeasurementCount()
 
 void COperationMapping::Activate()
 {
-    if (!LoadParametersFile(ApplicationConstants::MappingSettingsFileName)) {
-        ApplyDefaults();
-    }
+    LoadParametersFileOrDefaults(
+        ApplicationConstants::MappingSettingsFileName,
+        {kDefaultAcquisitionRate, kDefaultDisplayRate, kDefaultAveraging, CTrigger::IMMEDIATE, false});
     ConnectInstrumentBlocks(this, &COperationMapping::OnNewMeasure);
-}
-
-void COperationMapping::ApplyDefaults()
-{
-    CMeasurementParameters* parameters = MeasurementParameters();
-    parameters->SetApplyConfiguration(false);
-    parameters->SetAcquisitionRate(kDefaultAcquisitionRate);
-    parameters->SetDisplayRate(kDefaultDisplayRate);
-    parameters->SetAveraging(kDefaultAveraging);
-    parameters->SetTriggerMode(CTrigger::IMMEDIATE);
-    parameters->SetApplyConfiguration(true);
 }
 
 void COperationMapping::Deactivate()
@@ -250,19 +239,7 @@ void COperationMapping::Deactivate()
     DisconnectInstrumentBlocks();
 }
 
-void COperationMapping::ResetSession()
-{
-    CRecordingManagerMapping& manager = m_RecordingManager;
-    manager.SetHasUnsavedData(false);
-    manager.SetIsPlayingBack(false);
-    manager.SetIsRecording(false);
-    manager.SetIsIdleWithData(false);
-    manager.SetIsDataLoaded(false);
-    manager.SetIsHolding(true);
-    manager.SetBodyComment(QString());
-    manager.SetMeasComment(QString());
-    manager.GetDataSet()->Clear();
-}
+void COperationMapping::ResetSession() { ClearRecording(m_RecordingManager, *m_RecordingManager.GetDataSet()); }
 
 bool COperationMapping::HasUnsavedData() { return m_RecordingManager.GetHasUnsavedData(); }
 

@@ -77,7 +77,6 @@ public slots:
     void ReadOperationParameters(const QDomElement& element) override;
 
 private:
-    void ApplyDefaults();
     void DisconnectMapper(CMapperPlugin* mapper);
     /// Ends a stop-and-go run whose source has no further point.
     void EndOfSourceList();

@@ -113,22 +113,10 @@ quint64 COperationMeasure::GetMaxMeasurementCount()
 
 void COperationMeasure::Activate()
 {
-    if (!LoadParametersFile(ApplicationConstants::MeasureSettingsFileName)) {
-        ApplyDefaults();
-    }
+    LoadParametersFileOrDefaults(
+        ApplicationConstants::MeasureSettingsFileName,
+        {kDefaultAcquisitionRate, kDefaultDisplayRate, kDefaultAveraging, CTrigger::CONTINUOUS, true});
     ConnectInstrumentBlocks(this, &COperationMeasure::OnNewMeasure);
-}
-
-void COperationMeasure::ApplyDefaults()
-{
-    CMeasurementParameters* parameters = MeasurementParameters();
-    parameters->SetApplyConfiguration(false);
-    parameters->SetAcquisitionRate(kDefaultAcquisitionRate);
-    parameters->SetDisplayRate(kDefaultDisplayRate);
-    parameters->SetAveraging(kDefaultAveraging);
-    parameters->SetEnableAdcUnit(false);
-    parameters->SetTriggerMode(CTrigger::CONTINUOUS);
-    parameters->SetApplyConfiguration(true);
 }
 
 void COperationMeasure::Deactivate()
@@ -137,19 +125,7 @@ void COperationMeasure::Deactivate()
     DisconnectInstrumentBlocks();
 }
 
-void COperationMeasure::ResetSession()
-{
-    CRecordingManagerMeasure& manager = m_RecordingManager;
-    manager.SetHasUnsavedData(false);
-    manager.SetIsPlayingBack(false);
-    manager.SetIsRecording(false);
-    manager.SetIsIdleWithData(false);
-    manager.SetIsDataLoaded(false);
-    manager.SetIsHolding(true);
-    manager.SetBodyComment(QString());
-    manager.SetMeasComment(QString());
-    manager.GetDataSet()->Clear();
-}
+void COperationMeasure::ResetSession() { ClearRecording(m_RecordingManager, *m_RecordingManager.GetDataSet()); }
 
 bool COperationMeasure::HasUnsavedData() { return m_RecordingManager.GetHasUnsavedData(); }
 

@@ -76,8 +76,6 @@ public slots:
     void ReadOperationParameters(const QDomElement& element) override;
 
 private:
-    void ApplyDefaults();
-
     CRecordingManagerMeasure m_RecordingManager;
     LimitsXmlFile m_LimitsFile;
     bool m_LimitsFileLoaded = false;
