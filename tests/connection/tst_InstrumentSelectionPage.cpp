@@ -260,6 +260,14 @@ private slots:
         Choose(Find("defaultInstrumentCombo"), 2);
         QCOMPARE(m_viewModel->SelectedDefaultInstrumentIndex(), 2);
         QCOMPARE(m_viewModel->HasUnsavedParameter(), true);
+        // The box still follows the view model after the user's choice: a rebuilt list puts the
+        // saved default back (the choice is not saved yet), and the box shows it.
+        emit m_provider->InstrumentListUpdated();
+        QCOMPARE(m_viewModel->SelectedDefaultInstrumentIndex(), 3);
+        QTRY_COMPARE(Find("defaultInstrumentCombo")->property("currentText").toString(),
+                     QStringLiteral("QVX Old - C300"));
+        Choose(Find("defaultInstrumentCombo"), 2);
+        QCOMPARE(m_viewModel->SelectedDefaultInstrumentIndex(), 2);
 
         Click(Find("serialSettingsTab"));
         QQuickItem* baud = nullptr;
