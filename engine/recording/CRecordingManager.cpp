@@ -121,15 +121,14 @@ void CRecordingManager::SetBodyComment(const QString& value)
 
 // ---- Recording -------------------------------------------------------------------------------
 
-void CRecordingManager::AfterBlockAdded(CMeasureBlock& block)
+void CRecordingManager::AfterBlockAdded()
 {
-    Q_UNUSED(block);
     const int blocks = Dataset()->BlockCount();
     SetNumBlocks(blocks);
     SetReplayIndex(blocks > 0 ? blocks - 1 : 0);
 }
 
-void CRecordingManager::ResetRecordCommon()
+void CRecordingManager::ResetRecord()
 {
     SetIsDataLoaded(false);
     SetHasUnsavedData(false);
@@ -324,7 +323,7 @@ void CRecordingManager::playCurrentBlock(int currentBlock)
 
 // ---- Save and load ---------------------------------------------------------------------------
 
-void CRecordingManager::SaveCommon(const QString& path)
+void CRecordingManager::Save(QString path)
 {
     if (path.isEmpty()) {
         return;
@@ -376,7 +375,7 @@ void CRecordingManager::SaveCommon(const QString& path)
     }
 }
 
-bool CRecordingManager::LoadCommon(const QString& path)
+bool CRecordingManager::Load(QString path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

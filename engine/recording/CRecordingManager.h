@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 #include <QTimer>
+#include <cstddef>
 
 #include "engine/files/CCSVResultsSerializer.h"
 #include "engine/files/CXMLResultsSerializer.h"
@@ -135,10 +137,14 @@ public slots:
     virtual void PauseReplay();
     virtual void StopReplay();
     virtual void PlayNextStep() = 0;
-    virtual void ResetRecord() = 0;
+    /// Starts a new recording: the dataset emptied, the body comment kept, nothing unsaved.
+    virtual void ResetRecord();
     virtual void StopRecord();
-    virtual void Save(QString path) = 0;
-    virtual bool Load(QString path) = 0;
+    /// Writes the record at `path` (and its CSV copy when the settings ask for one); a failed
+    /// write keeps any earlier file and leaves the data unsaved.
+    virtual void Save(QString path);
+    /// Replaces the dataset with the record at `path`; false when it could not be read.
+    virtual bool Load(QString path);
     void OnBlockProcessed();
 
 protected:
@@ -160,12 +166,35 @@ protected:
     StepResult PlayStep();
     void FinishStep(const StepResult& result);
 
-    /// Common part of ResetRecord, OnDataSetCleared, AddMeasureBlock, Save and Load.
-    void ResetRecordCommon();
+    /// Common parts of OnDataSetCleared and AddMeasureBlock.
     void ResetReplayState();
-    void AfterBlockAdded(CMeasureBlock& block);
-    void SaveCommon(const QString& path);
-    bool LoadCommon(const QString& path);
+    /// Lets `block` into `dataSet`: marks the data unsaved while recording, prefixes the
+    /// measurement comment and moves the replay index to the new last block. Null is ignored.
+    template <typename DataSet, typename Block>
+    void AddBlock(DataSet& dataSet, const QSharedPointer<Block>& block)
+    {
+        if (!block) {
+            return;
+        }
+        if (m_isRecording) {
+            SetHasUnsavedData(true);
+        }
+        SetIsDataSetEmpty(false);
+        if (!m_measComment.isEmpty()) {
+            block->SetComment(m_measComment + block->GetComment());
+        }
+        dataSet.AddMeasureBlock(block);
+        AfterBlockAdded();
+    }
+    /// The element of `blocks` at `index`, or null outside the queue.
+    template <typename Blocks>
+    static const typename Blocks::value_type* BlockIn(const Blocks& blocks, int index)
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= blocks.size()) {
+            return nullptr;
+        }
+        return &blocks[static_cast<std::size_t>(index)];
+    }
 
     /// ms from the first sample of block `from` to that of block `to`, scaled by TimeWarp and
     /// rounded; clamped to what a timer can wait (never negative).
@@ -177,6 +206,7 @@ protected:
     CSettings* Settings() const { return m_settings; }
 
 private:
+    void AfterBlockAdded();
     void OnReplayTimerTimeout();
 
     CXMLResultsSerializer m_xmlSerializer;

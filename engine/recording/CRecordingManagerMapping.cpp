@@ -19,18 +19,14 @@ CRecordingManagerMapping::~CRecordingManagerMapping() = default;
 
 const CMeasureBlock* CRecordingManagerMapping::BlockAt(int index) const
 {
-    const auto& blocks = m_dataSet.GetMeasureBlocks();
-    if (index < 0 || static_cast<std::size_t>(index) >= blocks.size()) {
-        return nullptr;
-    }
-    return blocks[static_cast<std::size_t>(index)].data();
+    const auto* block = BlockIn(m_dataSet.GetMeasureBlocks(), index);
+    return block != nullptr ? block->data() : nullptr;
 }
 
 void CRecordingManagerMapping::EmitReplayBlock(int index)
 {
-    const auto& blocks = m_dataSet.GetMeasureBlocks();
-    if (index >= 0 && static_cast<std::size_t>(index) < blocks.size()) {
-        emit ReplayMeasureBlock(blocks[static_cast<std::size_t>(index)]);
+    if (const auto* block = BlockIn(m_dataSet.GetMeasureBlocks(), index)) {
+        emit ReplayMeasureBlock(*block);
     }
 }
 
@@ -51,22 +47,9 @@ void CRecordingManagerMapping::PlayNextStep()
     FinishStep(step);
 }
 
-void CRecordingManagerMapping::ResetRecord() { ResetRecordCommon(); }
-
 void CRecordingManagerMapping::AddMeasureBlock(QSharedPointer<CMeasureBlockMapping> block)
 {
-    if (!block) {
-        return;
-    }
-    if (GetIsRecording()) {
-        SetHasUnsavedData(true);
-    }
-    SetIsDataSetEmpty(false);
-    if (!GetMeasComment().isEmpty()) {
-        block->SetComment(GetMeasComment() + block->GetComment());
-    }
-    m_dataSet.AddMeasureBlock(block);
-    AfterBlockAdded(*block);
+    AddBlock(m_dataSet, block);
 }
 
 void CRecordingManagerMapping::OnDataSetCleared()
@@ -78,10 +61,6 @@ void CRecordingManagerMapping::OnDataSetCleared()
 }
 
 void CRecordingManagerMapping::OnBodyCommentChanged() { m_dataSet.SetComment(GetBodyComment()); }
-
-void CRecordingManagerMapping::Save(QString path) { SaveCommon(path); }
-
-bool CRecordingManagerMapping::Load(QString path) { return LoadCommon(path); }
 
 bool CRecordingManagerMapping::WriteRecord(QIODevice* device)
 {

@@ -30,9 +30,6 @@ signals:
 public slots:
     void StartReplay() override;
     void PlayNextStep() override;
-    void ResetRecord() override;
-    void Save(QString path) override;
-    bool Load(QString path) override;
     virtual void AddMeasureBlock(QSharedPointer<CMeasureBlockMapping> block);
     void OnDataSetCleared();
     void OnBodyCommentChanged();

@@ -30,18 +30,14 @@ void CRecordingManagerMeasure::SetMinReplaySmallBlockDelayMillisecond(int value)
 
 const CMeasureBlock* CRecordingManagerMeasure::BlockAt(int index) const
 {
-    const auto& blocks = m_dataSet.GetMeasureBlocks();
-    if (index < 0 || static_cast<std::size_t>(index) >= blocks.size()) {
-        return nullptr;
-    }
-    return blocks[static_cast<std::size_t>(index)].data();
+    const auto* block = BlockIn(m_dataSet.GetMeasureBlocks(), index);
+    return block != nullptr ? block->data() : nullptr;
 }
 
 void CRecordingManagerMeasure::EmitReplayBlock(int index)
 {
-    const auto& blocks = m_dataSet.GetMeasureBlocks();
-    if (index >= 0 && static_cast<std::size_t>(index) < blocks.size()) {
-        emit ReplayMeasureBlock(blocks[static_cast<std::size_t>(index)]);
+    if (const auto* block = BlockIn(m_dataSet.GetMeasureBlocks(), index)) {
+        emit ReplayMeasureBlock(*block);
     }
 }
 
@@ -108,23 +104,7 @@ void CRecordingManagerMeasure::StopReplay()
     CRecordingManager::StopReplay();
 }
 
-void CRecordingManagerMeasure::ResetRecord() { ResetRecordCommon(); }
-
-void CRecordingManagerMeasure::AddMeasureBlock(QSharedPointer<CMeasureBlock> block)
-{
-    if (!block) {
-        return;
-    }
-    if (GetIsRecording()) {
-        SetHasUnsavedData(true);
-    }
-    SetIsDataSetEmpty(false);
-    if (!GetMeasComment().isEmpty()) {
-        block->SetComment(GetMeasComment() + block->GetComment());
-    }
-    m_dataSet.AddMeasureBlock(block);
-    AfterBlockAdded(*block);
-}
+void CRecordingManagerMeasure::AddMeasureBlock(QSharedPointer<CMeasureBlock> block) { AddBlock(m_dataSet, block); }
 
 void CRecordingManagerMeasure::OnDataSetCleared()
 {
@@ -135,10 +115,6 @@ void CRecordingManagerMeasure::OnDataSetCleared()
 }
 
 void CRecordingManagerMeasure::OnBodyCommentChanged() { m_dataSet.SetComment(GetBodyComment()); }
-
-void CRecordingManagerMeasure::Save(QString path) { SaveCommon(path); }
-
-bool CRecordingManagerMeasure::Load(QString path) { return LoadCommon(path); }
 
 bool CRecordingManagerMeasure::WriteRecord(QIODevice* device)
 {

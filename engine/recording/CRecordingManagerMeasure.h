@@ -35,9 +35,6 @@ signals:
 
 public slots:
     void PlayNextStep() override;
-    void ResetRecord() override;
-    void Save(QString path) override;
-    bool Load(QString path) override;
     virtual void AddMeasureBlock(QSharedPointer<CMeasureBlock> block);
     void StartReplay() override;
     void StopReplay() override;
