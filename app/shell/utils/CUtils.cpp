@@ -9,6 +9,8 @@
 #include <QTouchDevice>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "app/shell/seams/CDialogProvider.h"
 #include "types/core/CTrigger.h"
@@ -20,6 +22,44 @@ QString FixedText(double value, int decimals)
 {
     // QString::number treats a negative precision as "default" (six decimals): never pass one.
     return QString::number(value, 'f', std::max(decimals, 0));
+}
+
+// The alarm and axis texts of the operation-parameter files, and the axis names shown in alarm
+// titles and messages. Texts are compared exactly.
+struct AlarmText
+{
+    CAlarm::AlarmState state;
+    const char* fileText;
+};
+constexpr AlarmText kAlarmTexts[] = {
+    {CAlarm::Off, "Off"},
+    {CAlarm::Notification, "Notification"},
+    {CAlarm::Audio, "Audio"},
+    {CAlarm::FlagNotification, "Flag Notification"},
+};
+
+struct AxisText
+{
+    CAxis::AxisType axis;
+    const char* fileText;
+    const char* displayText;  // UTF-8
+};
+// clang-format off
+constexpr AxisText kAxisTexts[] = {
+    {CAxis::B,       "B",    "B"},
+    {CAxis::BBprime, "B.B'", u8"B\u00B7B'"},
+    {CAxis::Bx,      "Bx",   "Bx"},
+    {CAxis::By,      "By",   "By"},
+    {CAxis::Bz,      "Bz",   "Bz"},
+    {CAxis::dB,      "dB",   u8"\u03B5(B)"},
+};
+// clang-format on
+
+template <typename Entry, std::size_t N, typename Match>
+const Entry* FindEntry(const Entry (&table)[N], Match match)
+{
+    const Entry* entry = std::find_if(std::begin(table), std::end(table), match);
+    return entry != std::end(table) ? entry : nullptr;
 }
 
 }  // namespace
@@ -124,89 +164,34 @@ QString CUtils::loadFile(const QString& path) const
 
 QString CUtils::AlarmStateToString(CAlarm::AlarmState state)
 {
-    switch (state) {
-        case CAlarm::Off:
-            return QStringLiteral("Off");
-        case CAlarm::Notification:
-            return QStringLiteral("Notification");
-        case CAlarm::Audio:
-            return QStringLiteral("Audio");
-        case CAlarm::FlagNotification:
-            return QStringLiteral("Flag Notification");
-    }
-    return QString();
+    const AlarmText* entry = FindEntry(kAlarmTexts, [state](const AlarmText& e) { return e.state == state; });
+    return entry != nullptr ? QString::fromLatin1(entry->fileText) : QString();
 }
 
 CAlarm::AlarmState CUtils::AlarmStateFromString(const QString& text)
 {
-    if (text == QLatin1String("Notification")) {
-        return CAlarm::Notification;
-    }
-    if (text == QLatin1String("Audio")) {
-        return CAlarm::Audio;
-    }
-    if (text == QLatin1String("Flag Notification")) {
-        return CAlarm::FlagNotification;
-    }
-    return CAlarm::Off;
+    const AlarmText* entry =
+        FindEntry(kAlarmTexts, [&text](const AlarmText& e) { return text == QLatin1String(e.fileText); });
+    return entry != nullptr ? entry->state : CAlarm::Off;
 }
 
 QString CUtils::AxisTypeToString(CAxis::AxisType axis)
 {
-    switch (axis) {
-        case CAxis::B:
-            return QStringLiteral("B");
-        case CAxis::BBprime:
-            return QStringLiteral("B.B'");
-        case CAxis::Bx:
-            return QStringLiteral("Bx");
-        case CAxis::By:
-            return QStringLiteral("By");
-        case CAxis::Bz:
-            return QStringLiteral("Bz");
-        case CAxis::dB:
-            return QStringLiteral("dB");
-    }
-    return QString();
+    const AxisText* entry = FindEntry(kAxisTexts, [axis](const AxisText& e) { return e.axis == axis; });
+    return entry != nullptr ? QString::fromLatin1(entry->fileText) : QString();
 }
 
 CAxis::AxisType CUtils::AxisTypeFromString(const QString& text)
 {
-    if (text == QLatin1String("B")) {
-        return CAxis::B;
-    }
-    if (text == QLatin1String("B.B'")) {
-        return CAxis::BBprime;
-    }
-    if (text == QLatin1String("Bx")) {
-        return CAxis::Bx;
-    }
-    if (text == QLatin1String("By")) {
-        return CAxis::By;
-    }
-    if (text == QLatin1String("Bz")) {
-        return CAxis::Bz;
-    }
-    return CAxis::dB;
+    const AxisText* entry =
+        FindEntry(kAxisTexts, [&text](const AxisText& e) { return text == QLatin1String(e.fileText); });
+    return entry != nullptr ? entry->axis : CAxis::dB;
 }
 
 QString CUtils::AxisTypeToDisplayString(CAxis::AxisType axis)
 {
-    switch (axis) {
-        case CAxis::B:
-            return QStringLiteral("B");
-        case CAxis::BBprime:
-            return QStringLiteral("B\u00B7B'");
-        case CAxis::Bx:
-            return QStringLiteral("Bx");
-        case CAxis::By:
-            return QStringLiteral("By");
-        case CAxis::Bz:
-            return QStringLiteral("Bz");
-        case CAxis::dB:
-            return QStringLiteral("\u03B5(B)");
-    }
-    return QString();
+    const AxisText* entry = FindEntry(kAxisTexts, [axis](const AxisText& e) { return e.axis == axis; });
+    return entry != nullptr ? QString::fromUtf8(entry->displayText) : QString();
 }
 
 bool CUtils::ShowQuestionBox(const QString& text, const QString& informativeText)
