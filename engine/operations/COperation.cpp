@@ -42,6 +42,17 @@ void WriteElement(QXmlStreamWriter& writer, const QString& tag, const QString& t
     writer.writeTextElement(tag, text);
 }
 
+// The alarms of the Meter and the Mapping page have the same four values.
+void WriteAlarmWithLimits(QXmlStreamWriter& writer, const QString& section, const CAlarmParametersRange& alarm)
+{
+    writer.writeStartElement(section);
+    WriteElement(writer, XmlTags::kAxis, CUtils::AxisTypeToString(alarm.GetAxis()));
+    WriteElement(writer, XmlTags::kState, CUtils::AlarmStateToString(alarm.GetState()));
+    WriteElement(writer, XmlTags::kMinimum, NumberText(alarm.GetMinimum()));
+    WriteElement(writer, XmlTags::kMaximum, NumberText(alarm.GetMaximum()));
+    writer.writeEndElement();
+}
+
 }  // namespace
 
 COperation::COperation(CInstrumentSupervisor* supervisor, QObject* parent)
@@ -244,13 +255,7 @@ void COperation::WriteParameters(QXmlStreamWriter& writer)
     WriteElement(writer, XmlTags::kLimitsFileName, limits.GetLimitsFileName());
     writer.writeEndElement();
 
-    const CAlarmParametersMeter& meter = *holder.GetAlarmParametersMeter();
-    writer.writeStartElement(XmlTags::kAlarmMeterParameters);
-    WriteElement(writer, XmlTags::kAxis, CUtils::AxisTypeToString(meter.GetAxis()));
-    WriteElement(writer, XmlTags::kState, CUtils::AlarmStateToString(meter.GetState()));
-    WriteElement(writer, XmlTags::kMinimum, NumberText(meter.GetMinimum()));
-    WriteElement(writer, XmlTags::kMaximum, NumberText(meter.GetMaximum()));
-    writer.writeEndElement();
+    WriteAlarmWithLimits(writer, XmlTags::kAlarmMeterParameters, *holder.GetAlarmParametersMeter());
 
     writer.writeStartElement(XmlTags::kAlarmSpectrumParameters);
     WriteElement(writer, XmlTags::kState, CUtils::AlarmStateToString(holder.GetAlarmParametersSpectrum()->GetState()));
@@ -262,13 +267,7 @@ void COperation::WriteParameters(QXmlStreamWriter& writer)
     WriteElement(writer, XmlTags::kAxis, CUtils::AxisTypeToString(ac.GetAxis()));
     writer.writeEndElement();
 
-    const CAlarmParametersMapping& mapping = *holder.GetAlarmParametersMapping();
-    writer.writeStartElement(XmlTags::kAlarmMappingParameters);
-    WriteElement(writer, XmlTags::kAxis, CUtils::AxisTypeToString(mapping.GetAxis()));
-    WriteElement(writer, XmlTags::kState, CUtils::AlarmStateToString(mapping.GetState()));
-    WriteElement(writer, XmlTags::kMinimum, NumberText(mapping.GetMinimum()));
-    WriteElement(writer, XmlTags::kMaximum, NumberText(mapping.GetMaximum()));
-    writer.writeEndElement();
+    WriteAlarmWithLimits(writer, XmlTags::kAlarmMappingParameters, *holder.GetAlarmParametersMapping());
 }
 
 // ---- Parameter file: reading -----------------------------------------------------------------
@@ -280,9 +279,7 @@ bool COperation::LoadParametersFile(const QString& fileName)
 
 namespace {
 
-// The alarm objects of the Meter and the Mapping page have the same four values.
-template <typename Alarm>
-void ReadAlarmWithLimits(const QDomElement& section, Alarm& alarm)
+void ReadAlarmWithLimits(const QDomElement& section, CAlarmParametersRange& alarm)
 {
     for (QDomElement child = section.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString tag = child.tagName();

@@ -1,48 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "types/parameters/CAlarmParametersMapping.h"
 
-CAlarmParametersMapping::CAlarmParametersMapping(QObject* parent) : QObject(parent) {}
+CAlarmParametersMapping::CAlarmParametersMapping(QObject* parent) : CAlarmParametersRange(parent) {}
 
 CAlarmParametersMapping::~CAlarmParametersMapping() = default;
-
-void CAlarmParametersMapping::SetState(CAlarm::AlarmState value)
-{
-    if (value == m_State) {
-        return;
-    }
-    m_State = value;
-    emit StateChanged(m_State);
-}
-
-void CAlarmParametersMapping::SetAxis(CAxis::AxisType value)
-{
-    if (value == m_Axis) {
-        return;
-    }
-    m_Axis = value;
-    emit AxisChanged(m_Axis);
-}
-
-void CAlarmParametersMapping::SetMinimum(double value)
-{
-    if (value == m_Minimum) {
-        return;
-    }
-    m_Minimum = value;
-    emit MinimumChanged(m_Minimum);
-}
-
-void CAlarmParametersMapping::SetMaximum(double value)
-{
-    if (value == m_Maximum) {
-        return;
-    }
-    m_Maximum = value;
-    emit MaximumChanged(m_Maximum);
-}
-
-void CAlarmParametersMapping::SetDisplayAlarmUnits(CUnits::UnitType value)
-{
-    m_DisplayAlarmUnits = value;
-    emit DisplayAlarmUnitsChanged(m_DisplayAlarmUnits);
-}
