@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "tests/common/ProgramUnderTest.h"
 
 // Runs the real program the way a user does: a fresh account, the window opens, the session
 // asks it to quit (SIGTERM), it shuts down in order and exits with 0.
@@ -25,46 +25,17 @@ private slots:
         QFETCH(QString, quitAfter);
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        const QString dataHome = home.filePath(QStringLiteral(".local/share"));
-        const QString appData = dataHome + QStringLiteral("/Quvexal");
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
-        QDir().mkpath(home.filePath(QStringLiteral(".runtime")));
-        QFile::setPermissions(home.filePath(QStringLiteral(".runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral(".runtime")));
-        if (env.contains(QStringLiteral("DISPLAY")) && env.value(QStringLiteral("QT_QPA_PLATFORM")) != "offscreen") {
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-        } else {
-            // No X server: the software scene graph draws without OpenGL.
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-        }
+        const QString dataHome = ProgramUnderTest::DataHome(home.path());
+        const QString appData = ProgramUnderTest::AppDataFolder(home.path());
 
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::SeparateChannels);
-        program.start(QStringLiteral(QUVEXAL_BIN_DIR "/Quvexal"), QStringList());
-        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        QVERIFY2(ProgramUnderTest::Start(program, ProgramUnderTest::FreshAccount(home.path())),
+                 qPrintable(program.errorString()));
 
         QByteArray stderrText;
-        QElapsedTimer clock;
-        clock.start();
-        while (!stderrText.contains(quitAfter.toUtf8()) && clock.elapsed() < 20000 &&
-               program.state() == QProcess::Running) {
-            program.waitForReadyRead(200);
-            stderrText += program.readAllStandardError();
-        }
-        QVERIFY2(stderrText.contains(quitAfter.toUtf8()), stderrText.constData());
+        QVERIFY2(ProgramUnderTest::ReadErrorUntil(program, stderrText, quitAfter.toUtf8()), stderrText.constData());
 
-        program.terminate();
-        QVERIFY(program.waitForFinished(15000));
-        stderrText += program.readAllStandardError();
+        QVERIFY(ProgramUnderTest::Terminate(program, stderrText));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QVERIFY2(program.exitCode() == 0, stderrText.constData());
 

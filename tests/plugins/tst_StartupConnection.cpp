@@ -2,11 +2,12 @@
 // The real program with the simulated plug-ins in its folders: the instrument named in the
 // saved connection settings is connected at start-up, and the first page follows from it.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "tests/common/ProgramUnderTest.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ private slots:
 
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        const QString dataHome = home.filePath(QStringLiteral(".local/share"));
-        const QString appData = dataHome + QStringLiteral("/Quvexal");
+        const QString appData = ProgramUnderTest::AppDataFolder(home.path());
         QVERIFY(QDir().mkpath(appData));
         if (!savedSerial.isEmpty()) {
             QFile file(appData + QStringLiteral("/QuvexalConnectionSettings.xml"));
@@ -72,43 +72,17 @@ private slots:
             file.write("<?xml version=\"1.0\"?>\n<SETTINGS><CheckForNewVersion>0</CheckForNewVersion></SETTINGS>\n");
         }
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
-        QDir().mkpath(home.filePath(QStringLiteral(".runtime")));
-        QFile::setPermissions(home.filePath(QStringLiteral(".runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral(".runtime")));
-        if (env.contains(QStringLiteral("DISPLAY")) && env.value(QStringLiteral("QT_QPA_PLATFORM")) != "offscreen") {
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-        } else {
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-        }
+        QProcessEnvironment env = ProgramUnderTest::FreshAccount(home.path());
         env.remove(QStringLiteral("QUVEXAL_SIMULATED_CONNECT"));
         if (!connectMode.isEmpty()) {
             env.insert(QStringLiteral("QUVEXAL_SIMULATED_CONNECT"), connectMode);
         }
 
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(QUVEXAL_BIN_DIR "/Quvexal"), QStringList());
-        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        QVERIFY2(ProgramUnderTest::Start(program, env), qPrintable(program.errorString()));
         QByteArray output;
-        QElapsedTimer clock;
-        clock.start();
-        while (!output.contains("Main window loaded") && clock.elapsed() < 20000 &&
-               program.state() == QProcess::Running) {
-            program.waitForReadyRead(200);
-            output += program.readAllStandardError();
-        }
-        QVERIFY2(output.contains("Main window loaded"), output.constData());
-        program.terminate();
-        QVERIFY(program.waitForFinished(15000));
-        output += program.readAllStandardError();
+        QVERIFY2(ProgramUnderTest::ReadErrorUntil(program, output, "Main window loaded"), output.constData());
+        QVERIFY(ProgramUnderTest::Terminate(program, output));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QVERIFY2(program.exitCode() == 0, output.constData());
 
