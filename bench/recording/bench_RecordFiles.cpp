@@ -148,6 +148,9 @@ template <typename Dataset>
 void BM_Load(benchmark::State& state, const char* name, int expectedBlocks)
 {
     const QString path = FileFor(name);
+    if (!qEnvironmentVariableIsEmpty("QUVEXAL_BENCH_DIR")) {
+        expectedBlocks = 0;  // a kept file may have been cut down to profile a smaller load
+    }
     for (auto _ : state) {
         Dataset dataset(&Settings());
         QFile file(path);
@@ -158,8 +161,9 @@ void BM_Load(benchmark::State& state, const char* name, int expectedBlocks)
         } else {
             ok = ok && serializer.ReadMeasurement(&file, &dataset);
         }
-        if (!ok || dataset.BlockCount() != expectedBlocks) {
+        if (!ok || (expectedBlocks > 0 && dataset.BlockCount() != expectedBlocks)) {
             state.SkipWithError("load failed");
+            break;  // timing may not be paused after an error
         }
         state.PauseTiming();
         dataset.Clear();

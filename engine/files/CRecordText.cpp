@@ -202,8 +202,85 @@ QString CRecordText::BlockRows(const CMeasureBlock& block, QStringView separator
     return out;
 }
 
+namespace {
+
+// The numbers the writer gives ("-0.00712345", "1.5e-05", "30000") are read without copying:
+// up to 19 significant digits and a power of ten within 10^±22 give the exact double with one
+// correctly rounded multiplication or division, the very value std::from_chars finds. False
+// for anything else, which then takes the general path.
+bool ParseSimpleDouble(QStringView text, double& value)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr quint64 kMaxExactMantissa = quint64(1) << 53;
+    const QChar* p = text.data();
+    const QChar* const end = p + text.size();
+    bool negative = false;
+    if (p != end && *p == QLatin1Char('-')) {
+        negative = true;
+        ++p;
+    }
+    quint64 mantissa = 0;
+    int significant = 0;
+    int exponent = 0;
+    bool anyDigit = false;
+    for (; p != end && IsDigit(*p); ++p) {
+        anyDigit = true;
+        if (mantissa != 0 || *p != QLatin1Char('0')) {
+            mantissa = mantissa * 10 + (p->unicode() - '0');
+            ++significant;
+        }
+    }
+    if (p != end && *p == QLatin1Char('.')) {
+        ++p;
+        for (; p != end && IsDigit(*p); ++p) {
+            anyDigit = true;
+            --exponent;
+            if (mantissa != 0 || *p != QLatin1Char('0')) {
+                mantissa = mantissa * 10 + (p->unicode() - '0');
+                ++significant;
+            }
+        }
+    }
+    if (!anyDigit || significant > 19) {
+        return false;
+    }
+    if (p != end && (*p == QLatin1Char('e') || *p == QLatin1Char('E'))) {
+        ++p;
+        bool negativeExponent = false;
+        if (p != end && (*p == QLatin1Char('-') || *p == QLatin1Char('+'))) {
+            negativeExponent = *p == QLatin1Char('-');
+            ++p;
+        }
+        if (p == end) {
+            return false;
+        }
+        int written = 0;
+        for (; p != end && IsDigit(*p); ++p) {
+            if (written > 1000) {
+                return false;
+            }
+            written = written * 10 + (p->unicode() - '0');
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    if (p != end || mantissa > kMaxExactMantissa || exponent < -22 || exponent > 22) {
+        return false;
+    }
+    const double magnitude =
+        exponent < 0 ? double(mantissa) / kPowers[-exponent] : double(mantissa) * kPowers[exponent];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
 double CRecordText::ParseDouble(QStringView text)
 {
+    double simple = 0.0;
+    if (ParseSimpleDouble(text, simple)) {
+        return simple;
+    }
     char buffer[64];
     std::size_t length = 0;
     if (!ToAscii(text, buffer, sizeof(buffer), length)) {
@@ -219,6 +296,17 @@ double CRecordText::ParseDouble(QStringView text)
 
 quint16 CRecordText::ParseUShort(QStringView text)
 {
+    if (!text.isEmpty() && text.size() <= 5) {
+        unsigned value = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            digits = digits && IsDigit(c);
+            value = value * 10 + (c.unicode() - '0');
+        }
+        if (digits) {
+            return value <= 0xFFFFu ? static_cast<quint16>(value) : 0;
+        }
+    }
     char buffer[32];
     std::size_t length = 0;
     if (!ToAscii(text, buffer, sizeof(buffer), length)) {

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "app/shell/seams/CClock.h"
@@ -413,18 +415,43 @@ void CXMLResultsSerializer::ReadFlux(const QString& text, CMeasureBlock& block)
     const QString separator = m_columnSeparator.isEmpty() ? XmlTags::kColumnSeparator : m_columnSeparator;
     const int rowWidth = m_datasetVersion == kDatasetVersion ? 8 : 7;
 
-    auto& results = block.GetResults();
-    results.reserve(results.size() + text.count(QLatin1Char('\n')) + 1);
-
-    QSharedPointer<CFieldIntensityResult> sample;
-    int column = 0;
     const QChar* data = text.constData();
     const qsizetype size = text.size();
+    auto& results = block.GetResults();
+    results.reserve(results.size() + static_cast<int>(std::count(data, data + size, QLatin1Char('\n'))) + 1);
+
+    // A sample's fields are gathered first and handed over in one go when it is complete: a
+    // fresh sample starts with dB unknown (the seven-column rows have none).
+    struct Row
+    {
+        QDateTime timestamp;
+        quint64 nanoseconds = 0;
+        float values[6] = {};  // B, B.B', Bx, By, Bz, dB (index 5)
+        quint16 temperature = 0;
+    };
+    Row row;
+    bool rowOpen = false;
+    auto commit = [&results, &row]() {
+        auto sample = QSharedPointer<CFieldIntensityResult>::create();
+        sample->SetTimestamp(row.timestamp);
+        sample->SetNanoseconds(row.nanoseconds);
+        sample->SetB(row.values[0]);
+        sample->SetBBprime(row.values[1]);
+        sample->SetBx(row.values[2]);
+        sample->SetBy(row.values[3]);
+        sample->SetBz(row.values[4]);
+        sample->SetTemperature(row.temperature);
+        sample->SetdB(row.values[5]);
+        results.append(std::move(sample));
+    };
+
+    int column = 0;
     const bool singleChar = separator.size() == 1;
     const QChar sepChar = separator.at(0);
     qsizetype start = 0;
     while (start <= size) {
-        // Fields end at the separator (taken literally) or at a line feed.
+        // Fields end at the separator (taken literally) or at a line feed; a short line takes
+        // its missing fields from the next one, as the column count runs on over line ends.
         qsizetype end = start;
         qsizetype next = 0;
         if (singleChar) {
@@ -452,43 +479,26 @@ void CXMLResultsSerializer::ReadFlux(const QString& text, CMeasureBlock& block)
         }
 
         if (column == 0) {
-            sample = QSharedPointer<CFieldIntensityResult>::create();
-            sample->SetdB(std::numeric_limits<float>::quiet_NaN());
-            sample->SetdBConverted(std::numeric_limits<float>::quiet_NaN());
-            results.append(sample);
+            if (rowOpen) {
+                commit();
+            }
+            row = Row();
+            row.values[5] = std::numeric_limits<float>::quiet_NaN();
+            rowOpen = true;
             ++m_resultsCounter;
         }
         switch (column) {
-            case 0: {
-                QDateTime timestamp;
-                quint64 nanoseconds = 0;
-                m_timestamps.Parse(field, timestamp, nanoseconds);
-                sample->SetTimestamp(timestamp);
-                sample->SetNanoseconds(nanoseconds);
-                break;
-            }
-            case 1:
-                sample->SetB(static_cast<float>(CRecordText::ParseDouble(field)));
-                break;
-            case 2:
-                sample->SetBBprime(static_cast<float>(CRecordText::ParseDouble(field)));
-                break;
-            case 3:
-                sample->SetBx(static_cast<float>(CRecordText::ParseDouble(field)));
-                break;
-            case 4:
-                sample->SetBy(static_cast<float>(CRecordText::ParseDouble(field)));
-                break;
-            case 5:
-                sample->SetBz(static_cast<float>(CRecordText::ParseDouble(field)));
+            case 0:
+                m_timestamps.Parse(field, row.timestamp, row.nanoseconds);
                 break;
             case 6:
-                sample->SetTemperature(CRecordText::ParseUShort(field));
+                row.temperature = CRecordText::ParseUShort(field);
                 break;
             case 7:
-                sample->SetdB(static_cast<float>(CRecordText::ParseDouble(field)));
+                row.values[5] = static_cast<float>(CRecordText::ParseDouble(field));
                 break;
             default:
+                row.values[column - 1] = static_cast<float>(CRecordText::ParseDouble(field));
                 break;
         }
         column = column + 1 == rowWidth ? 0 : column + 1;
@@ -496,6 +506,9 @@ void CXMLResultsSerializer::ReadFlux(const QString& text, CMeasureBlock& block)
             break;
         }
         start = next;
+    }
+    if (rowOpen) {
+        commit();
     }
 }
 
