@@ -138,21 +138,198 @@ quint64 FractionToNanoseconds(QStringView fraction, bool& ok)
     return value;
 }
 
+// QString::number(value, 'g', 6) into `p` (room for 32 characters); returns the end.
+char* FormatNumber(char* p, double value)
+{
+    if (std::isnan(value)) {
+        std::memcpy(p, "nan", 3);  // never "-nan"
+        return p + 3;
+    }
+    if (value == 0.0) {
+        *p = '0';  // Qt writes no sign on a negative zero
+        return p + 1;
+    }
+    return std::to_chars(p, p + 32, value, std::chars_format::general, 6).ptr;
+}
+
+// The same text for a float sample value, mostly without the slow fixed-precision conversion.
+// The shortest text that reads back as the float lies within half a float step (< 6e-8
+// relative) of its exact value, while a rounding boundary of six digits lies at least 5e-7
+// relative from any six-digit number. So the shortest digits rounded to six give the correctly
+// rounded six digits, except when the dropped digits are exactly "5": then the exact value
+// decides and the general conversion runs. (Checked against the general conversion over a
+// wide sample of all float bit patterns.)
+char* FormatNumber(char* p, float value)
+{
+    if (!std::isnormal(value)) {  // subnormal floats have wider steps: the argument fails
+        return FormatNumber(p, static_cast<double>(value));
+    }
+    char shortest[32];
+    const char* const end =
+        std::to_chars(shortest, shortest + sizeof(shortest), value, std::chars_format::scientific).ptr;
+    const char* q = shortest;
+    const bool negative = *q == '-';
+    if (negative) {
+        ++q;
+    }
+    char digits[16];
+    int count = 0;
+    for (; q != end && *q != 'e'; ++q) {
+        if (*q != '.' && count < static_cast<int>(sizeof(digits))) {
+            digits[count++] = *q;
+        }
+    }
+    if (q == end || count == 0 || count > 12) {
+        return FormatNumber(p, static_cast<double>(value));
+    }
+    int exponent = 0;
+    {
+        ++q;  // 'e'
+        const bool negativeExponent = *q == '-';
+        ++q;  // sign
+        for (; q != end; ++q) {
+            exponent = exponent * 10 + (*q - '0');
+        }
+        exponent = negativeExponent ? -exponent : exponent;
+    }
+    if (count > 6) {
+        if (count == 7 && digits[6] == '5') {
+            return FormatNumber(p, static_cast<double>(value));
+        }
+        const bool up = digits[6] >= '5';
+        count = 6;
+        if (up) {
+            int i = 5;
+            while (i >= 0 && digits[i] == '9') {
+                digits[i--] = '0';
+            }
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits[0] = '1';
+                count = 1;
+                ++exponent;
+            }
+        }
+    }
+    while (count > 1 && digits[count - 1] == '0') {
+        --count;
+    }
+    if (negative) {
+        *p++ = '-';
+    }
+    if (exponent < -4 || exponent >= 6) {
+        *p++ = digits[0];
+        if (count > 1) {
+            *p++ = '.';
+            std::memcpy(p, digits + 1, static_cast<std::size_t>(count - 1));
+            p += count - 1;
+        }
+        *p++ = 'e';
+        *p++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude >= 100) {
+            *p++ = static_cast<char>('0' + magnitude / 100);
+        }
+        *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *p++ = static_cast<char>('0' + magnitude % 10);
+    } else if (exponent < 0) {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = -1; i > exponent; --i) {
+            *p++ = '0';
+        }
+        std::memcpy(p, digits, static_cast<std::size_t>(count));
+        p += count;
+    } else {
+        for (int i = 0; i <= exponent; ++i) {
+            *p++ = i < count ? digits[i] : '0';
+        }
+        if (count > exponent + 1) {
+            *p++ = '.';
+            std::memcpy(p, digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+            p += count - exponent - 1;
+        }
+    }
+    return p;
+}
+
+char* FormatDigits(char* p, quint64 value, int minWidth)
+{
+    char buffer[24];
+    char* end = buffer + sizeof(buffer);
+    char* q = end;
+    do {
+        *--q = static_cast<char>('0' + value % 10);
+        value /= 10;
+        --minWidth;
+    } while (value != 0 || minWidth > 0);
+    std::memcpy(p, q, static_cast<std::size_t>(end - q));
+    return p + (end - q);
+}
+
+// One sample row as AppendBlockRows writes it, into `p` (room for kRowCapacity); the
+// time stamps outside the years 0..9999 are left to the caller. Returns the end, or nullptr
+// for such a time stamp.
+constexpr int kRowCapacity = 32 + 8 * (32 + 8);
+
+char* FormatRow(char* p, const CFieldIntensityResult& sample, QLatin1String separator)
+{
+    const QDateTime& timestamp = sample.GetTimestamp();
+    if (timestamp.isValid()) {
+        const QDate date = timestamp.date();
+        const QTime time = timestamp.time();
+        const int year = date.year();
+        if (year < 0 || year > 9999) {
+            return nullptr;
+        }
+        p = FormatDigits(p, static_cast<quint64>(year), 4);
+        *p++ = '.';
+        p = FormatDigits(p, static_cast<quint64>(date.month()), 2);
+        *p++ = '.';
+        p = FormatDigits(p, static_cast<quint64>(date.day()), 2);
+        *p++ = 'T';
+        p = FormatDigits(p, static_cast<quint64>(time.hour()), 2);
+        *p++ = ':';
+        p = FormatDigits(p, static_cast<quint64>(time.minute()), 2);
+        *p++ = ':';
+        p = FormatDigits(p, static_cast<quint64>(time.second()), 2);
+    }
+    *p++ = '.';
+    p = FormatDigits(p, sample.GetNanoseconds(), 9);
+    auto field = [&p, separator](float value) {
+        std::memcpy(p, separator.data(), static_cast<std::size_t>(separator.size()));
+        p = FormatNumber(p + separator.size(), value);
+    };
+    field(sample.GetB());
+    field(sample.GetBBprime());
+    field(sample.GetBx());
+    field(sample.GetBy());
+    field(sample.GetBz());
+    std::memcpy(p, separator.data(), static_cast<std::size_t>(separator.size()));
+    p = FormatDigits(p + separator.size(), sample.GetTemperature(), 1);
+    field(sample.GetdB());
+    return p;
+}
+
 }  // namespace
 
 void CRecordText::AppendNumber(QString& out, double value)
 {
-    if (std::isnan(value)) {
-        out += QLatin1String("nan");  // never "-nan"
-        return;
-    }
-    if (value == 0.0) {
-        out += QLatin1Char('0');  // Qt writes no sign on a negative zero
-        return;
-    }
     char buffer[48];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 6);
-    AppendLatin1(out, buffer, result.ptr);
+    AppendLatin1(out, buffer, FormatNumber(buffer, value));
+}
+
+void CRecordText::AppendNumber(QString& out, float value)
+{
+    char buffer[48];
+    AppendLatin1(out, buffer, FormatNumber(buffer, value));
+}
+
+void CRecordText::AppendNumber(QByteArray& out, double value)
+{
+    char buffer[48];
+    out.append(buffer, static_cast<int>(FormatNumber(buffer, value) - buffer));
 }
 
 QString CRecordText::Number(double value)
@@ -160,6 +337,30 @@ QString CRecordText::Number(double value)
     QString out;
     AppendNumber(out, value);
     return out;
+}
+
+bool CRecordText::AppendBlockRows(QByteArray& out, const CMeasureBlock& block, QLatin1String separator)
+{
+    if (separator.size() > 8) {
+        return false;
+    }
+    char row[kRowCapacity];
+    bool first = true;
+    for (const auto& sample : block.GetResults()) {
+        if (!first) {
+            out += '\n';
+        }
+        first = false;
+        if (!sample) {
+            continue;
+        }
+        const char* end = FormatRow(row, *sample, separator);
+        if (!end) {
+            return false;
+        }
+        out.append(row, static_cast<int>(end - row));
+    }
+    return true;
 }
 
 void CRecordText::AppendBlockRows(QString& out, const CMeasureBlock& block, QStringView separator)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -22,11 +23,17 @@ public:
 
     /// QString::number(value, 'g', 6), appended.
     static void AppendNumber(QString& out, double value);
+    static void AppendNumber(QString& out, float value);
+    static void AppendNumber(QByteArray& out, double value);
     static QString Number(double value);
 
     /// The block's rows as CMeasureBlock::ToString(separator) gives them, appended.
     static void AppendBlockRows(QString& out, const CMeasureBlock& block, QStringView separator);
     static QString BlockRows(const CMeasureBlock& block, QStringView separator);
+    /// The same rows as Latin-1 bytes, appended. False, with `out` partly written, when a time
+    /// stamp lies outside the years 0..9999 or the separator is longer than 8 characters: the
+    /// QString form handles those.
+    static bool AppendBlockRows(QByteArray& out, const CMeasureBlock& block, QLatin1String separator);
 
     /// A number field; what does not parse as a whole gives 0 (as QString::toDouble would).
     static double ParseDouble(QStringView text);

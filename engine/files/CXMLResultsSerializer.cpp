@@ -44,15 +44,13 @@ QString ParametersText(const CMeasurementParameters* parameters, const QString& 
     return defaults.ToString(separator);
 }
 
-QString TripleText(double a, double b, double c)
+void AppendTriple(QByteArray& out, double a, double b, double c)
 {
-    QString text;
-    CRecordText::AppendNumber(text, a);
-    text += XmlTags::kColumnSeparator;
-    CRecordText::AppendNumber(text, b);
-    text += XmlTags::kColumnSeparator;
-    CRecordText::AppendNumber(text, c);
-    return text;
+    CRecordText::AppendNumber(out, a);
+    out += ';';
+    CRecordText::AppendNumber(out, b);
+    out += ';';
+    CRecordText::AppendNumber(out, c);
 }
 
 // The reader creates blocks that the pages may still be drawing when the dataset drops them.
@@ -62,17 +60,92 @@ QSharedPointer<Block> NewBlock()
     return QSharedPointer<Block>(new Block, &QObject::deleteLater);
 }
 
-// The sample rows are most of a record and hold only digits, letters of "nan"/"inf", signs,
-// points, the separator and line feeds: nothing to escape. They go to the device directly
-// instead of through the stream writer's per-character escaping and encoding.
-void WriteFlux(QXmlStreamWriter& writer, QIODevice* device, const CMeasureBlock& block, QString& rows)
+// A comment the stream writer would pass through unchanged: printable ASCII, nothing to escape.
+bool IsPlainText(const QString& text)
 {
-    rows.clear();
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u > 0x7E || u == '<' || u == '>' || u == '&' || u == '"') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The position and orientation of a mapping block; nothing for a measurement block.
+void AppendPlacement(QByteArray&, const CMeasureBlock&) {}
+void AppendPlacement(QByteArray& out, const CMeasureBlockMapping& block)
+{
+    const CPosition& position = block.GetPosition();
+    out += "\n                <position unit=\"\">";
+    AppendTriple(out, position.GetX(), position.GetY(), position.GetZ());
+    out += "</position>\n                <orientation unit=\"degree\">";
+    const COrientation& orientation = block.GetOrientation();
+    AppendTriple(out, orientation.GetRoll(), orientation.GetPitch(), orientation.GetYaw());
+    out += "</orientation>";
+}
+
+// One "measurements" element with the very bytes the auto-formatting stream writer gives at
+// this depth (three levels of four blanks), built without it: its per-call cost was most of
+// a mapping record's save, at ten samples a block. The sample rows hold only digits, letters
+// of "nan"/"inf", signs, points, the separator and line feeds: nothing to escape. False (and
+// `out` to be dropped) for a block this cannot write, which then goes through the writer.
+template <typename Block>
+bool AppendBlockBytes(QByteArray& out, const Block& block)
+{
+    const QString& comment = block.GetComment();
+    if (!IsPlainText(comment)) {
+        return false;
+    }
+    out += "\n            <measurements>\n                <comment>";
+    out += comment.toLatin1();
+    out += "</comment>";
+    AppendPlacement(out, block);
+    out += "\n                <flux>";
+    if (!CRecordText::AppendBlockRows(out, block, QLatin1String(";"))) {
+        return false;
+    }
+    out += "</flux>\n            </measurements>";
+    return true;
+}
+
+// The same element through the stream writer, for comments that need escaping or cleaning
+// and time stamps the byte rows do not cover.
+void WriteTriple(QXmlStreamWriter& writer, QIODevice* device, const QString& tag, const QString& unit, double a,
+                 double b, double c)
+{
+    QByteArray text;
+    AppendTriple(text, a, b, c);
+    writer.writeStartElement(tag);
+    writer.writeAttribute(XmlTags::kUnit, unit);
+    writer.writeCharacters(QString());  // numbers need no escaping: written directly
+    device->write(text);
+    writer.writeEndElement();
+}
+
+void WritePlacement(QXmlStreamWriter&, QIODevice*, const CMeasureBlock&) {}
+void WritePlacement(QXmlStreamWriter& writer, QIODevice* device, const CMeasureBlockMapping& block)
+{
+    const CPosition& position = block.GetPosition();
+    WriteTriple(writer, device, XmlTags::kPosition, QString(), position.GetX(), position.GetY(), position.GetZ());
+    const COrientation& orientation = block.GetOrientation();
+    WriteTriple(writer, device, XmlTags::kOrientation, kOrientationUnit, orientation.GetRoll(), orientation.GetPitch(),
+                orientation.GetYaw());
+}
+
+template <typename Block>
+void WriteBlockWithWriter(QXmlStreamWriter& writer, QIODevice* device, const Block& block)
+{
+    writer.writeStartElement(XmlTags::kMeasurements);
+    writer.writeTextElement(XmlTags::kComment, CRecordText::XmlSafe(block.GetComment()));
+    WritePlacement(writer, device, block);
+    QString rows;
     CRecordText::AppendBlockRows(rows, block, XmlTags::kColumnSeparator);
     writer.writeStartElement(XmlTags::kFlux);
     writer.writeCharacters(QString());  // closes the start tag
     device->write(rows.toLatin1());
-    writer.writeEndElement();
+    writer.writeEndElement();  // flux
+    writer.writeEndElement();  // measurements
 }
 
 // The writer's many small writes go to memory first and reach the file in large pieces.
@@ -150,67 +223,45 @@ void CXMLResultsSerializer::WriteEnd(QXmlStreamWriter& writer) const
     writer.writeEndDocument();
 }
 
-bool CXMLResultsSerializer::WriteMeasurement(CDataSetMeasurement* dataset, QIODevice* device)
+template <typename Dataset>
+bool CXMLResultsSerializer::WriteRecord(Dataset& dataset, QIODevice* device, const QString& description,
+                                        const QString& datasetType) const
 {
-    if (!dataset || !device || dataset->GetMeasureBlocks().empty()) {
+    if (!device || dataset.GetMeasureBlocks().empty()) {
         return false;
     }
     ChunkedOutput output(device);
     QXmlStreamWriter writer(output.Device());
     writer.setAutoFormatting(true);
-    WriteHeader(writer, XmlTags::kDescriptionMeasurement);
-    WriteDatasetStart(writer, *dataset, XmlTags::kDatasetTypeMeasurement);
-    QString rows;
-    for (const auto& block : dataset->GetMeasureBlocks()) {
+    WriteHeader(writer, description);
+    WriteDatasetStart(writer, dataset, datasetType);
+    // Between two blocks the writer stands at the dataset's depth with no tag open, so blocks
+    // written around it leave it exactly as it would have left itself.
+    QByteArray bytes;
+    for (const auto& block : dataset.GetMeasureBlocks()) {
         if (!block) {
             continue;
         }
-        writer.writeStartElement(XmlTags::kMeasurements);
-        writer.writeTextElement(XmlTags::kComment, CRecordText::XmlSafe(block->GetComment()));
-        WriteFlux(writer, output.Device(), *block, rows);
-        writer.writeEndElement();  // measurements
+        bytes.clear();
+        if (AppendBlockBytes(bytes, *block)) {
+            output.Device()->write(bytes);
+        } else {
+            WriteBlockWithWriter(writer, output.Device(), *block);
+        }
         output.FlushIfLarge();
     }
     WriteEnd(writer);
     return output.Flush() && !writer.hasError();
 }
 
+bool CXMLResultsSerializer::WriteMeasurement(CDataSetMeasurement* dataset, QIODevice* device)
+{
+    return dataset && WriteRecord(*dataset, device, XmlTags::kDescriptionMeasurement, XmlTags::kDatasetTypeMeasurement);
+}
+
 bool CXMLResultsSerializer::WriteMapping(CDataSetMapping* dataset, QIODevice* device)
 {
-    if (!dataset || !device || dataset->GetMeasureBlocks().empty()) {
-        return false;
-    }
-    ChunkedOutput output(device);
-    QXmlStreamWriter writer(output.Device());
-    writer.setAutoFormatting(true);
-    WriteHeader(writer, XmlTags::kDescriptionMapping);
-    WriteDatasetStart(writer, *dataset, XmlTags::kDatasetTypeMapping);
-    QString rows;
-    for (const auto& block : dataset->GetMeasureBlocks()) {
-        if (!block) {
-            continue;
-        }
-        writer.writeStartElement(XmlTags::kMeasurements);
-        writer.writeTextElement(XmlTags::kComment, CRecordText::XmlSafe(block->GetComment()));
-        const CPosition& position = block->GetPosition();
-        writer.writeStartElement(XmlTags::kPosition);
-        writer.writeAttribute(XmlTags::kUnit, QString());
-        writer.writeCharacters(QString());  // numbers need no escaping: written directly
-        output.Device()->write(TripleText(position.GetX(), position.GetY(), position.GetZ()).toLatin1());
-        writer.writeEndElement();  // position
-        const COrientation& orientation = block->GetOrientation();
-        writer.writeStartElement(XmlTags::kOrientation);
-        writer.writeAttribute(XmlTags::kUnit, kOrientationUnit);
-        writer.writeCharacters(QString());
-        output.Device()->write(
-            TripleText(orientation.GetRoll(), orientation.GetPitch(), orientation.GetYaw()).toLatin1());
-        writer.writeEndElement();  // orientation
-        WriteFlux(writer, output.Device(), *block, rows);
-        writer.writeEndElement();  // measurements
-        output.FlushIfLarge();
-    }
-    WriteEnd(writer);
-    return output.Flush() && !writer.hasError();
+    return dataset && WriteRecord(*dataset, device, XmlTags::kDescriptionMapping, XmlTags::kDatasetTypeMapping);
 }
 
 // ---- Reading ---------------------------------------------------------------------------------

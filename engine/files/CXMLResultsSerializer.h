@@ -48,6 +48,8 @@ private:
     void WriteHeader(QXmlStreamWriter& writer, const QString& description) const;
     void WriteDatasetStart(QXmlStreamWriter& writer, const CDataset& dataset, const QString& datasetType) const;
     void WriteEnd(QXmlStreamWriter& writer) const;
+    template <typename Dataset>
+    bool WriteRecord(Dataset& dataset, QIODevice* device, const QString& description, const QString& datasetType) const;
 
     bool Read(QIODevice* device, CDataset* dataset, Kind kind);
     bool ReadRoot(QXmlStreamReader& reader, CDataset* dataset, Kind kind);
