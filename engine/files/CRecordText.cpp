@@ -595,6 +595,7 @@ void CRecordText::TimestampParser::Parse(QStringView field, QDateTime& timestamp
     if (!m_hasCache || std::memcmp(m_cachedSecond, p, sizeof(m_cachedSecond)) != 0) {
         std::memcpy(m_cachedSecond, p, sizeof(m_cachedSecond));
         m_hasCache = true;
+        m_lastMilliseconds = -1;
         m_cachedDate = QDate(Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2));
         m_cachedHour = Digits(p + 11, 2);
         m_cachedMinute = Digits(p + 14, 2);
@@ -612,8 +613,14 @@ void CRecordText::TimestampParser::Parse(QStringView field, QDateTime& timestamp
         return;
     }
     const int milliseconds = static_cast<int>(ns / 1000000u);
-    timestamp = QDateTime(m_cachedDate, QTime(m_cachedHour, m_cachedMinute, m_cachedSecondOfMinute, milliseconds),
-                          Qt::OffsetFromUTC, m_cachedOffset);
+    // Samples of one millisecond share one date-time value (and its storage).
+    if (milliseconds != m_lastMilliseconds) {
+        m_lastMilliseconds = milliseconds;
+        m_lastTimestamp =
+            QDateTime(m_cachedDate, QTime(m_cachedHour, m_cachedMinute, m_cachedSecondOfMinute, milliseconds),
+                      Qt::OffsetFromUTC, m_cachedOffset);
+    }
+    timestamp = m_lastTimestamp;
 }
 
 void CRecordText::TimestampParser::ParseSlow(QStringView field, QDateTime& timestamp, quint64& nanoseconds)

@@ -68,5 +68,7 @@ public:
         int m_cachedSecondOfMinute = 0;
         int m_cachedOffset = 0;  // seconds east of UTC of that local second
         bool m_cachedValid = false;
+        int m_lastMilliseconds = -1;  // of m_lastTimestamp, within the cached second
+        QDateTime m_lastTimestamp;
     };
 };

@@ -2,6 +2,7 @@
 #include "engine/files/CXMLResultsSerializer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -308,6 +309,7 @@ bool CXMLResultsSerializer::Read(QIODevice* device, CDataset* dataset, Kind kind
             }
         }
     }
+    m_text = QString();  // a long flux must not stay held by the serializer
     if (!ok) {
         dataset->Clear();
     }
@@ -425,19 +427,24 @@ bool CXMLResultsSerializer::ReadBlock(QXmlStreamReader& reader, CMeasureBlock& b
         if (reader.name() == XmlTags::kComment) {
             block.SetComment(reader.readElementText());
         } else if (reader.name() == XmlTags::kFlux) {
-            ReadFlux(reader.readElementText(), block);
+            ReadText(reader);
+            ReadFlux(m_text, block);
         } else if (mappingBlock && (reader.name() == XmlTags::kPosition || reader.name() == XmlTags::kOrientation)) {
             const bool isPosition = reader.name() == XmlTags::kPosition;
-            const QString text = reader.readElementText();
-            const QVector<QStringRef> parts = text.splitRef(XmlTags::kColumnSeparator, Qt::KeepEmptyParts);
-            if (parts.size() != 3) {
+            ReadText(reader);
+            // Exactly three parts around two separators.
+            const QStringView text(m_text);
+            const QChar separator = XmlTags::kColumnSeparator.at(0);
+            const qsizetype first = text.indexOf(separator);
+            const qsizetype second = first < 0 ? -1 : text.indexOf(separator, first + 1);
+            if (second < 0 || text.indexOf(separator, second + 1) >= 0) {
                 return Fail(isPosition
                                 ? tr("The file holds a malformed position (line %1)").arg(reader.lineNumber())
                                 : tr("The file holds a malformed orientation (line %1)").arg(reader.lineNumber()));
             }
-            const double a = CRecordText::ParseDouble(parts[0]);
-            const double b = CRecordText::ParseDouble(parts[1]);
-            const double c = CRecordText::ParseDouble(parts[2]);
+            const double a = CRecordText::ParseDouble(text.left(first));
+            const double b = CRecordText::ParseDouble(text.mid(first + 1, second - first - 1));
+            const double c = CRecordText::ParseDouble(text.mid(second + 1));
             if (isPosition) {
                 CPosition& position = mappingBlock->GetPosition();
                 position.SetX(a);
@@ -454,6 +461,31 @@ bool CXMLResultsSerializer::ReadBlock(QXmlStreamReader& reader, CMeasureBlock& b
         }
     }
     return true;
+}
+
+void CXMLResultsSerializer::ReadText(QXmlStreamReader& reader)
+{
+    // QXmlStreamReader::readElementText, token for token and with its error, into one buffer
+    // kept from block to block instead of a new string each time.
+    m_text.resize(0);
+    for (;;) {
+        switch (reader.readNext()) {
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference:
+                m_text.append(reader.text());
+                break;
+            case QXmlStreamReader::EndElement:
+                return;
+            case QXmlStreamReader::ProcessingInstruction:
+            case QXmlStreamReader::Comment:
+                break;
+            default:
+                if (!reader.hasError()) {
+                    reader.raiseError(QCoreApplication::translate("QXmlStream", "Expected character data."));
+                }
+                return;
+        }
+    }
 }
 
 void CXMLResultsSerializer::ReadFlux(const QString& text, CMeasureBlock& block)

@@ -56,6 +56,7 @@ private:
     bool ReadBody(QXmlStreamReader& reader, CDataset* dataset, Kind kind);
     bool ReadDataset(QXmlStreamReader& reader, CDataset* dataset, Kind kind);
     bool ReadBlock(QXmlStreamReader& reader, CMeasureBlock& block, CMeasureBlockMapping* mappingBlock);
+    void ReadText(QXmlStreamReader& reader);
     void ReadFlux(const QString& text, CMeasureBlock& block);
     void ReadParameters(const QString& text, CDataset* dataset) const;
     bool Fail(const QString& error);
@@ -64,5 +65,6 @@ private:
     qulonglong m_resultsCounter = 0;
     QString m_datasetVersion;
     QString m_columnSeparator;
+    QString m_text;                             // the element text being read
     CRecordText::TimestampParser m_timestamps;  // its per-second cache spans blocks
 };
