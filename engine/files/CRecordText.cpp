@@ -22,30 +22,49 @@ void AppendLatin1(QString& out, const char* begin, const char* end)
     }
 }
 
-void AppendDigits(QString& out, unsigned value, int width)
+// `value` in decimal, zero-padded to `minWidth`, into `p`; returns the end.
+char* FormatDigits(char* p, quint64 value, int minWidth)
 {
-    char buffer[16];
+    char buffer[24];
     char* end = buffer + sizeof(buffer);
-    char* p = end;
+    char* q = end;
     do {
-        *--p = static_cast<char>('0' + value % 10);
-        value /= 10;
-        --width;
-    } while (value != 0 || width > 0);
-    AppendLatin1(out, p, end);
-}
-
-void AppendUnsigned64(QString& out, quint64 value, int minWidth)
-{
-    char buffer[32];
-    char* end = buffer + sizeof(buffer);
-    char* p = end;
-    do {
-        *--p = static_cast<char>('0' + value % 10);
+        *--q = static_cast<char>('0' + value % 10);
         value /= 10;
         --minWidth;
     } while (value != 0 || minWidth > 0);
-    AppendLatin1(out, p, end);
+    std::memcpy(p, q, static_cast<std::size_t>(end - q));
+    return p + (end - q);
+}
+
+void AppendDigits(QString& out, quint64 value, int minWidth)
+{
+    char buffer[24];
+    AppendLatin1(out, buffer, FormatDigits(buffer, value, minWidth));
+}
+
+// "yyyy.MM.ddTHH:mm:ss" of a valid time stamp in the years 0..9999 into `p` (room for 19);
+// returns the end, or nullptr for any other year. date() and time() read the stored
+// wall-clock value; no time-zone look-up happens here.
+char* FormatTimestamp(char* p, const QDateTime& timestamp)
+{
+    const QDate date = timestamp.date();
+    const QTime time = timestamp.time();
+    const int year = date.year();
+    if (year < 0 || year > 9999) {
+        return nullptr;
+    }
+    p = FormatDigits(p, static_cast<quint64>(year), 4);
+    *p++ = '.';
+    p = FormatDigits(p, static_cast<quint64>(date.month()), 2);
+    *p++ = '.';
+    p = FormatDigits(p, static_cast<quint64>(date.day()), 2);
+    *p++ = 'T';
+    p = FormatDigits(p, static_cast<quint64>(time.hour()), 2);
+    *p++ = ':';
+    p = FormatDigits(p, static_cast<quint64>(time.minute()), 2);
+    *p++ = ':';
+    return FormatDigits(p, static_cast<quint64>(time.second()), 2);
 }
 
 void AppendTimestamp(QString& out, const QDateTime& timestamp)
@@ -53,25 +72,12 @@ void AppendTimestamp(QString& out, const QDateTime& timestamp)
     if (!timestamp.isValid()) {
         return;  // as QDateTime::toString gives for an invalid date-time
     }
-    // date() and time() read the stored wall-clock value; no time-zone look-up happens here.
-    const QDate date = timestamp.date();
-    const QTime time = timestamp.time();
-    const int year = date.year();
-    if (year < 0 || year > 9999) {
+    char buffer[24];
+    if (const char* end = FormatTimestamp(buffer, timestamp)) {
+        AppendLatin1(out, buffer, end);
+    } else {
         out += timestamp.toString(kTimestampPattern);
-        return;
     }
-    AppendDigits(out, static_cast<unsigned>(year), 4);
-    out += QLatin1Char('.');
-    AppendDigits(out, static_cast<unsigned>(date.month()), 2);
-    out += QLatin1Char('.');
-    AppendDigits(out, static_cast<unsigned>(date.day()), 2);
-    out += QLatin1Char('T');
-    AppendDigits(out, static_cast<unsigned>(time.hour()), 2);
-    out += QLatin1Char(':');
-    AppendDigits(out, static_cast<unsigned>(time.minute()), 2);
-    out += QLatin1Char(':');
-    AppendDigits(out, static_cast<unsigned>(time.second()), 2);
 }
 
 // Copies a short numeric field to ASCII, without surrounding blanks and a leading '+'.
@@ -254,20 +260,6 @@ char* FormatNumber(char* p, float value)
     return p;
 }
 
-char* FormatDigits(char* p, quint64 value, int minWidth)
-{
-    char buffer[24];
-    char* end = buffer + sizeof(buffer);
-    char* q = end;
-    do {
-        *--q = static_cast<char>('0' + value % 10);
-        value /= 10;
-        --minWidth;
-    } while (value != 0 || minWidth > 0);
-    std::memcpy(p, q, static_cast<std::size_t>(end - q));
-    return p + (end - q);
-}
-
 // One sample row as AppendBlockRows writes it, into `p` (room for kRowCapacity); the
 // time stamps outside the years 0..9999 are left to the caller. Returns the end, or nullptr
 // for such a time stamp.
@@ -277,23 +269,10 @@ char* FormatRow(char* p, const CFieldIntensityResult& sample, QLatin1String sepa
 {
     const QDateTime& timestamp = sample.GetTimestamp();
     if (timestamp.isValid()) {
-        const QDate date = timestamp.date();
-        const QTime time = timestamp.time();
-        const int year = date.year();
-        if (year < 0 || year > 9999) {
+        p = FormatTimestamp(p, timestamp);
+        if (!p) {
             return nullptr;
         }
-        p = FormatDigits(p, static_cast<quint64>(year), 4);
-        *p++ = '.';
-        p = FormatDigits(p, static_cast<quint64>(date.month()), 2);
-        *p++ = '.';
-        p = FormatDigits(p, static_cast<quint64>(date.day()), 2);
-        *p++ = 'T';
-        p = FormatDigits(p, static_cast<quint64>(time.hour()), 2);
-        *p++ = ':';
-        p = FormatDigits(p, static_cast<quint64>(time.minute()), 2);
-        *p++ = ':';
-        p = FormatDigits(p, static_cast<quint64>(time.second()), 2);
     }
     *p++ = '.';
     p = FormatDigits(p, sample.GetNanoseconds(), 9);
@@ -377,7 +356,7 @@ void CRecordText::AppendBlockRows(QString& out, const CMeasureBlock& block, QStr
         }
         AppendTimestamp(out, sample->GetTimestamp());
         out += QLatin1Char('.');
-        AppendUnsigned64(out, sample->GetNanoseconds(), 9);
+        AppendDigits(out, sample->GetNanoseconds(), 9);
         out.append(separator);
         AppendNumber(out, sample->GetB());
         out.append(separator);
@@ -389,7 +368,7 @@ void CRecordText::AppendBlockRows(QString& out, const CMeasureBlock& block, QStr
         out.append(separator);
         AppendNumber(out, sample->GetBz());
         out.append(separator);
-        AppendUnsigned64(out, sample->GetTemperature(), 1);
+        AppendDigits(out, sample->GetTemperature(), 1);
         out.append(separator);
         AppendNumber(out, sample->GetdB());
     }
