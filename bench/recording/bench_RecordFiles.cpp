@@ -206,6 +206,30 @@ void BM_MappingWindowMemory(benchmark::State& state)
     }
 }
 
+// The same window read back from the saved record: the reader's samples of one millisecond
+// share their date-time storage.
+void BM_LoadedMappingWindowMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        malloc_trim(0);
+        const long before = RssBytes();
+        CDataSetMapping dataset(&Settings());
+        QFile file(FileFor("map.xml"));
+        CXMLResultsSerializer serializer;
+        if (!file.open(QIODevice::ReadOnly) || !serializer.ReadMapping(&file, &dataset)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        const long after = RssBytes();
+        state.counters["bytes_per_sample"] = double(after - before) / 1e6;
+        state.counters["blocks"] = dataset.BlockCount();
+        state.PauseTiming();
+        dataset.Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
 // Adding to a full window costs the removed block, not the window.
 void BM_AddToFullWindow(benchmark::State& state)
 {
@@ -252,6 +276,7 @@ BENCHMARK_CAPTURE(BM_LoadMapping, mapping_100000x10, "map.xml", 100000)->Unit(be
 BENCHMARK_CAPTURE(BM_XmllintStream, mapping_100000x10, "map.xml")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AddToFullWindow)->Arg(120)->Arg(1200)->Arg(12000);
 BENCHMARK(BM_MappingWindowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadedMappingWindowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
