@@ -142,14 +142,28 @@ private:
     QString m_name;
 };
 
-class FakeSettings : public QObject
+// The settings page's view model, with the values and commands the page reads.
+class FakeSettingsPageViewModel : public QObject
 {
     Q_OBJECT
-    FAKE_PROPERTY(bool, EnableMeterMode, true)
-    FAKE_PROPERTY(bool, EnableSpectrumMode, true)
-    FAKE_PROPERTY(bool, EnableAcAnalysisMode, true)
-    FAKE_PROPERTY(bool, EnableMappingMode, true)
-    FAKE_PROPERTY(QString, DefaultStoragePath, QString())
+    Q_PROPERTY(QString Name READ GetName CONSTANT)
+    FAKE_PROPERTY(bool, HasUnsavedParameter, false)
+    FAKE_PROPERTY(QString, InstrumentParameterPath, QStringLiteral("/home/field/.local/share/Quvexal"))
+    FAKE_PROPERTY(QString, InstrumentParameterPathShort, QStringLiteral("/home/field/.local/share/Quvexal"))
+    FAKE_PROPERTY(QString, DefaultStoragePath, QStringLiteral("/home/field/Documents"))
+    FAKE_PROPERTY(QString, DefaultStoragePathShort, QStringLiteral("/home/field/Documents"))
+    FAKE_PROPERTY(bool, SaveRecordingsAsCsv, false)
+    FAKE_PROPERTY(bool, CheckForNewVersion, true)
+    FAKE_PROPERTY(qulonglong, MeasurementMaxMeasurementCount, 120000)
+    FAKE_PROPERTY(qulonglong, MappingMaxMeasurementCount, 1000000)
+    FAKE_PROPERTY(uint, LogMaxHistoryCount, 200)
+public:
+    explicit FakeSettingsPageViewModel(QObject* parent = nullptr) : QObject(parent) {}
+    QString GetName() const { return QStringLiteral("Settings"); }
+    Q_INVOKABLE void save() { calls << QStringLiteral("save"); }
+    Q_INVOKABLE void restore() { calls << QStringLiteral("restore"); }
+    Q_INVOKABLE void restoreDefaults() { calls << QStringLiteral("restoreDefaults"); }
+    QStringList calls;
 };
 
 class FakeUtils : public QObject

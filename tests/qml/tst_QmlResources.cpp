@@ -16,6 +16,7 @@
 #include <QScopedPointer>
 #include <QtTest>
 
+#include "app/shell/settings/CSettings.h"
 #include "tests/qml/FakeContext.h"
 #include "types/core/CUnits.h"
 
@@ -66,7 +67,7 @@ class tst_QmlResources : public QObject
 private:
     QScopedPointer<QQmlEngine> m_engine;
     FakeMainViewModel* m_mainViewModel = nullptr;
-    FakeSettings* m_settings = nullptr;
+    CSettings* m_settings = nullptr;
     FakeUtils* m_utils = nullptr;
 
     void CreateEngine()
@@ -74,8 +75,8 @@ private:
         m_engine.reset(new QQmlEngine);
         QQmlContext* context = m_engine->rootContext();
         m_mainViewModel = new FakeMainViewModel(context, m_engine.data());
-        m_settings = new FakeSettings;
-        m_settings->setParent(m_engine.data());
+        // The real settings object with its defaults (the test's home holds no settings file).
+        m_settings = new CSettings(QStringLiteral(QUVEXAL_BIN_DIR), m_engine.data());
         m_utils = new FakeUtils;
         m_utils->setParent(m_engine.data());
         context->setContextProperty(QStringLiteral("QtVerSix"), false);
@@ -93,6 +94,8 @@ private:
                                     QStringLiteral("https://www.quorvane.example/resources/downloads/"));
         context->setContextProperty(QStringLiteral("Utils"), m_utils);
         context->setContextProperty(QStringLiteral("Settings"), m_settings);
+        context->setContextProperty(QStringLiteral("SettingsPageViewModel"),
+                                    new FakeSettingsPageViewModel(m_engine.data()));
         context->setContextProperty(QStringLiteral("MainViewModel"), m_mainViewModel);
         context->setContextProperty(QStringLiteral("InstrumentSupervisor"), nullptr);
         context->setContextProperty(QStringLiteral("ActiveOperation"), nullptr);
@@ -385,7 +388,7 @@ private slots:
         // A disabled mode disappears from the menu.
         auto* mapping = FindItem(window.data(), "mappingMenuButton");
         QVERIFY(mapping->isVisible());
-        m_settings->SetEnableMappingMode(false);
+        m_settings->setEnableMappingMode(false);
         QVERIFY(!mapping->isVisible());
 
         // Narrow windows take the drawer layout, wide ones go back.
