@@ -152,4 +152,12 @@ ApplicationWindow {
         objectName: "logDialog"
         anchors.centerIn: Overlay.overlay
     }
+
+    // Inert unless the program runs with "--ui-probe": tells the end-to-end test where the
+    // buttons are and what the window shows (see Widgets/UiProbe.qml).
+    UiProbe {
+        itemNames: ["connectButton0", "connectButton1", "disconnectButton0", "disconnectButton1", "openLogButton",
+            "logCloseButton", "meterMenuButton", "spectrumMenuButton", "acAnalysisMenuButton", "mappingMenuButton",
+            "settingsButton", "instrumentSelectionButton"]
+    }
 }

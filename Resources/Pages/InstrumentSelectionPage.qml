@@ -85,12 +85,6 @@ Item {
         }
     }
 
-    UiProbe {
-        itemNames: ["connectButton0", "connectButton1", "disconnectButton0", "disconnectButton1", "openLogButton",
-            "logCloseButton", "meterMenuButton", "spectrumMenuButton", "acAnalysisMenuButton", "mappingMenuButton",
-            "settingsButton", "instrumentSelectionButton"]
-    }
-
     Component {
         id: instrumentComponent
         InstrumentInformation {

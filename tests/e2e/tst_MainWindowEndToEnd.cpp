@@ -51,6 +51,7 @@ private:
     QStringList m_output;
     QJsonObject m_state;
     bool m_firstFrame = false;
+    QElapsedTimer m_sinceStateChange;
     QString m_xdotool;
 
     void ReadOutput()
@@ -71,6 +72,7 @@ private:
                 m_firstFrame = true;
             } else {
                 m_state = QJsonDocument::fromJson(payload.toUtf8()).object();
+                m_sinceStateChange.start();
             }
         }
     }
@@ -98,7 +100,8 @@ private:
     /// A real click of the X server at the centre the probe reported.
     void Click(const char* name)
     {
-        QVERIFY2(WaitFor([&] { return HasItem(name); }), name);
+        // The window reports every 100 ms; a quiet spell means the layout has settled.
+        QVERIFY2(WaitFor([&] { return HasItem(name) && m_sinceStateChange.elapsed() > 300; }), name);
         const QJsonArray centre =
             m_state.value(QStringLiteral("items")).toObject().value(QLatin1String(name)).toArray();
         const QStringList arguments = {
@@ -200,6 +203,50 @@ private slots:
         Screenshot(QStringLiteral("e2e-3-log-dialog.png"));
         Click("logCloseButton");
         QVERIFY(WaitFor([&] { return !m_state.value(QStringLiteral("logDialogOpen")).toBool(); }));
+    }
+
+    void everyPageCanBeReachedAndLeft_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("file");
+
+        QTest::newRow("meter") << "meterMenuButton"
+                               << "MeterOperation"
+                               << "Pages/MeterPage.qml";
+        QTest::newRow("spectrum") << "spectrumMenuButton"
+                                  << "SpectrumOperation"
+                                  << "Pages/SpectrumPage.qml";
+        QTest::newRow("ac analysis") << "acAnalysisMenuButton"
+                                     << "AcAnalysisOperation"
+                                     << "Pages/AcAnalysisPage.qml";
+        QTest::newRow("mapping") << "mappingMenuButton"
+                                 << "MappingOperation"
+                                 << "Pages/MappingPage.qml";
+        QTest::newRow("settings") << "settingsButton"
+                                  << "Settings"
+                                  << "Pages/SettingsPage.qml";
+        QTest::newRow("instrument selection") << "instrumentSelectionButton"
+                                              << "Connection"
+                                              << "Pages/InstrumentSelectionPage.qml";
+    }
+
+    void everyPageCanBeReachedAndLeft()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, page);
+        QFETCH(QString, file);
+
+        Click(qPrintable(button));
+        QVERIFY2(WaitFor([&] { return State("page") == page; }), qPrintable(m_output.join('\n')));
+        QCOMPARE(State("loaderSource"), file);
+        // The instrument stays connected whatever page is shown.
+        QCOMPARE(State("status"), QStringLiteral("Connected"));
+        Screenshot(QStringLiteral("e2e-4-%1.png").arg(page));
+        if (page == QLatin1String("Connection")) {
+            // The page built anew still shows which instrument is connected.
+            QVERIFY(WaitFor([&] { return HasItem("disconnectButton0"); }));
+        }
     }
 
     void quitsCleanlyWithoutQmlWarnings()
