@@ -386,15 +386,13 @@ namespace {
 
 // The numbers the writer gives ("-0.00712345", "1.5e-05", "30000") are read without copying:
 // up to 19 significant digits and a power of ten within 10^±22 give the exact double with one
-// correctly rounded multiplication or division, the very value std::from_chars finds. False
-// for anything else, which then takes the general path.
-bool ParseSimpleDouble(QStringView text, double& value)
+// correctly rounded multiplication or division, the very value std::from_chars finds. Returns
+// where the number stops, or nullptr for anything else, which then takes the general path.
+const QChar* ParseSimpleNumber(const QChar* p, const QChar* const end, double& value)
 {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     static constexpr quint64 kMaxExactMantissa = quint64(1) << 53;
-    const QChar* p = text.data();
-    const QChar* const end = p + text.size();
     bool negative = false;
     if (p != end && *p == QLatin1Char('-')) {
         negative = true;
@@ -423,7 +421,7 @@ bool ParseSimpleDouble(QStringView text, double& value)
         }
     }
     if (!anyDigit || significant > 19) {
-        return false;
+        return nullptr;
     }
     if (p != end && (*p == QLatin1Char('e') || *p == QLatin1Char('E'))) {
         ++p;
@@ -432,33 +430,39 @@ bool ParseSimpleDouble(QStringView text, double& value)
             negativeExponent = *p == QLatin1Char('-');
             ++p;
         }
-        if (p == end) {
-            return false;
+        if (p == end || !IsDigit(*p)) {
+            return nullptr;
         }
         int written = 0;
         for (; p != end && IsDigit(*p); ++p) {
             if (written > 1000) {
-                return false;
+                return nullptr;
             }
             written = written * 10 + (p->unicode() - '0');
         }
         exponent += negativeExponent ? -written : written;
     }
-    if (p != end || mantissa > kMaxExactMantissa || exponent < -22 || exponent > 22) {
-        return false;
+    if (mantissa > kMaxExactMantissa || exponent < -22 || exponent > 22) {
+        return nullptr;
     }
     const double magnitude =
         exponent < 0 ? double(mantissa) / kPowers[-exponent] : double(mantissa) * kPowers[exponent];
     value = negative ? -magnitude : magnitude;
-    return true;
+    return p;
 }
 
 }  // namespace
 
+const QChar* CRecordText::ParseNumberPrefix(const QChar* begin, const QChar* end, double& value)
+{
+    return ParseSimpleNumber(begin, end, value);
+}
+
 double CRecordText::ParseDouble(QStringView text)
 {
     double simple = 0.0;
-    if (ParseSimpleDouble(text, simple)) {
+    const QChar* const end = text.data() + text.size();
+    if (ParseSimpleNumber(text.data(), end, simple) == end) {
         return simple;
     }
     char buffer[64];

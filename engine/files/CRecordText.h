@@ -37,6 +37,10 @@ public:
 
     /// A number field; what does not parse as a whole gives 0 (as QString::toDouble would).
     static double ParseDouble(QStringView text);
+    /// The plain decimal number ("-0.0123", "1.5e-05"; no blanks, '+', "nan") that starts at
+    /// `begin`: where it stops, or nullptr when none starts there or it needs the general path.
+    /// When it stops at the end of a field, `value` is what ParseDouble gives for that field.
+    static const QChar* ParseNumberPrefix(const QChar* begin, const QChar* end, double& value);
     /// A decimal unsigned 16-bit field; anything else gives 0.
     static quint16 ParseUShort(QStringView text);
 

@@ -531,12 +531,29 @@ void CXMLResultsSerializer::ReadFlux(const QString& text, CMeasureBlock& block)
     int column = 0;
     const bool singleChar = separator.size() == 1;
     const QChar sepChar = separator.at(0);
+    // A number field is read in the same pass that finds its end, unless the separator could
+    // be part of a number.
+    const bool numbersEndAtSeparator = singleChar && !sepChar.isDigit() && !QStringView(u".eE+-").contains(sepChar);
     qsizetype start = 0;
     while (start <= size) {
         // Fields end at the separator (taken literally) or at a line feed; a short line takes
         // its missing fields from the next one, as the column count runs on over line ends.
         qsizetype end = start;
         qsizetype next = 0;
+        if (numbersEndAtSeparator && column != 0 && column != 6) {
+            double value = 0.0;
+            const QChar* stop = CRecordText::ParseNumberPrefix(data + start, data + size, value);
+            if (stop && (stop == data + size || *stop == sepChar || *stop == QLatin1Char('\n'))) {
+                row.values[column == 7 ? 5 : column - 1] = static_cast<float>(value);
+                end = stop - data;
+                column = column + 1 == rowWidth ? 0 : column + 1;
+                if (end >= size) {
+                    break;
+                }
+                start = end + 1;
+                continue;
+            }
+        }
         if (singleChar) {
             while (end < size && data[end] != sepChar && data[end] != QLatin1Char('\n')) {
                 ++end;
