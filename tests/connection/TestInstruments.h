@@ -9,10 +9,8 @@
 #include <QPair>
 #include <QSharedPointer>
 #include <QStringList>
-#include <QVector>
 #include <functional>
 
-#include "app/shell/seams/CDialogProvider.h"
 #include "types/plugins/CInstrument.h"
 #include "types/plugins/CInstrumentListProvider.h"
 
@@ -82,45 +80,4 @@ public:
         return instruments;
     }
     void SetSerialPortSettings(QString port, int baudRate) override { serialPortSettings.append({port, baudRate}); }
-};
-
-class CScriptedDialogProvider final : public CDialogProvider
-{
-public:
-    struct Box
-    {
-        Icon icon;
-        QString text;
-        QString informativeText;
-    };
-
-    CScriptedDialogProvider() : m_previous(CDialogProvider::SetInstance(this)) {}
-    ~CScriptedDialogProvider() override { CDialogProvider::SetInstance(m_previous); }
-    CScriptedDialogProvider(const CScriptedDialogProvider&) = delete;
-    CScriptedDialogProvider& operator=(const CScriptedDialogProvider&) = delete;
-
-    /// Answers in order; Cancel once the script is used up.
-    QList<bool> answers;
-    QStringList questions;
-    QVector<Box> messages;
-    std::function<void()> onQuestion;  ///< runs while the question is "open"
-
-    bool Question(const QString& text, const QString&) override
-    {
-        questions.append(text);
-        if (onQuestion) {
-            onQuestion();
-        }
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-    void Message(Icon icon, const QString& text, const QString& informativeText) override
-    {
-        messages.append({icon, text, informativeText});
-    }
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString ExistingDirectory(const QString&, const QString&) override { return {}; }
-
-private:
-    CDialogProvider* m_previous;
 };

@@ -9,7 +9,7 @@
 
 #include "engine/limits/CLimitsFileOwner.h"
 #include "engine/limits/LimitsXmlFile.h"
-#include "tests/limits/CRecordingDialogProvider.h"
+#include "tests/common/CScriptedDialogs.h"
 #include "types/parameters/CLimitsParameters.h"
 #include "types/parameters/CMeasurementParameters.h"
 
@@ -114,7 +114,7 @@ class tst_LimitsXmlFile : public QObject
 private slots:
     void threeBandsInMicroTeslaShownInMilliTesla()
     {
-        CRecordingDialogProvider dialogs;
+        CScriptedDialogs dialogs;
         CFakeOwner owner;
         owner.measurement.SetDisplayUnits(CUnits::MILLI_TESLA);
         LimitsXmlFile file(&owner);
@@ -141,14 +141,14 @@ private slots:
         QCOMPARE(file.GetMinFrequencyBound(), 50.0);
         QCOMPARE(file.GetMaxFrequencyBound(), 3000.0);
         QVERIFY(SameFloats({file.GetMinLimitBound(), file.GetMaxLimitBound()}, {0.027, 0.2}));
-        QCOMPARE(dialogs.boxes.size(), 0);
+        QCOMPARE(dialogs.messages.size(), 0);
     }
 
     // Every conversion starts from the file's own values: converting again, or to another
     // unit and back, never stacks one factor onto another.
     void conversionStartsFromTheFileValues()
     {
-        CRecordingDialogProvider dialogs;
+        CScriptedDialogs dialogs;
         CFakeOwner owner;
         owner.measurement.SetDisplayUnits(CUnits::MILLI_TESLA);
         LimitsXmlFile file(&owner);
@@ -180,12 +180,12 @@ private slots:
         owner.loaded = false;
         owner.measurement.SetDisplayUnits(CUnits::TESLA);
         QVERIFY(SameFloats(Limits(file), {0.2, 0.1, 0.027}));
-        QCOMPARE(dialogs.boxes.size(), 0);
+        QCOMPARE(dialogs.messages.size(), 0);
     }
 
     void unitChangeAfterTheFileWasRemoved()
     {
-        CRecordingDialogProvider dialogs;
+        CScriptedDialogs dialogs;
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("limits.xml"));
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(owner.limits.GetLimitsFilePath().isEmpty());
         QVERIFY(owner.limits.GetLimitsFileName().isEmpty());
         QCOMPARE(file.GetMaxLimitBound(), 0.0);
-        QCOMPARE(dialogs.boxes.size(), 0);
+        QCOMPARE(dialogs.messages.size(), 0);
     }
 
     void rejectedFile_data()
@@ -260,7 +260,7 @@ private slots:
             out.write(content);
         }
 
-        CRecordingDialogProvider dialogs;
+        CScriptedDialogs dialogs;
         CFakeOwner owner;
         owner.measurement.SetDisplayUnits(CUnits::MILLI_TESLA);
         LimitsXmlFile file(&owner);
@@ -281,10 +281,10 @@ private slots:
         QCOMPARE(file.GetMaxFrequencyBound(), 0.0);
         QCOMPARE(file.GetMinLimitBound(), 0.0);
         QCOMPARE(file.GetMaxLimitBound(), 0.0);
-        QCOMPARE(dialogs.boxes.size(), 1);
-        QCOMPARE(dialogs.boxes.at(0).icon, CDialogProvider::Icon::Critical);
-        QCOMPARE(dialogs.boxes.at(0).text, QStringLiteral("Could not load file"));
-        QCOMPARE(dialogs.boxes.at(0).informativeText, informativeText);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.at(0).icon, CDialogProvider::Icon::Critical);
+        QCOMPARE(dialogs.messages.at(0).text, QStringLiteral("Could not load file"));
+        QCOMPARE(dialogs.messages.at(0).informativeText, informativeText);
     }
 
     void fileWithoutBands()
@@ -296,7 +296,7 @@ private slots:
         out.write(LimitsFile(QByteArray()));
         out.close();
 
-        CRecordingDialogProvider dialogs;
+        CScriptedDialogs dialogs;
         CFakeOwner owner;
         LimitsXmlFile file(&owner);
         owner.Load(file, path);
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(!file.GetFileError());
         QCOMPARE(file.GetCount(), 0);
         QVERIFY(!file.GetConverted());
-        QCOMPARE(dialogs.boxes.size(), 0);
+        QCOMPARE(dialogs.messages.size(), 0);
     }
 
     // QML reaches these through the operation with indexes it computes itself.
@@ -340,14 +340,14 @@ private slots:
         QFETCH(double, limitAt50HzMicroTesla);
         const std::function<double(double)> guideline = occupational ? IcnirpOccupational : IcnirpPublic;
 
-        CRecordingDialogProvider dialogs;
+        CScriptedDialogs dialogs;
         CFakeOwner owner;
         owner.measurement.SetDisplayUnits(CUnits::TESLA);
         LimitsXmlFile file(&owner);
         owner.Load(file, qEnvironmentVariable("QUVEXAL_EXAMPLES_DIR") + QStringLiteral("/limits/") + name);
 
         QVERIFY(!file.GetFileError());
-        QCOMPARE(dialogs.boxes.size(), 0);
+        QCOMPARE(dialogs.messages.size(), 0);
         QVERIFY(file.GetCount() > 20);
         QCOMPARE(file.GetUpperFrequency(0), 1.0);
         QCOMPARE(file.GetUpperFrequency(file.GetCount() - 1), 100000.0);

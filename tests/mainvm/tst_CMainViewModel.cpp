@@ -21,6 +21,7 @@
 #include "engine/operations/COperationsManager.h"
 #include "presentation/connection/CConnectionPageViewModel.h"
 #include "presentation/main/CMainViewModel.h"
+#include "tests/common/CScriptedDialogs.h"
 #include "tests/connection/TestInstruments.h"
 #include "types/plugins/CMapperPlugin.h"
 #include "types/plugins/CTriggerPlugin.h"
@@ -99,7 +100,7 @@ class tst_CMainViewModel : public QObject
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<CScriptedDialogProvider> m_dialogs;
+    std::unique_ptr<CScriptedDialogs> m_dialogs;
     std::unique_ptr<CSettings> m_settings;
     std::unique_ptr<CPluginsManager> m_plugins;
     std::unique_ptr<CTestProvider> m_provider;
@@ -146,7 +147,7 @@ private slots:
         QVERIFY(m_folder.isValid());
         // Each case starts from the defaults, whatever an earlier run left in the test home.
         QFile::remove(CSettings::SettingsFilePath());
-        m_dialogs = std::make_unique<CScriptedDialogProvider>();
+        m_dialogs = std::make_unique<CScriptedDialogs>();
         m_settings = std::make_unique<CSettings>(QCoreApplication::applicationDirPath());
         m_settings->setInstrumentParameterPath(m_folder.path());
         m_plugins = std::make_unique<CPluginsManager>(m_settings.get());
@@ -268,7 +269,7 @@ private slots:
 
         Show(target);
 
-        QCOMPARE(m_dialogs->questions, questions);
+        QCOMPARE(m_dialogs->QuestionTexts(), questions);
         QCOMPARE(m_main->LoaderSourceChanging(), false);
         if (!switched) {
             QCOMPARE(changing.count(), 0);
@@ -449,7 +450,7 @@ private slots:
         // The run would be lost: Cancel keeps the Meter page.
         m_dialogs->answers = {false};
         QTRY_COMPARE(m_dialogs->questions.size(), 1);
-        QCOMPARE(m_dialogs->questions.first(), kOperationQuestion);
+        QCOMPARE(m_dialogs->questions.first().text, kOperationQuestion);
         QVERIFY(questionsInRefresh.isEmpty());
         QCOMPARE(CurrentName(), QStringLiteral("MeterOperation"));
         QCOMPARE(m_main->InstrumentStatus(), QStringLiteral("--"));
@@ -501,7 +502,7 @@ private slots:
 
         // Then the loss is dealt with: the run question, OK, the selection page.
         QTRY_COMPARE(CurrentName(), QStringLiteral("Connection"));
-        QCOMPARE(m_dialogs->questions, (QStringList{kOperationQuestion, kOperationQuestion}));
+        QCOMPARE(m_dialogs->QuestionTexts(), (QStringList{kOperationQuestion, kOperationQuestion}));
     }
 
     void statusOfADestroyedInstrumentIsNoLongerFollowed()
@@ -565,7 +566,7 @@ private slots:
         m_dialogs->answers = {answer};
 
         QCOMPARE(m_main->exitApplicationAllowed(), allowed);
-        QCOMPARE(m_dialogs->questions, questions);
+        QCOMPARE(m_dialogs->QuestionTexts(), questions);
         QCOMPARE(mapper.closeRequests, allowed ? 1 : 0);
         QCOMPARE(trigger.closeRequests, 1);
         // Nothing changes while the window stays.

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "engine/mapping/CMapperPositionSourceMappingFile.h"
-#include "tests/limits/CRecordingDialogProvider.h"
+#include "tests/common/CScriptedDialogs.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class tst_MappingXmlFile : public QObject
 private slots:
     void threePointsThenEnd()
     {
-        CRecordingDialogProvider dialogs;
+        CScriptedDialogs dialogs;
         CMapperPositionSourceMappingFile source;
         MappingXmlFile* file = source.GetMappingFile();
         QSignalSpy loaded(file, &MappingXmlFile::Loaded);
@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(fileLoaded.count(), 1);
         QVERIFY(file->GetFileLoaded());
         QVERIFY(!file->GetFileError());
-        QCOMPARE(dialogs.boxes.size(), 0);
+        QCOMPARE(dialogs.messages.size(), 0);
         // The ranges start at 0 and are only widened.
         QCOMPARE(file->GetPositionXMin(), 0.0);
         QCOMPARE(file->GetPositionXMax(), 20.0);
@@ -92,7 +92,7 @@ private slots:
 
     void shippedExampleGrid()
     {
-        CRecordingDialogProvider dialogs;
+        CScriptedDialogs dialogs;
         MappingXmlFile file;
         file.SetFilePath(qEnvironmentVariable("QUVEXAL_EXAMPLES_DIR") + QStringLiteral("/mapping/grid-3x3x2.xml"));
         file.Load();
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(file.GetPositionXMax(), 100.0);
         QCOMPARE(file.GetPositionYMax(), 100.0);
         QCOMPARE(file.GetPositionZMax(), 25.0);
-        QCOMPARE(dialogs.boxes.size(), 0);
+        QCOMPARE(dialogs.messages.size(), 0);
     }
 
     void rejectedFile_data()
@@ -139,7 +139,7 @@ private slots:
             out.write(content);
         }
 
-        CRecordingDialogProvider dialogs;
+        CScriptedDialogs dialogs;
         CMapperPositionSourceMappingFile source;
         MappingXmlFile* file = source.GetMappingFile();
         file->SetFilePath(Fixture(QStringLiteral("three_points.xml")));
@@ -162,10 +162,10 @@ private slots:
         COrientation orientation;
         source.Reset();
         QVERIFY(!source.GetNextPosition(position, orientation));
-        QCOMPARE(dialogs.boxes.size(), 1);
-        QCOMPARE(dialogs.boxes.at(0).icon, CDialogProvider::Icon::Critical);
-        QCOMPARE(dialogs.boxes.at(0).text, QStringLiteral("Could not load file"));
-        QCOMPARE(dialogs.boxes.at(0).informativeText, informativeText);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.at(0).icon, CDialogProvider::Icon::Critical);
+        QCOMPARE(dialogs.messages.at(0).text, QStringLiteral("Could not load file"));
+        QCOMPARE(dialogs.messages.at(0).informativeText, informativeText);
 
         file->SetFilePath(Fixture(QStringLiteral("three_points.xml")));
         source.loadMappingFile();

@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "app/shell/seams/CDialogProvider.h"
 #include "types/core/CMeasureBlock.h"
 #include "types/plugins/CInstrument.h"
 #include "types/plugins/CMapperPluginOnTheFly.h"
@@ -172,28 +171,4 @@ public:
     COrientation GetOrientation() override { return orientation; }
     void OnCloseRequested() override {}
     void Pulse() { emit Acquire(position, orientation); }
-};
-
-/// Answers every question with `answer` and counts what was asked.
-class CScriptedDialogs : public CDialogProvider
-{
-public:
-    CScriptedDialogs() { m_previous = CDialogProvider::SetInstance(this); }
-    ~CScriptedDialogs() override { CDialogProvider::SetInstance(m_previous); }
-
-    bool answer = false;
-    QStringList questions;
-
-    bool Question(const QString& text, const QString& informativeText) override
-    {
-        questions.append(text + QLatin1Char('|') + informativeText);
-        return answer;
-    }
-    void Message(Icon, const QString&, const QString&) override {}
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString ExistingDirectory(const QString&, const QString&) override { return {}; }
-
-private:
-    CDialogProvider* m_previous = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "app/shell/utils/ApplicationConstants.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationsManager.h"
+#include "tests/common/CScriptedDialogs.h"
 
 namespace {
 
@@ -101,9 +102,9 @@ private slots:
         QCOMPARE(bench.manager.ConfirmOperationChange(bench.byIndex(target)), expected);
         QCOMPARE(dialogs.questions.size(), asked ? 1 : 0);
         if (asked) {
-            QCOMPARE(dialogs.questions.first(),
+            QCOMPARE(dialogs.questions.first().Line(),
                      QStringLiteral(
-                         "Are you sure you want to quit the current operation?|All the measured data will be lost"));
+                         "Are you sure you want to quit the current operation? | All the measured data will be lost"));
         }
         // Asking never switches by itself.
         QCOMPARE(bench.manager.GetActiveOperation(), bench.byIndex(active));

@@ -14,7 +14,7 @@
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/ApplicationConstants.h"
 #include "presentation/settings/CSettingsPageViewModel.h"
-#include "tests/settingspage/ScriptedDialogs.h"
+#include "tests/common/CScriptedDialogs.h"
 
 namespace {
 
@@ -218,8 +218,8 @@ private slots:
         viewModel.save();
 
         QCOMPARE(viewModel.HasUnsavedParameter(), false);
-        QCOMPARE(m_dialogs->messages, QStringList{kRestartBox});
-        QCOMPARE(m_dialogs->icons, QList<int>{static_cast<int>(CDialogProvider::Icon::Information)});
+        QCOMPARE(m_dialogs->MessageLines(), QStringList{kRestartBox});
+        QCOMPARE(m_dialogs->messages.at(0).icon, CDialogProvider::Icon::Information);
         QVERIFY(m_dialogs->questions.isEmpty());
         CSettings fromFile(kAppDir);
         QCOMPARE(fromFile.LogMaxHistoryCount(), 500u);
@@ -248,7 +248,7 @@ private slots:
 
         viewModel.restoreDefaults();
 
-        QCOMPARE(m_dialogs->questions, QStringList{kFactoryQuestion});
+        QCOMPARE(m_dialogs->QuestionLines(), QStringList{kFactoryQuestion});
         if (!answer) {
             QCOMPARE(Snapshot(*m_settings), settingsBefore);
             QCOMPARE(ReadSettingsFile(), fileBefore);
@@ -257,7 +257,7 @@ private slots:
             QCOMPARE(viewModel.MeasurementMaxMeasurementCount(), 6000ULL);
             return;
         }
-        QCOMPARE(m_dialogs->messages, QStringList{kRestartBox});
+        QCOMPARE(m_dialogs->MessageLines(), QStringList{kRestartBox});
         QCOMPARE(viewModel.HasUnsavedParameter(), false);
         QCOMPARE(viewModel.LogMaxHistoryCount(), 200u);
         QCOMPARE(viewModel.MeasurementMaxMeasurementCount(), 120000ULL);
@@ -302,10 +302,11 @@ private slots:
 
         QVERIFY(QDir().rmdir(CSettings::SettingsFilePath()));
         QCOMPARE(viewModel.HasUnsavedParameter(), true);
-        QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Cannot save the settings | The settings file could "
-                                                                 "not be written : ") +
-                                                  CSettings::SettingsFilePath()});
-        QCOMPARE(m_dialogs->icons, QList<int>{static_cast<int>(CDialogProvider::Icon::Critical)});
+        QCOMPARE(m_dialogs->MessageLines(),
+                 QStringList{QStringLiteral("Cannot save the settings | The settings file could "
+                                            "not be written : ") +
+                             CSettings::SettingsFilePath()});
+        QCOMPARE(m_dialogs->messages.at(0).icon, CDialogProvider::Icon::Critical);
     }
 
     void restoreReadsTheFileBack()

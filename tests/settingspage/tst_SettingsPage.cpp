@@ -21,7 +21,7 @@
 #include "app/shell/utils/ApplicationConstants.h"
 #include "app/shell/utils/CUtils.h"
 #include "presentation/settings/CSettingsPageViewModel.h"
-#include "tests/settingspage/ScriptedDialogs.h"
+#include "tests/common/CScriptedDialogs.h"
 #include "types/core/CUnits.h"
 
 namespace {
@@ -324,7 +324,7 @@ private slots:
 
         QVERIFY(!QFile::exists(CSettings::SettingsFilePath()));
         Click(Find("saveButton"));
-        QCOMPARE(m_dialogs->messages, QStringList{kRestartBox});
+        QCOMPARE(m_dialogs->MessageLines(), QStringList{kRestartBox});
         QCOMPARE(m_viewModel->HasUnsavedParameter(), false);
         {
             CSettings fromFile(kAppDir);
@@ -348,7 +348,7 @@ private slots:
         m_dialogs->answer = true;
         Click(Find("restoreDefaultsButton"));
         QCOMPARE(m_dialogs->questions.size(), 2);
-        QCOMPARE(m_dialogs->messages, (QStringList{kRestartBox, kRestartBox}));
+        QCOMPARE(m_dialogs->MessageLines(), (QStringList{kRestartBox, kRestartBox}));
         QCOMPARE(m_settings->LogMaxHistoryCount(), 200u);
         QCOMPARE(m_settings->EnableMeterMode(), true);
         QTRY_VERIFY(Find("meter3DSection")->isVisible());

@@ -2,33 +2,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <limits>
+#include <memory>
 
-#include "app/shell/seams/CDialogProvider.h"
 #include "app/shell/utils/ApplicationConstants.h"
 #include "app/shell/utils/CUtils.h"
+#include "tests/common/CScriptedDialogs.h"
 
 namespace {
-
-// Answers every box at once and remembers what was shown.
-class CScriptedDialogs final : public CDialogProvider
-{
-public:
-    bool answer = false;
-    QStringList shown;
-
-    bool Question(const QString& text, const QString& informativeText) override
-    {
-        shown << text + QLatin1Char('|') + informativeText;
-        return answer;
-    }
-    void Message(Icon, const QString& text, const QString& informativeText) override
-    {
-        shown << text + QLatin1Char('|') + informativeText;
-    }
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString ExistingDirectory(const QString&, const QString&) override { return {}; }
-};
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -38,12 +18,8 @@ class tst_CUtils : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { CDialogProvider::SetInstance(&m_dialogs); }
-    void cleanup()
-    {
-        CDialogProvider::SetInstance(nullptr);
-        m_dialogs.shown.clear();
-    }
+    void init() { m_dialogs = std::make_unique<CScriptedDialogs>(); }
+    void cleanup() { m_dialogs.reset(); }
 
     void doubleToString_data()
     {
@@ -194,12 +170,13 @@ private slots:
 
     void questionAnswersThroughTheProvider()
     {
-        m_dialogs.answer = true;
+        m_dialogs->answer = true;
         QVERIFY(CUtils::ConfirmQuitPage());
-        m_dialogs.answer = false;
+        m_dialogs->answer = false;
         QVERIFY(!CUtils::ConfirmQuitPage());
-        QCOMPARE(m_dialogs.shown.last(), QStringLiteral("Are you sure you want to quit the current page ?|"
-                                                        "All unsaved settings will be lost"));
+        QCOMPARE(m_dialogs->questions.last().Line(),
+                 QStringLiteral("Are you sure you want to quit the current page ? | "
+                                "All unsaved settings will be lost"));
     }
 
     void fileRoundTripKeepsUtf8()
@@ -209,7 +186,7 @@ private slots:
         const QString text = QString::fromUtf8("B = 12 \u00B5T\n\u03B5(B)");
         m_utils.saveFile(path, text);
         QCOMPARE(m_utils.loadFile(path), text);
-        QVERIFY(m_dialogs.shown.isEmpty());
+        QVERIFY(m_dialogs->questions.isEmpty() && m_dialogs->messages.isEmpty());
         QCOMPARE(m_utils.fileNameFromPath(path), QStringLiteral("note.txt"));
     }
 
@@ -218,11 +195,13 @@ private slots:
         QTemporaryDir dir;
         const QString missing = dir.filePath(QStringLiteral("missing.txt"));
         QCOMPARE(m_utils.loadFile(missing), QString());
-        QCOMPARE(m_dialogs.shown.value(0), QStringLiteral("Could not load file|Could not open file ") + missing);
+        QCOMPARE(m_dialogs->MessageLines().value(0),
+                 QStringLiteral("Could not load file | Could not open file ") + missing);
 
         const QString intoNowhere = dir.filePath(QStringLiteral("no/such/folder/x.txt"));
         m_utils.saveFile(intoNowhere, QStringLiteral("x"));
-        QCOMPARE(m_dialogs.shown.value(1), QStringLiteral("Could not save file|Could not open file ") + intoNowhere);
+        QCOMPARE(m_dialogs->MessageLines().value(1),
+                 QStringLiteral("Could not save file | Could not open file ") + intoNowhere);
     }
 
     void appDataFolderHasNoOrganisationFolder()
@@ -237,7 +216,7 @@ private slots:
 
 private:
     CUtils m_utils;
-    CScriptedDialogs m_dialogs;
+    std::unique_ptr<CScriptedDialogs> m_dialogs;
 };
 
 QTEST_GUILESS_MAIN(tst_CUtils)
