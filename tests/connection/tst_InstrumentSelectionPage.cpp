@@ -4,8 +4,6 @@
 // an old calibration is shown in red, the choices count as unsaved until Save, and the saved
 // settings reach the file.
 
-#include <QFontDatabase>
-#include <QMutex>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -20,30 +18,10 @@
 #include "app/shell/settings/CSettings.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "presentation/connection/CConnectionPageViewModel.h"
+#include "tests/common/QmlTestSupport.h"
 #include "tests/connection/TestInstruments.h"
 
 namespace {
-
-QMutex g_mutex;
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-
-void CollectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        QMutexLocker lock(&g_mutex);
-        g_warnings << message;
-    }
-    g_previous(type, context, message);
-}
-
-QStringList TakeWarnings()
-{
-    QMutexLocker lock(&g_mutex);
-    QStringList result;
-    result.swap(g_warnings);
-    return result;
-}
 
 const QDateTime kNow(QDate(2026, 12, 18), QTime(12, 0));
 
@@ -59,9 +37,7 @@ private:
     std::unique_ptr<CTestProvider> m_provider;
     std::unique_ptr<CInstrumentSupervisor> m_supervisor;
     std::unique_ptr<CConnectionPageViewModel> m_viewModel;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem* m_page = nullptr;
+    std::unique_ptr<CQmlPageHost> m_host;
     CFixedClock m_clock{kNow};
     const CClock* m_previousClock = nullptr;
 
@@ -98,16 +74,14 @@ private:
     template <typename T = QQuickItem>
     T* Find(const char* name) const
     {
-        return qobject_cast<T*>(FindIn(m_window->contentItem(), QString::fromLatin1(name)));
+        return qobject_cast<T*>(FindIn(m_host->Window()->contentItem(), QString::fromLatin1(name)));
     }
 
     void Click(QQuickItem* item)
     {
         QVERIFY(item);
         QVERIFY(item->isVisible());
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        QCoreApplication::processEvents();
+        QmlTestSupport::ClickCentre(item);
     }
 
     void Grab(const QString& name, bool settle = true)
@@ -115,11 +89,7 @@ private:
         if (settle) {
             QTest::qWait(100);
         }
-        const QImage image = m_window->grabWindow();
-        QVERIFY(!image.isNull());
-        const QString dir = QDir::currentPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(dir);
-        QVERIFY(image.save(dir + QLatin1Char('/') + name));
+        QVERIFY(QmlTestSupport::SaveScreenshot(m_host->Window()->grabWindow(), name));
     }
 
     /// Opens the combo box and clicks the entry of `row`.
@@ -136,24 +106,21 @@ private:
         const int from = box->property("highlightedIndex").toInt() >= 0 ? box->property("highlightedIndex").toInt()
                                                                         : box->property("currentIndex").toInt();
         for (int i = from; i < row; ++i) {
-            QTest::keyClick(m_window.get(), Qt::Key_Down);
+            QTest::keyClick(m_host->Window(), Qt::Key_Down);
         }
         for (int i = from; i > row; --i) {
-            QTest::keyClick(m_window.get(), Qt::Key_Up);
+            QTest::keyClick(m_host->Window(), Qt::Key_Up);
         }
-        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTest::keyClick(m_host->Window(), Qt::Key_Return);
         QTRY_VERIFY(!popup->property("visible").toBool());
     }
 
 private slots:
     void initTestCase()
     {
-        g_previous = qInstallMessageHandler(CollectWarnings);
+        QmlTestSupport::CollectWarnings();
         m_previousClock = CClock::SetInstance(&m_clock);
-        for (const char* font :
-             {":/Resources/Fonts/QVN-Oxygen-Regular.ttf", ":/Resources/Fonts/OxygenMono-Regular.ttf"}) {
-            QVERIFY(QFontDatabase::addApplicationFont(QString::fromLatin1(font)) >= 0);
-        }
+        QVERIFY(QmlTestSupport::LoadApplicationFonts());
     }
     void cleanupTestCase() { CClock::SetInstance(m_previousClock); }
 
@@ -180,34 +147,19 @@ private slots:
         m_supervisor->AddInstrumentListProvider(m_provider.get());
         m_viewModel = std::make_unique<CConnectionPageViewModel>(m_supervisor.get());
 
-        m_engine = std::make_unique<QQmlEngine>();
-        m_engine->rootContext()->setContextProperty(QStringLiteral("ConnectionPageViewModel"), m_viewModel.get());
-        QQmlComponent component(m_engine.get(),
-                                QUrl(QStringLiteral("qrc:/Resources/Pages/InstrumentSelectionPage.qml")));
-        QVERIFY2(!component.isError(), qPrintable(component.errorString()));
-        m_page = qobject_cast<QQuickItem*>(component.create());
-        QVERIFY(m_page);
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->resize(940, 780);
-        m_page->setParentItem(m_window->contentItem());
-        m_page->setSize(m_window->size());
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_host = std::make_unique<CQmlPageHost>();
+        m_host->Context()->setContextProperty(QStringLiteral("ConnectionPageViewModel"), m_viewModel.get());
+        m_host->Show(QUrl(QStringLiteral("qrc:/Resources/Pages/InstrumentSelectionPage.qml")), QSize(940, 780));
     }
     void cleanup()
     {
-        delete m_page;
-        m_page = nullptr;
-        m_window.reset();
-        m_engine.reset();
+        m_host.reset();
         m_viewModel.reset();
         m_supervisor.reset();
         m_provider.reset();
         m_settings.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(TakeWarnings().isEmpty(), "QML warnings");
+        QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "QML warnings");
     }
 
     void connectAndDisconnectByClicking()

@@ -21,6 +21,8 @@
 #include <csignal>
 #include <functional>
 
+#include "tests/common/QmlTestSupport.h"
+
 namespace {
 
 constexpr int kStartTimeoutMs = 20000;
@@ -114,10 +116,7 @@ private:
     {
         QTest::qWait(300);  // the frame after the last change
         const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-        QVERIFY(!screen.isNull());
-        const QString dir = QDir::currentPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(dir);
-        QVERIFY(screen.save(dir + QLatin1Char('/') + name));
+        QVERIFY(QmlTestSupport::SaveScreenshot(screen.toImage(), name));
     }
 
     QStringList QmlProblems() const

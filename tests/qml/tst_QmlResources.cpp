@@ -4,10 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFontDatabase>
 #include <QLocale>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -17,38 +14,11 @@
 #include <QtTest>
 
 #include "app/shell/settings/CSettings.h"
+#include "tests/common/QmlTestSupport.h"
 #include "tests/qml/FakeContext.h"
 #include "types/core/CUnits.h"
 
 namespace {
-QMutex g_mutex;
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-
-void CollectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        QMutexLocker lock(&g_mutex);
-        g_warnings << message;
-    }
-    g_previous(type, context, message);
-}
-
-QStringList TakeWarnings()
-{
-    QMutexLocker lock(&g_mutex);
-    QStringList result;
-    result.swap(g_warnings);
-    return result;
-}
-
-QString ScreenshotDir()
-{
-    const QString dir = QDir::currentPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 void TypeText(QWindow* window, const QString& text)
 {
     for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
@@ -138,38 +108,27 @@ private:
     {
         QCoreApplication::processEvents();
         QTest::qWait(150);
-        const QImage image = window->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(ScreenshotDir() + QLatin1Char('/') + name));
+        QVERIFY(QmlTestSupport::SaveScreenshot(window->grabWindow(), name));
     }
 
-    static void Click(QQuickItem* item)
-    {
-        QVERIFY(item);
-        QQuickWindow* window = item->window();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        QCoreApplication::processEvents();
-    }
+    static void Click(QQuickItem* item) { QmlTestSupport::ClickCentre(item); }
 
 private slots:
     void initTestCase()
     {
-        g_previous = qInstallMessageHandler(CollectWarnings);
-        for (const char* font : {":/Resources/Fonts/QVN-Oxygen-Regular.ttf", ":/Resources/Fonts/QVN-Oxygen-Bold.ttf",
-                                 ":/Resources/Fonts/QVN-Oxygen-Light.ttf", ":/Resources/Fonts/OxygenMono-Regular.ttf"})
-            QVERIFY(QFontDatabase::addApplicationFont(QString::fromLatin1(font)) >= 0);
+        QmlTestSupport::CollectWarnings();
+        QVERIFY(QmlTestSupport::LoadApplicationFonts());
         qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
         qmlRegisterUncreatableType<FakeLogMessage>("Quvexal.CLogMessage", 1, 0, "LogMessageLevel",
                                                    QStringLiteral("Cannot create LogMessageLevel in QML"));
-        TakeWarnings();
+        QmlTestSupport::TakeWarnings();
     }
 
     void init()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         CreateEngine();
-        TakeWarnings();
+        QmlTestSupport::TakeWarnings();
     }
 
     void cleanup()
@@ -199,12 +158,12 @@ private slots:
         QScopedPointer<QObject> object(Create(url, host));
         QVERIFY2(object, qPrintable(url));
         QTest::qWait(50);
-        const QStringList warnings = TakeWarnings();
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
         object.reset();
         host.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QStringList late = TakeWarnings();
+        const QStringList late = QmlTestSupport::TakeWarnings();
         QVERIFY2(late.isEmpty(), qPrintable(late.join(QLatin1Char('\n'))));
     }
 
@@ -279,7 +238,7 @@ private slots:
             QCOMPARE(field->property("rangeValid").toBool(), rangeValid);
             QCOMPARE(field->property("valid").toBool(), rangeValid);
         }
-        QVERIFY2(TakeWarnings().isEmpty(), "warnings while editing");
+        QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "warnings while editing");
     }
 
     void valueFieldTypedByKeyboard()
@@ -350,7 +309,7 @@ private slots:
         QCOMPARE(file->property("fileName").toString(), QStringLiteral("ICNIRP 2010.xml"));
 
         Grab(host.data(), QStringLiteral("controls.png"));
-        QVERIFY2(TakeWarnings().isEmpty(), "warnings in the controls");
+        QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "warnings in the controls");
     }
 
     void mainWindowLayoutAndMenus()
@@ -421,7 +380,7 @@ private slots:
         window->close();
         QCOMPARE(m_mainViewModel->exitRequests, 2);
         QVERIFY(!window->isVisible());
-        QVERIFY2(TakeWarnings().isEmpty(), "warnings in the main window");
+        QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "warnings in the main window");
     }
 
     void statusBarAndLogDialog()
@@ -473,7 +432,7 @@ private slots:
         QTest::keyClick(window.data(), Qt::Key_Escape);
         QTRY_COMPARE(dialog->property("visible").toBool(), false);
         m_mainViewModel->allowExit = true;
-        QVERIFY2(TakeWarnings().isEmpty(), "warnings in the log dialog");
+        QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "warnings in the log dialog");
     }
 
     void newVersionDialogSkipsVersion()
@@ -496,7 +455,7 @@ private slots:
         Click(FindItem(dialog.data(), "skipVersionButton"));
         QCOMPARE(m_mainViewModel->ignoredVersions, QStringList{QStringLiteral("1.3.0")});
         QTRY_VERIFY(!dialog->isVisible());
-        QVERIFY2(TakeWarnings().isEmpty(), "warnings in the new-version dialog");
+        QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "warnings in the new-version dialog");
     }
 };
 

@@ -3,15 +3,9 @@
 // settings file, driven with the mouse and keyboard on a virtual display.
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QMetaProperty>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QQmlComponent>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -22,6 +16,7 @@
 #include "app/shell/utils/CUtils.h"
 #include "presentation/settings/CSettingsPageViewModel.h"
 #include "tests/common/CScriptedDialogs.h"
+#include "tests/common/QmlTestSupport.h"
 #include "types/core/CUnits.h"
 
 namespace {
@@ -29,27 +24,6 @@ namespace {
 const QString kAppDir = QStringLiteral("/opt/quvexal/bin");
 const QString kRestartBox =
     QStringLiteral("Restart application | Please restart the application to apply the new settings");
-
-QMutex g_mutex;
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-
-void CollectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        QMutexLocker lock(&g_mutex);
-        g_warnings << message;
-    }
-    g_previous(type, context, message);
-}
-
-QStringList TakeWarnings()
-{
-    QMutexLocker lock(&g_mutex);
-    QStringList result;
-    result.swap(g_warnings);
-    return result;
-}
 
 QByteArray ReadSettingsFile()
 {
@@ -78,16 +52,14 @@ private:
     std::unique_ptr<CSettings> m_settings;
     std::unique_ptr<CUtils> m_utils;
     std::unique_ptr<CSettingsPageViewModel> m_viewModel;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem* m_page = nullptr;
+    std::unique_ptr<CQmlPageHost> m_host;
 
     // Opens the page as the main view model does: view model first, then the QML.
     void OpenPage()
     {
         m_viewModel = std::make_unique<CSettingsPageViewModel>();
-        m_engine = std::make_unique<QQmlEngine>();
-        QQmlContext* context = m_engine->rootContext();
+        m_host = std::make_unique<CQmlPageHost>();
+        QQmlContext* context = m_host->Context();
         context->setContextProperty(QStringLiteral("SettingsPageViewModel"), m_viewModel.get());
         context->setContextProperty(QStringLiteral("ActivePageViewModel"), m_viewModel.get());
         context->setContextProperty(QStringLiteral("Settings"), m_settings.get());
@@ -100,34 +72,20 @@ private:
         context->setContextProperty(QStringLiteral("AppName"), ApplicationConstants::AppName);
         context->setContextProperty(QStringLiteral("Version"), ApplicationConstants::Version);
 
-        QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Resources/Pages/SettingsPage.qml")));
-        QVERIFY2(!component.isError(), qPrintable(component.errorString()));
-        m_page = qobject_cast<QQuickItem*>(component.create());
-        QVERIFY(m_page);
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->resize(820, 700);
-        m_page->setParentItem(m_window->contentItem());
-        m_page->setSize(QSizeF(820, 700));
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_host->Show(QUrl(QStringLiteral("qrc:/Resources/Pages/SettingsPage.qml")), QSize(820, 700));
     }
 
     // Leaves the page as the main view model does: the QML goes first, the view model later.
     void LeavePage()
     {
-        delete m_page;
-        m_page = nullptr;
-        m_window.reset();
-        m_engine.reset();
+        m_host.reset();
         m_viewModel.reset();
         QCoreApplication::processEvents();
     }
 
     QQuickItem* Find(const char* name) const
     {
-        QQuickItem* item = m_page->findChild<QQuickItem*>(QString::fromLatin1(name));
+        QQuickItem* item = m_host->Page()->findChild<QQuickItem*>(QString::fromLatin1(name));
         if (!item) {
             qWarning("no item %s", name);
         }
@@ -150,9 +108,7 @@ private:
             list->setProperty("contentY", qBound(0.0, y - list->height() / 2, qMax(0.0, range)));
             QCoreApplication::processEvents();
         }
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        QCoreApplication::processEvents();
+        QmlTestSupport::ClickCentre(item);
     }
 
     // Types `text` into a number row and finishes the edit with Return.
@@ -166,9 +122,9 @@ private:
         Click(textField);
         QVERIFY(textField->hasActiveFocus());
         for (const QChar c : text) {
-            QTest::keyClick(m_window.get(), c.toLatin1());
+            QTest::keyClick(m_host->Window(), c.toLatin1());
         }
-        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTest::keyClick(m_host->Window(), Qt::Key_Return);
         QCoreApplication::processEvents();
     }
 
@@ -181,11 +137,7 @@ private:
     void Grab(const QString& name)
     {
         QTest::qWait(100);
-        const QImage image = m_window->grabWindow();
-        QVERIFY(!image.isNull());
-        const QString dir = QDir::currentPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(dir);
-        QVERIFY(image.save(dir + QLatin1Char('/') + name));
+        QVERIFY(QmlTestSupport::SaveScreenshot(m_host->Window()->grabWindow(), name));
     }
 
     void ScrollTo(double fraction)
@@ -198,12 +150,8 @@ private:
 private slots:
     void initTestCase()
     {
-        g_previous = qInstallMessageHandler(CollectWarnings);
-        for (const char* font :
-             {":/Resources/Fonts/QVN-Oxygen-Regular.ttf", ":/Resources/Fonts/QVN-Oxygen-Bold.ttf",
-              ":/Resources/Fonts/QVN-Oxygen-Light.ttf", ":/Resources/Fonts/OxygenMono-Regular.ttf"}) {
-            QVERIFY(QFontDatabase::addApplicationFont(QString::fromLatin1(font)) >= 0);
-        }
+        QmlTestSupport::CollectWarnings();
+        QVERIFY(QmlTestSupport::LoadApplicationFonts());
         qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
     }
 
@@ -214,7 +162,7 @@ private slots:
         m_settings = std::make_unique<CSettings>(kAppDir);
         m_utils = std::make_unique<CUtils>();
         CSettingsPageViewModel::SetSettings(m_settings.get());
-        TakeWarnings();
+        QmlTestSupport::TakeWarnings();
     }
 
     void cleanup()
@@ -224,7 +172,7 @@ private slots:
         m_utils.reset();
         m_settings.reset();
         m_dialogs.reset();
-        const QStringList warnings = TakeWarnings();
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     }
 
@@ -371,8 +319,8 @@ private slots:
         QVERIFY(box);
         // The arrow keys choose the next preset, as a user would.
         Click(box);
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);  // closes the list the click opened
-        QTest::keyClick(m_window.get(), Qt::Key_Down);
+        QTest::keyClick(m_host->Window(), Qt::Key_Escape);  // closes the list the click opened
+        QTest::keyClick(m_host->Window(), Qt::Key_Down);
         QCOMPARE(static_cast<int>(m_settings->Meter3DCameraPreset()), 15);
         QCOMPARE(combo->property("currentText").toString(), QStringLiteral("Isometric Right High"));
         QCOMPARE(m_viewModel->HasUnsavedParameter(), true);
