@@ -34,11 +34,11 @@ QProcessEnvironment FreshAccount(const QString& home)
     return env;
 }
 
-bool Start(QProcess& program, const QProcessEnvironment& environment)
+bool Start(QProcess& program, const QProcessEnvironment& environment, const QStringList& arguments)
 {
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(QStringLiteral(QUVEXAL_BIN_DIR "/Quvexal"), QStringList());
+    program.start(QStringLiteral(QUVEXAL_BIN_DIR "/Quvexal"), arguments);
     return program.waitForStarted(5000);
 }
 

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 /// Starting the built program the way a user does, for the tests that run the real executable.
 namespace ProgramUnderTest {
@@ -18,8 +19,9 @@ QString DataHome(const QString& home);
 /// The program's application-data folder in that account.
 QString AppDataFolder(const QString& home);
 
-/// Starts the built executable with `environment`; true once it runs (else see errorString).
-bool Start(QProcess& program, const QProcessEnvironment& environment);
+/// Starts the built executable with `environment` and the command-line `arguments`; true once
+/// it runs (else see errorString).
+bool Start(QProcess& program, const QProcessEnvironment& environment, const QStringList& arguments = {});
 /// Appends the program's standard error to `text` until it holds `line`, the program ends or
 /// `timeoutMs` pass; true when the line came.
 bool ReadErrorUntil(QProcess& program, QByteArray& text, const QByteArray& line, int timeoutMs = 20000);

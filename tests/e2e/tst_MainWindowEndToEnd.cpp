@@ -18,9 +18,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 #include <functional>
 
+#include "tests/common/ProgramUnderTest.h"
 #include "tests/common/QmlTestSupport.h"
 
 namespace {
@@ -149,21 +149,14 @@ private slots:
 
     void startsOnTheInstrumentSelectionPage()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QString home = m_home.path();
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        m_program.setProcessEnvironment(environment);
         m_program.setWorkingDirectory(home);
 
         QElapsedTimer sinceStart;
         sinceStart.start();
-        m_program.start(QStringLiteral(QUVEXAL_BIN_DIR "/Quvexal"), {QStringLiteral("--ui-probe")});
-        QVERIFY(m_program.waitForStarted());
+        QVERIFY2(
+            ProgramUnderTest::Start(m_program, ProgramUnderTest::FreshAccount(home), {QStringLiteral("--ui-probe")}),
+            qPrintable(m_program.errorString()));
         QVERIFY2(WaitFor([&] { return m_firstFrame; }, kStartTimeoutMs), qPrintable(m_output.join('\n')));
         const qint64 firstFrameMs = sinceStart.elapsed();
         qInfo("Process start to first frame of the main window: %lld ms", firstFrameMs);
@@ -250,8 +243,7 @@ private slots:
 
     void quitsCleanlyWithoutQmlWarnings()
     {
-        ::kill(static_cast<pid_t>(m_program.processId()), SIGTERM);
-        QVERIFY(m_program.waitForFinished(kStepTimeoutMs));
+        QVERIFY(ProgramUnderTest::Terminate(m_program, m_pending, kStepTimeoutMs));
         ReadOutput();
         QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_program.exitCode(), 0);
