@@ -2,14 +2,11 @@
 // The operation-parameter files: the format against golden files, the round trip, the
 // defaults for a missing or damaged file, the reading rules, and a failed save that must
 // keep the previous file.
-#include <sys/resource.h>
-
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 #include <memory>
 
 #include "OperationFakes.h"
@@ -18,16 +15,12 @@
 #include "app/shell/utils/ApplicationConstants.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationsManager.h"
+#include "tests/common/CFileSizeLimit.h"
+#include "tests/common/TestFiles.h"
 
 namespace {
 
 const QString kData = QStringLiteral(QUVEXAL_TEST_DATA_DIR "/operations/");
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteAll(const QString& path, const QByteArray& content)
 {
@@ -40,26 +33,6 @@ QByteArray Document(const QByteArray& body, const QByteArray& root = "OPERATION_
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">" + body + "</" + root + ">\n";
 }
-
-/// Lowers the file-size limit for its lifetime, so the next write fails as on a full disk.
-class CFileSizeLimit
-{
-public:
-    explicit CFileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~CFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_previous{};
-    bool m_ok = false;
-};
 
 struct Bench
 {
@@ -171,12 +144,12 @@ private slots:
             FillGrid(*bench.mapping().GetMappingParameters(), &stage);
         }
         operation.SaveParameters(Path(golden));
-        const QByteArray written = ReadAll(Path(golden));
+        const QByteArray written = TestFiles::ReadAll(Path(golden));
         // After a deliberate format change: QUVEXAL_WRITE_GOLDEN=1, then review the diff.
         if (qEnvironmentVariableIsSet("QUVEXAL_WRITE_GOLDEN")) {
             WriteAll(kData + golden, written);
         }
-        QCOMPARE(written, ReadAll(kData + golden));
+        QCOMPARE(written, TestFiles::ReadAll(kData + golden));
     }
 
     void mappingSectionForAFileSourceAndForNothingSelected()
@@ -186,14 +159,14 @@ private slots:
         parameters.GetMapperSourceFile()->GetMappingFile()->SetFilePath(QStringLiteral("/data/grid.xml"));
         parameters.SetMapperSource(parameters.GetMapperSourceFile());
         bench.mapping().SaveParameters(Path("file.xml"));
-        const QByteArray file = ReadAll(Path("file.xml"));
+        const QByteArray file = TestFiles::ReadAll(Path("file.xml"));
         QVERIFY(file.contains("<Source>File</Source>"));
         QVERIFY(file.contains("<QuorvaneMappingFile>/data/grid.xml</QuorvaneMappingFile>"));
         QVERIFY(!file.contains("MAPPING_POSITION_PARAMETERS"));
 
         parameters.SetMapperSource(nullptr);
         bench.mapping().SaveParameters(Path("none.xml"));
-        const QByteArray none = ReadAll(Path("none.xml"));
+        const QByteArray none = TestFiles::ReadAll(Path("none.xml"));
         QVERIFY(none.contains("<Mapper></Mapper>"));
         QVERIFY(none.contains("<Source></Source>"));
     }
@@ -388,7 +361,7 @@ private slots:
     {
         Bench bench;
         bench.measure().SaveParameters(Path("keep.xml"));
-        const QByteArray before = ReadAll(Path("keep.xml"));
+        const QByteArray before = TestFiles::ReadAll(Path("keep.xml"));
         QVERIFY(before.size() > 600);
 
         bench.measure().MeasurementParameters()->SetAveraging(999);
@@ -398,7 +371,7 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write file : .*keep.xml"));
             bench.measure().SaveParameters(Path("keep.xml"));
         }
-        QCOMPARE(ReadAll(Path("keep.xml")), before);
+        QCOMPARE(TestFiles::ReadAll(Path("keep.xml")), before);
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot create file : /nonexistent/"));
         bench.measure().SaveParameters(QStringLiteral("/nonexistent/folder/params.xml"));

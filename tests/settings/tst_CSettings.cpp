@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <sys/resource.h>
-
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
-#include <csignal>
 
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/ApplicationConstants.h"
+#include "tests/common/CFileSizeLimit.h"
+#include "tests/common/TestFiles.h"
 
 namespace {
 
@@ -22,37 +21,10 @@ void WriteFile(const QByteArray& content)
     file.write(content);
 }
 
-QByteArray ReadFile()
-{
-    QFile file(CSettings::SettingsFilePath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray Settings(const QByteArray& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SETTINGS>\n" + body + "\n</SETTINGS>\n";
 }
-
-// Limits the size of any file this process writes, so that a write fails half-way as on a
-// full disk. Works for root too.
-class CFileSizeLimit
-{
-public:
-    explicit CFileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~CFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_previous{};
-    bool m_ok = false;
-};
 
 }  // namespace
 
@@ -110,7 +82,7 @@ private slots:
             settings.setMapping2DPlotHorizontalAxisType(CSettings::e_HorizAxisIsTime);
             QVERIFY(settings.WriteSettingsFile());
         }
-        const QByteArray file = ReadFile();
+        const QByteArray file = TestFiles::ReadSettingsFile();
         QVERIFY(file.contains("<Meter3DZoomLevel>123.457</Meter3DZoomLevel>"));
         QVERIFY(file.contains("<SaveRecordingsAsCsv>1</SaveRecordingsAsCsv>"));
         QVERIFY(!file.contains("PluginsPath"));
@@ -145,7 +117,7 @@ private slots:
     {
         CSettings settings(kAppDir);
         settings.RestoreDefaults(true);
-        QVERIFY(ReadFile().contains("<Meter3DZoomLevel>90</Meter3DZoomLevel>"));
+        QVERIFY(TestFiles::ReadSettingsFile().contains("<Meter3DZoomLevel>90</Meter3DZoomLevel>"));
     }
 
     void readerTolerance_data()
@@ -250,7 +222,7 @@ private slots:
         CSettings settings(kAppDir);
         settings.setIgnoreSpecificVersion(QStringLiteral("old"));
         QVERIFY(settings.WriteSettingsFile());
-        const QByteArray before = ReadFile();
+        const QByteArray before = TestFiles::ReadSettingsFile();
 
         settings.setIgnoreSpecificVersion(QString(4000, QLatin1Char('n')));
         {
@@ -260,7 +232,7 @@ private slots:
                                                                                  "previous settings file is kept$")));
             QVERIFY(!settings.WriteSettingsFile());
         }
-        QCOMPARE(ReadFile(), before);
+        QCOMPARE(TestFiles::ReadSettingsFile(), before);
         QCOMPARE(QDir(ApplicationConstants::AppDataFolder).entryList(QDir::Files),
                  QStringList{ApplicationConstants::ApplicationSettingsFileName});
         QCOMPARE(CSettings(kAppDir).IgnoreSpecificVersion(), QStringLiteral("old"));

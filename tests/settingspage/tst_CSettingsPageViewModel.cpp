@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMetaProperty>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -15,6 +14,7 @@
 #include "app/shell/utils/ApplicationConstants.h"
 #include "presentation/settings/CSettingsPageViewModel.h"
 #include "tests/common/CScriptedDialogs.h"
+#include "tests/common/TestFiles.h"
 
 namespace {
 
@@ -24,22 +24,8 @@ const QString kRestartBox =
 const QString kFactoryQuestion =
     QStringLiteral("Are you sure you want to restore the factory settings ? | Your current settings will be lost");
 
-QByteArray ReadSettingsFile()
-{
-    QFile file(CSettings::SettingsFilePath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every stored property of a settings object, by name.
-QVariantMap Snapshot(const QObject& object)
-{
-    QVariantMap values;
-    const QMetaObject* meta = object.metaObject();
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        values.insert(QString::fromLatin1(meta->property(i).name()), meta->property(i).read(&object));
-    }
-    return values;
-}
+using TestFiles::ReadSettingsFile;
+using TestFiles::Snapshot;
 
 }  // namespace
 

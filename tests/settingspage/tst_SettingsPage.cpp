@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QMetaProperty>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -17,6 +16,7 @@
 #include "presentation/settings/CSettingsPageViewModel.h"
 #include "tests/common/CScriptedDialogs.h"
 #include "tests/common/QmlTestSupport.h"
+#include "tests/common/TestFiles.h"
 #include "types/core/CUnits.h"
 
 namespace {
@@ -25,21 +25,8 @@ const QString kAppDir = QStringLiteral("/opt/quvexal/bin");
 const QString kRestartBox =
     QStringLiteral("Restart application | Please restart the application to apply the new settings");
 
-QByteArray ReadSettingsFile()
-{
-    QFile file(CSettings::SettingsFilePath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QVariantMap Snapshot(const QObject& object)
-{
-    QVariantMap values;
-    const QMetaObject* meta = object.metaObject();
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        values.insert(QString::fromLatin1(meta->property(i).name()), meta->property(i).read(&object));
-    }
-    return values;
-}
+using TestFiles::ReadSettingsFile;
+using TestFiles::Snapshot;
 
 }  // namespace
 
