@@ -14,12 +14,5 @@ CAcAnalysisOperationViewModel::~CAcAnalysisOperationViewModel() { DisconnectAll(
 
 QString CAcAnalysisOperationViewModel::GetHelpPageName()
 {
-    switch (SectionIndex()) {
-        case 0:
-            return QStringLiteral("ac_analysis_plot");
-        case 1:
-            return QStringLiteral("ac_analysis_table");
-        default:
-            return QString();
-    }
+    return SectionHelpPage({QStringLiteral("ac_analysis_plot"), QStringLiteral("ac_analysis_table")});
 }

@@ -14,16 +14,6 @@ CMappingOperationViewModel::~CMappingOperationViewModel() { DisconnectAll(); }
 
 QString CMappingOperationViewModel::GetHelpPageName()
 {
-    switch (SectionIndex()) {
-        case 0:
-            return QStringLiteral("mapping_numeric");
-        case 1:
-            return QStringLiteral("mapping_plot");
-        case 2:
-            return QStringLiteral("mapping_table");
-        case 3:
-            return QStringLiteral("mapping_vector");
-        default:
-            return QString();
-    }
+    return SectionHelpPage({QStringLiteral("mapping_numeric"), QStringLiteral("mapping_plot"),
+                            QStringLiteral("mapping_table"), QStringLiteral("mapping_vector")});
 }

@@ -13,14 +13,6 @@ CMeterOperationViewModel::~CMeterOperationViewModel() { DisconnectAll(); }
 
 QString CMeterOperationViewModel::GetHelpPageName()
 {
-    switch (SectionIndex()) {
-        case 0:
-            return QStringLiteral("meter_component");
-        case 1:
-            return QStringLiteral("meter_plot");
-        case 2:
-            return QStringLiteral("meter_table");
-        default:
-            return QString();
-    }
+    return SectionHelpPage(
+        {QStringLiteral("meter_component"), QStringLiteral("meter_plot"), QStringLiteral("meter_table")});
 }

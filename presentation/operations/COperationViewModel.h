@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QQmlContext>
+#include <QStringList>
 
 #include "presentation/main/CPageViewModel.h"
 #include "types/core/CUnits.h"
@@ -38,6 +39,9 @@ signals:
 
 protected:
     QQmlContext* Context() const { return m_Context.data(); }
+    /// The help page of the section shown, from the pages of the sections in order; none for a
+    /// section without one.
+    QString SectionHelpPage(const QStringList& pages) const { return pages.value(m_SectionIndex); }
 
 private:
     CUnits::UnitType m_DisplayUnits = CUnits::UNKNOWN;

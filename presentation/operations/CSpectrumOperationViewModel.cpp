@@ -13,12 +13,5 @@ CSpectrumOperationViewModel::~CSpectrumOperationViewModel() { DisconnectAll(); }
 
 QString CSpectrumOperationViewModel::GetHelpPageName()
 {
-    switch (SectionIndex()) {
-        case 0:
-            return QStringLiteral("spectrum_plot");
-        case 1:
-            return QStringLiteral("spectrum_table");
-        default:
-            return QString();
-    }
+    return SectionHelpPage({QStringLiteral("spectrum_plot"), QStringLiteral("spectrum_table")});
 }
