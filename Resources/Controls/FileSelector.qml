@@ -2,7 +2,6 @@
 // A read-only file field with a button that opens the platform's file dialog; users react to
 // the change of `filePath`.
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 import Qt.labs.platform 1.1 as Platform
 import "../Utils/Style.js" as Style
 import "../Utils/Constants.js" as Constants
@@ -31,31 +30,18 @@ Item {
         color: root.enabled ? Style.DarkText : Style.LightText
     }
 
-    TextField {
+    PathField {
         id: field
         anchors.left: parent.left
         anchors.right: fileButton.left
         anchors.rightMargin: 6
         anchors.top: caption.visible ? caption.bottom : parent.top
         anchors.topMargin: caption.visible ? 4 : 0
-        readOnly: true
-        selectByMouse: true
         enabled: root.enabled
-        hoverEnabled: true
         text: root.value
         placeholderText: root.placeHolderText
-        font.family: Style.LetterFontFamily
         font.pointSize: 8
-        color: root.enabled ? Style.DarkText : Style.LightText
-        background: Rectangle {
-            color: field.enabled ? Style.White : Style.DisabledBackground
-            border.width: Style.BorderWidth
-            border.color: Style.BorderColor
-        }
-        ZLCToolTip {
-            visible: root.placeHolderText !== "" && field.hovered
-            text: root.placeHolderText
-        }
+        toolTipText: root.placeHolderText
     }
 
     StatusBarButton {

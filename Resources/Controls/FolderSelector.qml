@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A read-only folder field with a button that opens the platform's folder dialog.
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 import Qt.labs.platform 1.1 as Platform
 import "../Utils/Style.js" as Style
 import "../Utils/Constants.js" as Constants
@@ -33,30 +32,17 @@ Item {
         color: root.enabled ? Style.DarkText : Style.LightText
     }
 
-    TextField {
+    PathField {
         id: field
         anchors.left: parent.left
         anchors.top: caption.bottom
         anchors.topMargin: 4
         width: root.fieldWidth
-        readOnly: true
-        selectByMouse: true
         enabled: root.enabled
-        hoverEnabled: true
         text: root.value
         placeholderText: Constants.localPathFromUrl(folderDialog.currentFolder, Utils.isUnix())
-        font.family: Style.LetterFontFamily
         font.pointSize: 10
-        color: root.enabled ? Style.DarkText : Style.LightText
-        background: Rectangle {
-            color: field.enabled ? Style.White : Style.DisabledBackground
-            border.width: Style.BorderWidth
-            border.color: Style.BorderColor
-        }
-        ZLCToolTip {
-            visible: root.tooltipText !== "" && field.hovered
-            text: root.tooltipText
-        }
+        toolTipText: root.tooltipText
     }
 
     StatusBarButton {
