@@ -34,18 +34,10 @@ Window {
             Layout.fillWidth: true
             text: "The new version " + NewVersion + " of this software is available."
         }
-        ZLCLabel {
+        ZLCLinkLabel {
             objectName: "websiteText"
             Layout.fillWidth: true
-            textFormat: Text.StyledText
-            linkColor: Style.AccentColor
             text: "Please visit <a href=\"" + SoftwareUpdateWebsite + "\">" + root.domain + "</a> to get the latest version."
-            onLinkActivated: Qt.openUrlExternally(link)
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.NoButton
-                cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
-            }
         }
         Item {
             Layout.fillHeight: true

@@ -299,31 +299,15 @@ ScrollView {
                 text: OrganizationName + " " + AppName + " v" + Version
                 bold: true
             }
-            ZLCLabel {
+            ZLCLinkLabel {
                 objectName: "contactText"
                 width: parent.width
-                textFormat: Text.StyledText
-                linkColor: Style.AccentColor
                 text: "Contact: <a href=\"mailto:" + OrganizationEmail + "\">" + OrganizationEmail + "</a>"
-                onLinkActivated: Qt.openUrlExternally(link)
-                MouseArea {
-                    anchors.fill: parent
-                    acceptedButtons: Qt.NoButton
-                    cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
-                }
             }
-            ZLCLabel {
+            ZLCLinkLabel {
                 objectName: "websiteText"
                 width: parent.width
-                textFormat: Text.StyledText
-                linkColor: Style.AccentColor
                 text: "Web : <a href=\"" + OrganizationWebsite + "\">" + root.websiteText + "</a>"
-                onLinkActivated: Qt.openUrlExternally(link)
-                MouseArea {
-                    anchors.fill: parent
-                    acceptedButtons: Qt.NoButton
-                    cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
-                }
             }
             Image {
                 objectName: "organizationLogo"
