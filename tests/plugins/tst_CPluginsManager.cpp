@@ -265,6 +265,28 @@ private slots:
             QVERIFY(!object);
         }
     }
+
+    void objectsNeverUnloadedGoWithTheManager()
+    {
+        CPluginTree tree;
+        QVERIFY(tree.Add(QStringLiteral("instrument"), QStringLiteral("libi.so"), "instrument"));
+        QVERIFY(tree.Add(QStringLiteral("mapper"), QStringLiteral("libm.so"), "mapper_onthefly"));
+        QVERIFY(tree.Add(QStringLiteral("trigger"), QStringLiteral("libt.so"), "trigger"));
+        CSettings settings(tree.AppDir());
+        QList<QPointer<QObject>> objects;
+        {
+            CPluginsManager manager(&settings);
+            manager.LoadPlugins();
+            for (QObject* object : manager.GetInstrumentPlugins()) objects.append(object);
+            for (QObject* object : manager.GetMapperPlugins()) objects.append(object);
+            for (QObject* object : manager.GetTriggerPlugins()) objects.append(object);
+            QCOMPARE(objects.size(), 3);
+        }
+        for (const QPointer<QObject>& object : qAsConst(objects)) {
+            QVERIFY(!object);
+        }
+        QVERIFY(QCoreApplication::instance()->property("fakeCalls").toStringList().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_CPluginsManager)

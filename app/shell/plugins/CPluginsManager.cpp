@@ -114,7 +114,15 @@ void StopAndDelete(QList<Plugin*>& plugins)
 
 CPluginsManager::CPluginsManager(CSettings* settings, QObject* parent) : QObject(parent), m_Settings(settings) {}
 
-CPluginsManager::~CPluginsManager() = default;
+CPluginsManager::~CPluginsManager()
+{
+    // Objects that were never handed to `UnloadPlugins` would otherwise outlive the manager
+    // with nobody left to delete them. No event loop is guaranteed to run after this point,
+    // so they go at once rather than through deferred deletion.
+    qDeleteAll(m_InstrumentPlugins);
+    qDeleteAll(m_MapperPlugins);
+    qDeleteAll(m_TriggerPlugins);
+}
 
 QStringList CPluginsManager::PluginFilesInLoadOrder(const QString& folder)
 {

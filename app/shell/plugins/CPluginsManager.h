@@ -19,9 +19,9 @@ class CTriggerPlugin;
 /// logged and skipped; the others still load. Libraries are never unloaded, so the code of
 /// every plug-in object stays in the process until it ends.
 ///
-/// The lists hold plain pointers in load order. The manager does not delete the objects in
-/// its destructor: `UnloadPlugins` stops each one and schedules its deletion at quit, after
-/// which the lists are empty. GUI thread only.
+/// The lists hold plain pointers in load order. `UnloadPlugins` stops each one and schedules
+/// its deletion at quit, after which the lists are empty; whatever is still listed when the
+/// manager is destroyed is deleted there without being stopped. GUI thread only.
 class CPluginsManager : public QObject
 {
     Q_OBJECT
