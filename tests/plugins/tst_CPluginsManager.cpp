@@ -87,7 +87,7 @@ private slots:
     void init()
     {
         g_log.clear();
-        qApp->setProperty("fakeCalls", QStringList());
+        QCoreApplication::instance()->setProperty("fakeCalls", QStringList());
         g_previousHandler = qInstallMessageHandler(CaptureMessage);
     }
     void cleanup() { qInstallMessageHandler(g_previousHandler); }
@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(objects.size(), 4);
 
         manager.UnloadPlugins();
-        QCOMPARE(qApp->property("fakeCalls").toStringList(),
+        QCOMPARE(QCoreApplication::instance()->property("fakeCalls").toStringList(),
                  (QStringList{"libi1.so:Stop", "libi2.so:Stop", "libm.so:Stop", "libt.so:Stop"}));
         QVERIFY(manager.GetInstrumentPlugins().isEmpty());
         QVERIFY(manager.GetMapperPlugins().isEmpty());
