@@ -252,8 +252,8 @@ void CApplication::SetContextProperties()
     context->setContextProperty(QStringLiteral("AppName"), ApplicationConstants::AppName);
     context->setContextProperty(QStringLiteral("Version"), ApplicationConstants::Version);
     context->setContextProperty(QStringLiteral("SoftwareUpdateWebsite"), ApplicationConstants::SoftwareUpdateWebsite);
-    // Lives until the process ends; QML must never take it over and collect it.
-    auto* utils = new CUtils();
+    // Owned by the application, which outlives the engine; QML must never take it over.
+    auto* utils = new CUtils(this);
     QQmlEngine::setObjectOwnership(utils, QQmlEngine::CppOwnership);
     context->setContextProperty(QStringLiteral("Utils"), utils);
     context->setContextProperty(QStringLiteral("Settings"), &m_settings);

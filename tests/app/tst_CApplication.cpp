@@ -69,6 +69,8 @@ private slots:
         QObject* settings = application->Settings();
         connect(settings, &QObject::destroyed, this, [&order]() { order << QStringLiteral("settings"); });
         QPointer<QObject> guard(application);
+        const QPointer<QObject> utils(context->contextProperty("Utils").value<QObject*>());
+        QVERIFY(utils);
 
         application->onAboutToQuit();
         // From here on no second application object is ever built.
@@ -77,6 +79,7 @@ private slots:
 
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
+        QVERIFY(!utils);  // the helper published to QML goes with the application
         QCOMPARE(order, QStringList({"window", "view model", "settings"}));
         QVERIFY(!CApplication::Instance());
     }
