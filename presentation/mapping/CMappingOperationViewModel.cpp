@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "presentation/operations/CMappingOperationViewModel.h"
+#include "presentation/mapping/CMappingOperationViewModel.h"
 
 #include "engine/operations/COperationMapping.h"
 

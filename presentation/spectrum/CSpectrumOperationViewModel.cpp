@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "presentation/operations/CSpectrumOperationViewModel.h"
+#include "presentation/spectrum/CSpectrumOperationViewModel.h"
 
 #include "engine/operations/COperation.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "presentation/operations/CMeterOperationViewModel.h"
+#include "presentation/meter/CMeterOperationViewModel.h"
 
 #include "engine/operations/COperation.h"
 

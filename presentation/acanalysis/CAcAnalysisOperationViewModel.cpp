@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "presentation/operations/CAcAnalysisOperationViewModel.h"
+#include "presentation/acanalysis/CAcAnalysisOperationViewModel.h"
 
 #include "engine/operations/COperation.h"
 
