@@ -8,6 +8,8 @@
 #include "presentation/main/CPageViewModel.h"
 #include "types/core/CUnits.h"
 
+class CMeasureBlock;
+
 /// Base of the view models of the four operation pages: the units values are shown in and the
 /// tab (section) of the page shown, which selects the help page. GUI thread only.
 class COperationViewModel : public CPageViewModel
@@ -27,9 +29,21 @@ public:
     CUnits::UnitType DisplayUnits() const { return m_DisplayUnits; }
     CUnits::UnitType DisplayUncertaintyUnits() const { return m_DisplayUncertaintyUnits; }
     int SectionIndex() const { return m_SectionIndex; }
+    // Compare first, emit only on a change.
     void setDisplayUnits(CUnits::UnitType value);
     void setDisplayUncertaintyUnits(CUnits::UnitType value);
     void setSectionIndex(int value);
+
+    /// `DisplayUnits` := `units`, then the uncertainty follows it: `DisplayUncertaintyUnits`
+    /// becomes the uncertainty unit of `units` unless it is shown in percent.
+    void SetDisplayUnitsFromMeasurement(CUnits::UnitType units);
+    /// The second half of SetDisplayUnitsFromMeasurement, for the current `DisplayUnits`.
+    void ApplyUncertaintyUnitRule();
+
+    /// Sets every sample's `dBConverted` (with its signal) to the uncertainty as shown: `dB`
+    /// converted from `DisplayUnits` to `DisplayUncertaintyUnits`, or in percent of `B`
+    /// (not a number when B is about zero or the uncertainty is above 9 %). Null is ignored.
+    void ComputeDbDisplayValues(CMeasureBlock* block) const;
 
 signals:
     void DisplayUnitsChanged(CUnits::UnitType value);
@@ -42,6 +56,9 @@ protected:
     /// The help page of the section shown, from the pages of the sections in order; none for a
     /// section without one.
     QString SectionHelpPage(const QStringList& pages) const { return pages.value(m_SectionIndex); }
+    /// Assigns `DisplayUncertaintyUnits` without telling anybody (a load re-announces the
+    /// unit even when it did not change).
+    void SetDisplayUncertaintyUnitsQuietly(CUnits::UnitType value) { m_DisplayUncertaintyUnits = value; }
 
 private:
     CUnits::UnitType m_DisplayUnits = CUnits::UNKNOWN;

@@ -47,8 +47,20 @@ void CScriptedDialogs::Message(Icon icon, const QString& text, const QString& in
     messages.append({icon, text, informativeText});
 }
 
-QString CScriptedDialogs::OpenFileName(const QString&, const QString&, const QString&) { return {}; }
+QString CScriptedDialogs::OpenFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    fileDialogs.append({QStringLiteral("open"), caption, folder, filter});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
 
-QString CScriptedDialogs::SaveFileName(const QString&, const QString&, const QString&) { return {}; }
+QString CScriptedDialogs::SaveFileName(const QString& caption, const QString& proposedPath, const QString& filter)
+{
+    fileDialogs.append({QStringLiteral("save"), caption, proposedPath, filter});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
 
-QString CScriptedDialogs::ExistingDirectory(const QString&, const QString&) { return {}; }
+QString CScriptedDialogs::ExistingDirectory(const QString& caption, const QString& folder)
+{
+    fileDialogs.append({QStringLiteral("folder"), caption, folder, QString()});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}

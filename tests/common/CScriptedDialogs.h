@@ -10,8 +10,8 @@
 #include "app/shell/seams/CDialogProvider.h"
 
 /// Installed for its lifetime in place of the real boxes: answers every question at once, keeps
-/// every box the user would have been shown, and cancels every file dialog, so a test never
-/// blocks and can read what was said.
+/// every box the user would have been shown, and answers file dialogs from `fileAnswers` (else
+/// cancels them), so a test never blocks and can read what was said.
 class CScriptedDialogs final : public CDialogProvider
 {
 public:
@@ -38,6 +38,19 @@ public:
 
     QVector<Box> questions;
     QVector<Box> messages;
+
+    /// One file or folder dialog as it was opened.
+    struct FileDialog
+    {
+        QString kind;  ///< "open", "save" or "folder"
+        QString caption;
+        QString path;  ///< start folder or proposed path
+        QString filter;
+    };
+    /// The answers to the next file and folder dialogs, in order; once used up, every dialog is
+    /// cancelled (an empty path).
+    QStringList fileAnswers;
+    QVector<FileDialog> fileDialogs;
 
     /// The texts of the questions, in order.
     QStringList QuestionTexts() const;

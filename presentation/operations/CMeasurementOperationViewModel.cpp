@@ -1,0 +1,365 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "presentation/operations/CMeasurementOperationViewModel.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+#include "app/shell/seams/CClock.h"
+#include "app/shell/seams/CDialogProvider.h"
+#include "app/shell/settings/CSettings.h"
+#include "app/shell/utils/CUtils.h"
+#include "engine/instruments/CInstrumentSupervisor.h"
+#include "engine/operations/COperationMeasure.h"
+
+namespace {
+
+QSharedPointer<CInstrument> ActiveInstrumentOf(const COperation* operation)
+{
+    if (operation == nullptr || operation->GetInstrumentSupervisor() == nullptr) {
+        return {};
+    }
+    return operation->GetInstrumentSupervisor()->GetInstrument().toStrongRef();
+}
+
+// A serial number as part of a file name: a driver's text never picks the folder.
+QString FileNamePart(QString text)
+{
+    text.remove(QLatin1Char('/'));
+    text.remove(QLatin1Char('\\'));
+    text.remove(QStringLiteral(".."));
+    return text;
+}
+
+}  // namespace
+
+CMeasurementOperationViewModel::CMeasurementOperationViewModel(COperation* operation, QQmlContext* context,
+                                                               QObject* parent)
+    : COperationViewModel(context, parent),
+      m_ReplayParametersViewModel(qobject_cast<COperationMeasure*>(operation)),
+      m_Operation(qobject_cast<COperationMeasure*>(operation))
+{
+    if (!m_Operation) {
+        return;
+    }
+    CMeasurementParameters* parameters = m_Operation->MeasurementParameters();
+    CDataSetMeasurement* dataSet = DataSet();
+    m_Connections << connect(parameters, &CMeasurementParameters::UnitsChanged, this,
+                             &CMeasurementOperationViewModel::OnMeasureParametersUnitChanged);
+    m_Connections << connect(parameters, &CMeasurementParameters::UncertaintyUnitsChanged, this,
+                             &CMeasurementOperationViewModel::OnMeasureParametersUncertaintyUnitChanged);
+    m_Connections << connect(dataSet, &CDataset::MeasurementParametersUpdated, this,
+                             &CMeasurementOperationViewModel::OnMeasureParametersUnitChanged);
+
+    const CMeasurementParameters* loaded = dataSet->GetMeasurementParameters();
+    if (RecordingManager()->GetIsDataLoaded() && loaded != nullptr) {
+        setDisplayUncertaintyUnits(loaded->GetUncertaintyUnits());
+        setDisplayUnits(loaded->GetUnits());
+    } else {
+        PointDataSetAtOperation();
+        setDisplayUncertaintyUnits(parameters->GetUncertaintyUnits());
+        setDisplayUnits(parameters->GetUnits());
+    }
+    ApplyUncertaintyUnitRule();
+}
+
+CMeasurementOperationViewModel::~CMeasurementOperationViewModel()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_Connections)) {
+        disconnect(connection);
+    }
+}
+
+CRecordingManagerMeasure* CMeasurementOperationViewModel::RecordingManager() const
+{
+    return m_Operation ? m_Operation->GetRecordingManager() : nullptr;
+}
+
+CDataSetMeasurement* CMeasurementOperationViewModel::DataSet() const
+{
+    return m_Operation ? m_Operation->GetRecordingManager()->GetDataSet() : nullptr;
+}
+
+QString CMeasurementOperationViewModel::StorageFolder() const
+{
+    const CDataSetMeasurement* dataSet = DataSet();
+    const CSettings* settings = dataSet != nullptr ? dataSet->GetSettings() : nullptr;
+    return settings != nullptr ? settings->DefaultStoragePath() : QString();
+}
+
+void CMeasurementOperationViewModel::setCommentOverAll(const QString& value)
+{
+    if (m_CommentOverAll == value) {
+        return;
+    }
+    m_CommentOverAll = value;
+    emit CommentOverAllChanged(m_CommentOverAll);
+}
+
+void CMeasurementOperationViewModel::OnMeasureParametersUnitChanged(CUnits::UnitType units)
+{
+    SetDisplayUnitsFromMeasurement(units);
+}
+
+void CMeasurementOperationViewModel::OnMeasureParametersUncertaintyUnitChanged(CUnits::UnitType units)
+{
+    const CDataSetMeasurement* dataSet = DataSet();
+    const CMeasurementParameters* loaded = dataSet != nullptr ? dataSet->GetMeasurementParameters() : nullptr;
+    if (RecordingManager() != nullptr && RecordingManager()->GetIsDataLoaded() && loaded != nullptr) {
+        setDisplayUncertaintyUnits(loaded->GetUncertaintyUnits());
+    } else {
+        setDisplayUncertaintyUnits(units);
+    }
+}
+
+bool CMeasurementOperationViewModel::AskDataLoss() const
+{
+    return CUtils::ShowQuestionBox(tr("Are you sure you want to quit the current operation?"),
+                                   tr("All the measured data will be lost"));
+}
+
+void CMeasurementOperationViewModel::PointDataSetAtOperation()
+{
+    CDataSetMeasurement* dataSet = DataSet();
+    dataSet->SetMeasurementParameters(m_Operation->MeasurementParameters());  // always signals
+}
+
+void CMeasurementOperationViewModel::ShowUnitsOfOperation()
+{
+    const CMeasurementParameters* parameters = m_Operation->MeasurementParameters();
+    setDisplayUnits(parameters->GetUnits());
+    setDisplayUncertaintyUnits(parameters->GetUncertaintyUnits());
+}
+
+void CMeasurementOperationViewModel::StopRecording()
+{
+    CRecordingManagerMeasure* manager = RecordingManager();
+    manager->SetIsHolding(true);
+    if (manager->GetIsPlayingBack()) {
+        manager->PauseReplay();
+    } else {
+        m_Operation->StopSession();
+    }
+    manager->StopRecord();
+    setCommentOverAll(DataSet()->GetComment());
+}
+
+void CMeasurementOperationViewModel::hold()
+{
+    if (!m_Operation) {
+        return;
+    }
+    CRecordingManagerMeasure* manager = RecordingManager();
+    manager->SetIsHolding(true);
+    if (manager->GetIsPlayingBack()) {
+        manager->PauseReplay();
+    } else {
+        m_Operation->StopSession();
+    }
+}
+
+void CMeasurementOperationViewModel::resume()
+{
+    if (!m_Operation) {
+        return;
+    }
+    CRecordingManagerMeasure* manager = RecordingManager();
+    if (manager->GetIsPlayingBack()) {
+        manager->StartReplay();
+        return;
+    }
+    if (!manager->GetIsIdleWithData()) {
+        m_Operation->StartSession();
+        manager->SetIsHolding(false);
+        manager->SetIsIdle(false);
+        return;
+    }
+    if (!AskDataLoss()) {
+        return;
+    }
+    m_Operation->ResetSession();
+    m_Operation->StartSession();
+    manager->SetIsHolding(false);
+    manager->SetIsIdle(false);
+    ShowUnitsOfOperation();
+}
+
+void CMeasurementOperationViewModel::record()
+{
+    if (!m_Operation) {
+        return;
+    }
+    RecordingManager()->ResetRecord();
+    PointDataSetAtOperation();
+    const QSharedPointer<CInstrument> instrument = ActiveInstrumentOf(m_Operation);
+    if (instrument) {
+        CDataSetMeasurement* dataSet = DataSet();
+        dataSet->SetInstrumentName(instrument->GetModel() + QLatin1Char(' ') + instrument->GetSerialNumber());
+        dataSet->SetDate(CClock::CurrentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")));
+    }
+}
+
+void CMeasurementOperationViewModel::stop()
+{
+    if (!m_Operation) {
+        return;
+    }
+    CRecordingManagerMeasure* manager = RecordingManager();
+    if (manager->GetIsPlayingBack()) {
+        manager->StopReplay();
+    }
+    if (manager->GetIsRecording()) {
+        StopRecording();
+    }
+}
+
+void CMeasurementOperationViewModel::end()
+{
+    if (!m_Operation || !AskDataLoss()) {
+        return;
+    }
+    m_Operation->StopSession();
+    m_Operation->ResetSession();
+    PointDataSetAtOperation();
+    ShowUnitsOfOperation();
+}
+
+void CMeasurementOperationViewModel::start()
+{
+    if (m_Operation) {
+        RecordingManager()->StartReplay();
+    }
+}
+
+void CMeasurementOperationViewModel::step() { start(); }
+
+void CMeasurementOperationViewModel::playback()
+{
+    if (m_Operation) {
+        RecordingManager()->PlayNextStep();
+    }
+}
+
+void CMeasurementOperationViewModel::load()
+{
+    if (!m_Operation) {
+        return;
+    }
+    CRecordingManagerMeasure* manager = RecordingManager();
+    if (manager->GetHasUnsavedData() && !AskDataLoss()) {
+        return;
+    }
+    if (m_Operation->GetSessionInProgress()) {
+        m_Operation->StopSession();
+        m_Operation->ResetSession();
+        if (manager->GetIsPlayingBack()) {
+            manager->StopReplay();
+        }
+        if (manager->GetIsRecording()) {
+            StopRecording();
+        }
+    }
+    const QString path = CDialogProvider::Instance().OpenFileName(tr("Open File"), StorageFolder(), tr("XML (*.xml)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!manager->Load(path)) {
+        m_Operation->ResetSession();
+        PointDataSetAtOperation();
+        qWarning().noquote() << "Error while loading file:" << manager->GetXMLResultsSerializer()->GetLastError();
+        CUtils::ShowErrorBox(tr("Could not load file"), tr("The file is not a valid Quorvane XML measurement file"));
+        return;
+    }
+    CDataSetMeasurement* dataSet = DataSet();
+    if (dataSet->BlockCount() == 0) {
+        // Nothing to show or replay: the page goes back to the live settings instead of a
+        // loaded state with no data.
+        qWarning().noquote() << "The file holds no measure block:" << path;
+        m_Operation->ResetSession();
+        PointDataSetAtOperation();
+        ShowUnitsOfOperation();
+        return;
+    }
+    const CMeasurementParameters* loaded = dataSet->GetMeasurementParameters();
+    if (manager->GetIsDataLoaded() && loaded != nullptr) {
+        SetDisplayUncertaintyUnitsQuietly(CUnits::UNKNOWN);
+        setDisplayUncertaintyUnits(loaded->GetUncertaintyUnits());
+        OnMeasureParametersUnitChanged(loaded->GetUnits());
+    }
+    emit DatasetLoaded();
+}
+
+QString CMeasurementOperationViewModel::ProposedRecordPath() const
+{
+    const QSharedPointer<CInstrument> instrument = ActiveInstrumentOf(m_Operation);
+    const QString model = instrument ? instrument->GetModel() : QString();
+    const QRegularExpressionMatch digits = QRegularExpression(QStringLiteral("\\d{4}")).match(model);
+    const QString serial = instrument ? FileNamePart(instrument->GetSerialNumber()) : QString();
+    return StorageFolder() + QLatin1Char('/') + (digits.hasMatch() ? digits.captured(0) : QStringLiteral("0000")) +
+           QLatin1Char('_') + serial + QLatin1Char('_') +
+           CClock::CurrentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH.mm.ss")) +
+           QStringLiteral("_measurement.qrd.xml");
+}
+
+QString CMeasurementOperationViewModel::ProposedParametersPath() const
+{
+    return StorageFolder() + QStringLiteral("/MeasurementParameters-") +
+           CClock::CurrentDateTime().toString(QStringLiteral("yyyy.MM.dd-HH.mm.ss")) + QStringLiteral(".xml");
+}
+
+void CMeasurementOperationViewModel::save()
+{
+    if (!m_Operation) {
+        return;
+    }
+    const QString path =
+        CDialogProvider::Instance().SaveFileName(tr("Save File"), ProposedRecordPath(), tr("XML (*.xml)"));
+    RecordingManager()->Save(path);
+}
+
+void CMeasurementOperationViewModel::loadParameters()
+{
+    if (!m_Operation) {
+        return;
+    }
+    if (RecordingManager()->GetIsRecording()) {
+        // A file with another unit would clear the recording, any other one would make the
+        // saved header misdescribe the blocks already recorded.
+        qWarning().noquote() << "Parameters are not loaded while recording";
+        return;
+    }
+    const QString path =
+        CDialogProvider::Instance().OpenFileName(tr("Open parameters to file"), StorageFolder(), tr("XML (*.xml)"));
+    if (!path.isEmpty()) {
+        m_Operation->LoadParameters(path);
+    }
+}
+
+void CMeasurementOperationViewModel::saveParameters()
+{
+    if (!m_Operation) {
+        return;
+    }
+    const QString path = CDialogProvider::Instance().SaveFileName(tr("Save parameters to file"),
+                                                                  ProposedParametersPath(), tr("XML (*.xml)"));
+    if (!path.isEmpty()) {
+        m_Operation->SaveParameters(path);
+    }
+}
+
+void CMeasurementOperationViewModel::zeroOffset(bool forceCalibration)
+{
+    const QSharedPointer<CInstrument> instrument = ActiveInstrumentOf(m_Operation);
+    if (instrument) {
+        instrument->CalibrateZeroOffset(forceCalibration);
+    }
+}
+
+void CMeasurementOperationViewModel::zeroOffset() { zeroOffset(false); }
+
+void CMeasurementOperationViewModel::restoreZeroOffsetToFactory()
+{
+    const QSharedPointer<CInstrument> instrument = ActiveInstrumentOf(m_Operation);
+    if (instrument) {
+        instrument->RestoreZeroOffsetToFactory();
+    }
+}

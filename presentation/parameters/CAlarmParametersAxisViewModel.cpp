@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "presentation/parameters/CAlarmParametersAxisViewModel.h"
+
+#include <QVariant>
+
+#include "app/shell/utils/CUtils.h"
+
+CAlarmParametersAxisViewModel::CAlarmParametersAxisViewModel(COperation* operation, QObject* stored,
+                                                             const QList<CAxis::AxisType>& axes, QObject* parent)
+    : CAlarmParametersViewModel(operation, stored, parent)
+{
+    for (const CAxis::AxisType axis : axes) {
+        m_AxisNames << CUtils::AxisTypeToDisplayString(axis);
+        m_Axis << axis;
+    }
+    if (StoredParameters() != nullptr) {
+        const auto axis = StoredParameters()->property("Axis").value<CAxis::AxisType>();
+        setSelectedAxisIndex(IndexOfText(m_AxisNames, CUtils::AxisTypeToDisplayString(axis)));
+    }
+    KeepConnection(connect(this, &CAlarmParametersAxisViewModel::SelectedAxisIndexChanged, this,
+                           &CAlarmParametersAxisViewModel::OnSelectedAxisIndexChanged));
+}
+
+CAlarmParametersAxisViewModel::~CAlarmParametersAxisViewModel() = default;
+
+void CAlarmParametersAxisViewModel::setAxis(const QList<CAxis::AxisType>& value)
+{
+    if (m_Axis == value) {
+        return;
+    }
+    m_Axis = value;
+    emit AxisChanged(m_Axis);
+}
+
+void CAlarmParametersAxisViewModel::setAxisNames(const QStringList& value)
+{
+    if (m_AxisNames == value) {
+        return;
+    }
+    m_AxisNames = value;
+    emit AxisNamesChanged(m_AxisNames);
+}
+
+void CAlarmParametersAxisViewModel::setSelectedAxisIndex(int value)
+{
+    if (m_SelectedAxisIndex == value) {
+        return;
+    }
+    m_SelectedAxisIndex = value;
+    emit SelectedAxisIndexChanged(m_SelectedAxisIndex);
+}
+
+void CAlarmParametersAxisViewModel::OnSelectedAxisIndexChanged(int index)
+{
+    if (StoredParameters() == nullptr || index < 0 || index >= m_Axis.size()) {
+        return;
+    }
+    StoredParameters()->setProperty("Axis", QVariant::fromValue(m_Axis.at(index)));
+}

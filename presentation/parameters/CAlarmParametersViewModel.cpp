@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "presentation/parameters/CAlarmParametersViewModel.h"
+
+#include <QVariant>
+
+#include "app/shell/utils/CUtils.h"
+#include "engine/operations/COperation.h"
+
+CAlarmParametersViewModel::CAlarmParametersViewModel(COperation* operation, QObject* stored, QObject* parent)
+    : QObject(parent), m_Operation(operation), m_Stored(stored)
+{
+    for (const CAlarm::AlarmState state :
+         {CAlarm::Off, CAlarm::Notification, CAlarm::Audio, CAlarm::FlagNotification}) {
+        m_StateNames << CUtils::AlarmStateToString(state);
+        m_States << state;
+    }
+    if (m_Stored) {
+        const auto state = m_Stored->property("State").value<CAlarm::AlarmState>();
+        setSelectedStateIndex(IndexOfText(m_StateNames, CUtils::AlarmStateToString(state)));
+    }
+    KeepConnection(connect(this, &CAlarmParametersViewModel::SelectedStateIndexChanged, this,
+                           &CAlarmParametersViewModel::OnSelectedStateIndexChanged));
+}
+
+CAlarmParametersViewModel::~CAlarmParametersViewModel()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_Connections)) {
+        disconnect(connection);
+    }
+}
+
+void CAlarmParametersViewModel::setStates(const QList<CAlarm::AlarmState>& value)
+{
+    if (m_States == value) {
+        return;
+    }
+    m_States = value;
+    emit StatesChanged(m_States);
+}
+
+void CAlarmParametersViewModel::setStateNames(const QStringList& value)
+{
+    if (m_StateNames == value) {
+        return;
+    }
+    m_StateNames = value;
+    emit StateNamesChanged(m_StateNames);
+}
+
+void CAlarmParametersViewModel::setSelectedStateIndex(int value)
+{
+    if (m_SelectedStateIndex == value) {
+        return;
+    }
+    m_SelectedStateIndex = value;
+    emit SelectedStateIndexChanged(m_SelectedStateIndex);
+}
+
+void CAlarmParametersViewModel::setFlagNotification(bool value)
+{
+    m_FlagNotification = value;
+    emit FlagNotificationChanged(m_FlagNotification);
+}
+
+void CAlarmParametersViewModel::OnSelectedStateIndexChanged(int index)
+{
+    if (!m_Stored || index < 0 || index >= m_States.size()) {
+        return;
+    }
+    m_Stored->setProperty("State", QVariant::fromValue(m_States.at(index)));
+}
