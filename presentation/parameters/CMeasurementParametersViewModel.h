@@ -65,6 +65,14 @@ class CMeasurementParametersViewModel : public QObject
 public:
     /// `operation` is not owned and outlives the view model. `isMappingPage` selects the Mapping
     /// page's fixed trigger list (no "Continuous").
+    ///
+    /// With an active instrument, building it writes into the operation's acquisition settings:
+    /// `UncertaintyUnitList` := [uncertainty unit of the selected unit, PERCENT] and, unless in
+    /// percent, `UncertaintyUnits` := that unit (twice: list built, then refreshed); a `Range`
+    /// the instrument does not offer becomes its last range, with `AutoRange` on (silently);
+    /// the trigger mode shown is written back (a change only when the mode is not offered on
+    /// the Mapping page). With or without an instrument, `TriggerPlugin` := the first plug-in
+    /// when the stored one is not in the operation's list.
     CMeasurementParametersViewModel(COperation* operation, bool isMappingPage, QObject* parent = nullptr);
     ~CMeasurementParametersViewModel() override;
 
