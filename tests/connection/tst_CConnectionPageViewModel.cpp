@@ -15,7 +15,8 @@
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/instruments/CInstrumentsList.h"
 #include "presentation/connection/CConnectionPageViewModel.h"
-#include "tests/connection/TestInstruments.h"
+#include "tests/common/CFakeInstrument.h"
+#include "tests/common/CFakeInstrumentListProvider.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class tst_CConnectionPageViewModel : public QObject
 private:
     QTemporaryDir m_folder;
     std::unique_ptr<CSettings> m_settings;
-    std::unique_ptr<CTestProvider> m_provider;
+    std::unique_ptr<CFakeInstrumentListProvider> m_provider;
     std::unique_ptr<CInstrumentSupervisor> m_supervisor;
     CFixedClock m_clock{kNow};
     const CClock* m_previousClock = nullptr;
@@ -47,17 +48,17 @@ private:
     /// The supervisor reads the saved settings when it is built, as at program start.
     void Start(const Listed& listed)
     {
-        m_provider = std::make_unique<CTestProvider>();
+        m_provider = std::make_unique<CFakeInstrumentListProvider>();
         for (const auto& entry : listed) {
-            m_provider->instruments.append(QSharedPointer<CTestInstrument>::create(entry.first, entry.second));
+            m_provider->instruments.append(QSharedPointer<CFakeInstrument>::create(entry.second, entry.first));
         }
         m_supervisor = std::make_unique<CInstrumentSupervisor>(m_settings.get());
         m_supervisor->AddInstrumentListProvider(m_provider.get());
     }
 
-    CTestInstrument* Instrument(int row)
+    CFakeInstrument* Instrument(int row)
     {
-        return static_cast<CTestInstrument*>(m_provider->instruments.at(row).data());
+        return static_cast<CFakeInstrument*>(m_provider->instruments.at(row).data());
     }
 
 private slots:
@@ -244,7 +245,7 @@ private slots:
     void connectAndDisconnect()
     {
         Start({{"QVX Lab", "A100"}, {"QVX Field", "B200"}});
-        CTestInstrument* field = Instrument(1);
+        CFakeInstrument* field = Instrument(1);
         field->SetManufacturer(QStringLiteral("  Quorvane \n"));
         field->SetFirmwareVersion(QStringLiteral(" 4.2.1"));
         CConnectionPageViewModel viewModel(m_supervisor.get());
@@ -280,7 +281,7 @@ private slots:
     void failedConnectionLeavesTheRowUnconnected()
     {
         Start({{"QVX Lab", "A100"}});
-        Instrument(0)->connectSucceeds = false;
+        Instrument(0)->connectOutcome = CFakeInstrument::Outcome::ReturnFalse;
         CConnectionPageViewModel viewModel(m_supervisor.get());
         viewModel.setActiveInstrument(0);
         QCOMPARE(Instrument(0)->connectCalls, 1);
@@ -315,7 +316,7 @@ private slots:
         QCOMPARE(m_provider->reads, readsBefore + 1);
         QCOMPARE(viewModel.ConnectedInstruments()->rowCount(), 1);
 
-        m_provider->instruments.append(QSharedPointer<CTestInstrument>::create("QVX Field", "B200"));
+        m_provider->instruments.append(QSharedPointer<CFakeInstrument>::create("B200", "QVX Field"));
         emit m_provider->InstrumentListUpdated();
         QCOMPARE(viewModel.ConnectedInstruments()->rowCount(), 2);
         QCOMPARE(viewModel.InstrumentNames().last(), QStringLiteral("QVX Field - B200"));

@@ -18,8 +18,9 @@
 #include "app/shell/settings/CSettings.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "presentation/connection/CConnectionPageViewModel.h"
+#include "tests/common/CFakeInstrument.h"
+#include "tests/common/CFakeInstrumentListProvider.h"
 #include "tests/common/QmlTestSupport.h"
-#include "tests/connection/TestInstruments.h"
 
 namespace {
 
@@ -34,16 +35,16 @@ class tst_InstrumentSelectionPage : public QObject
 private:
     QTemporaryDir m_folder;
     std::unique_ptr<CSettings> m_settings;
-    std::unique_ptr<CTestProvider> m_provider;
+    std::unique_ptr<CFakeInstrumentListProvider> m_provider;
     std::unique_ptr<CInstrumentSupervisor> m_supervisor;
     std::unique_ptr<CConnectionPageViewModel> m_viewModel;
     std::unique_ptr<CQmlPageHost> m_host;
     CFixedClock m_clock{kNow};
     const CClock* m_previousClock = nullptr;
 
-    CTestInstrument* Instrument(int row)
+    CFakeInstrument* Instrument(int row)
     {
-        return static_cast<CTestInstrument*>(m_provider->instruments.at(row).data());
+        return static_cast<CFakeInstrument*>(m_provider->instruments.at(row).data());
     }
 
     /// Searches the visual tree as well as the object tree: delegates and loaded items are
@@ -131,12 +132,12 @@ private slots:
         m_settings->setInstrumentParameterPath(m_folder.path());
         CConnectionPageSettings(m_settings.get())
             .Save(QString(), QStringLiteral("9600"), QStringLiteral("QVX Old"), QStringLiteral("C300"));
-        m_provider = std::make_unique<CTestProvider>();
-        auto lab = QSharedPointer<CTestInstrument>::create(QStringLiteral("QVX Lab"), QStringLiteral("A100"));
+        m_provider = std::make_unique<CFakeInstrumentListProvider>();
+        auto lab = QSharedPointer<CFakeInstrument>::create(QStringLiteral("A100"), QStringLiteral("QVX Lab"));
         lab->SetRessourceName(QStringLiteral("usb://0x1f3a/0x0042/A100"));
         lab->SetInterface(CInstrumentInterface::USB);
         lab->SetCalibrationDate(kNow.addDays(-100));
-        auto field = QSharedPointer<CTestInstrument>::create(QStringLiteral("QVX Field"), QStringLiteral("B200"));
+        auto field = QSharedPointer<CFakeInstrument>::create(QStringLiteral("B200"), QStringLiteral("QVX Field"));
         field->SetRessourceName(QStringLiteral("/dev/ttyUSB0"));
         field->SetInterface(CInstrumentInterface::Serial);
         field->SetManufacturer(QStringLiteral("Quorvane"));

@@ -21,8 +21,9 @@
 #include "engine/operations/COperationsManager.h"
 #include "presentation/connection/CConnectionPageViewModel.h"
 #include "presentation/main/CMainViewModel.h"
+#include "tests/common/CFakeInstrument.h"
+#include "tests/common/CFakeInstrumentListProvider.h"
 #include "tests/common/CScriptedDialogs.h"
-#include "tests/connection/TestInstruments.h"
 #include "types/plugins/CMapperPlugin.h"
 #include "types/plugins/CTriggerPlugin.h"
 
@@ -103,7 +104,7 @@ private:
     std::unique_ptr<CScriptedDialogs> m_dialogs;
     std::unique_ptr<CSettings> m_settings;
     std::unique_ptr<CPluginsManager> m_plugins;
-    std::unique_ptr<CTestProvider> m_provider;
+    std::unique_ptr<CFakeInstrumentListProvider> m_provider;
     std::unique_ptr<CInstrumentSupervisor> m_supervisor;
     std::unique_ptr<COperationsManager> m_operations;
     std::unique_ptr<QQmlEngine> m_engine;
@@ -133,9 +134,9 @@ private:
     /// Runs the deferred deletions, as the event loop would after the click.
     static void ReturnToEventLoop() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    CTestInstrument* AddInstrument(const QString& name, const QString& serialNumber)
+    CFakeInstrument* AddInstrument(const QString& name, const QString& serialNumber)
     {
-        auto instrument = QSharedPointer<CTestInstrument>::create(name, serialNumber);
+        auto instrument = QSharedPointer<CFakeInstrument>::create(serialNumber, name);
         m_provider->instruments.append(instrument);
         emit m_provider->InstrumentListUpdated();
         return instrument.data();
@@ -151,7 +152,7 @@ private slots:
         m_settings = std::make_unique<CSettings>(QCoreApplication::applicationDirPath());
         m_settings->setInstrumentParameterPath(m_folder.path());
         m_plugins = std::make_unique<CPluginsManager>(m_settings.get());
-        m_provider = std::make_unique<CTestProvider>();
+        m_provider = std::make_unique<CFakeInstrumentListProvider>();
         m_supervisor = std::make_unique<CInstrumentSupervisor>(m_settings.get());
         m_supervisor->AddInstrumentListProvider(m_provider.get());
         m_operations = std::make_unique<COperationsManager>(m_settings.get(), m_plugins.get(), m_supervisor.get());
@@ -411,7 +412,7 @@ private slots:
 
     void instrumentStatusAndLoss()
     {
-        CTestInstrument* instrument = AddInstrument(QStringLiteral("QVX Lab"), QStringLiteral("A100"));
+        CFakeInstrument* instrument = AddInstrument(QStringLiteral("QVX Lab"), QStringLiteral("A100"));
         instrument->SetModel(QStringLiteral("QVX-3A"));
         m_supervisor->SetActiveInstrument(m_supervisor->GetAvailableInstruments().first());
         QCOMPARE(m_main->InstrumentModel(), QStringLiteral("QVX-3A"));
@@ -507,7 +508,7 @@ private slots:
 
     void statusOfADestroyedInstrumentIsNoLongerFollowed()
     {
-        auto instrument = QSharedPointer<CTestInstrument>::create(QStringLiteral("QVX Lab"), QStringLiteral("A100"));
+        auto instrument = QSharedPointer<CFakeInstrument>::create(QStringLiteral("A100"), QStringLiteral("QVX Lab"));
         m_provider->instruments.append(instrument);
         emit m_provider->InstrumentListUpdated();
         m_supervisor->SetActiveInstrument(instrument);

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// In-process stand-ins for the instrument, mapper and trigger plug-ins and for the question
-// box, so the operation tests can see every call the operations make and in which order.
+// In-process stand-ins for the mapper and trigger plug-ins, and the log that they and the shared
+// fake instrument (with `eventLog` set) write, so the operation tests can see every call the
+// operations make and in which order.
 
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
+#include "tests/common/CFakeInstrument.h"
 #include "types/core/CMeasureBlock.h"
-#include "types/plugins/CInstrument.h"
 #include "types/plugins/CMapperPluginOnTheFly.h"
 #include "types/plugins/CMapperPluginStopAndGo.h"
 #include "types/plugins/CTriggerPlugin.h"
@@ -25,65 +25,8 @@ inline QStringList& EventLog()
 
 inline QSharedPointer<CMeasureBlock> MakeBlock(int samples, double bx = 1.0)
 {
-    auto block = QSharedPointer<CMeasureBlock>::create();
-    block->SetComment(QStringLiteral("fake"));
-    for (int i = 0; i < samples; ++i) {
-        auto sample = QSharedPointer<CFieldIntensityResult>::create();
-        sample->SetBx(static_cast<float>(bx + i));
-        sample->SetBy(2.0f);
-        sample->SetBz(3.0f);
-        sample->SetTimestamp(QDateTime::fromSecsSinceEpoch(1766000000 + i, Qt::UTC));
-        block->AppendResult(sample);
-    }
-    block->GetBprime().SetX(0.5);
-    return block;
+    return CFakeInstrument::MakeBlock(samples, bx);
 }
-
-/// An instrument that logs its runs. With `blockPerStart` each StartMeasurement is answered
-/// by one block, queued as a driver thread would deliver it, and the run then ends
-/// (the IMMEDIATE behaviour of a real instrument).
-class CFakeInstrument : public CInstrument
-{
-    Q_OBJECT
-public:
-    explicit CFakeInstrument(const QString& serialNumber = QStringLiteral("FAKE-1"))
-    {
-        SetSerialNumber(serialNumber);
-        SetName(QStringLiteral("Fake teslameter"));
-    }
-
-    bool blockPerStart = false;
-    int startCalls = 0;
-    int stopCalls = 0;
-
-    bool Connect() override
-    {
-        SetIsConnected(true);
-        return true;
-    }
-    void Disconnect() override { SetIsConnected(false); }
-    void SendTrigger() override {}
-    void StartMeasurement() override
-    {
-        ++startCalls;
-        EventLog().append(QStringLiteral("instrument.start"));
-        SetIsRunning(true);
-        if (blockPerStart) {
-            QTimer::singleShot(0, this, [this] {
-                SetIsRunning(false);
-                emit OnNewMeasureBlock(MakeBlock(3, startCalls));
-            });
-        }
-    }
-    void StopMeasurement() override
-    {
-        ++stopCalls;
-        EventLog().append(QStringLiteral("instrument.stop"));
-        SetIsRunning(false);
-    }
-    void CalibrateZeroOffset(bool) override {}
-    void RestoreZeroOffsetToFactory() override {}
-};
 
 class CFakeTrigger : public CTriggerPlugin
 {

@@ -19,6 +19,7 @@ struct Bench
 {
     Bench()
     {
+        instrument->eventLog = &EventLog();
         instrument->blockPerStart = true;
         supervisor.SetActiveInstrument(instrument);
         manager.SetActiveOperation(&mapping());

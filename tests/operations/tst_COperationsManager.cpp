@@ -26,6 +26,7 @@ struct Bench
 {
     explicit Bench(bool withInstrument = true)
     {
+        instrument->eventLog = &EventLog();
         if (withInstrument) {
             supervisor.SetActiveInstrument(instrument);
         }

@@ -38,6 +38,7 @@ struct Bench
 {
     explicit Bench(bool withInstrument = false)
     {
+        instrument->eventLog = &EventLog();
         plugins.LoadTriggerPlugins();  // the simulated trigger, looked up by name
         instrument->SetUnitList({CUnits::MILLI_TESLA, CUnits::GAUSS});
         if (withInstrument) {

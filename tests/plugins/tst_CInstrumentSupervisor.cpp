@@ -4,9 +4,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "FakeInstrument.h"
 #include "app/shell/settings/CSettings.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
+#include "tests/common/CFakeInstrument.h"
+#include "tests/common/CFakeInstrumentListProvider.h"
 
 namespace {
 const char kConnectWarning[] = "Error occured when connecting the instrument.";
@@ -140,7 +141,7 @@ private slots:
     void activeInstrumentIsNotKeptAlive()
     {
         CInstrumentSupervisor supervisor(m_settings.get());
-        CFakeProvider provider;
+        CFakeInstrumentListProvider provider;
         supervisor.AddInstrumentListProvider(&provider);
         auto a = QSharedPointer<CFakeInstrument>::create(QStringLiteral("A-1"));
         QPointer<CFakeInstrument> watch(a.data());
@@ -177,7 +178,7 @@ private slots:
         QFETCH(QStringList, events);
 
         CInstrumentSupervisor supervisor(m_settings.get());
-        CFakeProvider provider;
+        CFakeInstrumentListProvider provider;
         supervisor.AddInstrumentListProvider(&provider);
         auto a = QSharedPointer<CFakeInstrument>::create(QStringLiteral("A-1"));
         provider.instruments = {a};
@@ -205,8 +206,8 @@ private slots:
     void listsProvidersInRegistrationOrderAndSurvivesAProviderGone()
     {
         CInstrumentSupervisor supervisor(m_settings.get());
-        CFakeProvider first;
-        auto second = std::make_unique<CFakeProvider>();
+        CFakeInstrumentListProvider first;
+        auto second = std::make_unique<CFakeInstrumentListProvider>();
         auto a = QSharedPointer<CFakeInstrument>::create(QStringLiteral("A-1"));
         auto b = QSharedPointer<CFakeInstrument>::create(QStringLiteral("B-2"));
         auto c = QSharedPointer<CFakeInstrument>::create(QStringLiteral("C-3"));
@@ -234,7 +235,7 @@ private slots:
     void refreshRunsOnTheGuiThread()
     {
         CInstrumentSupervisor supervisor(m_settings.get());
-        CFakeProvider provider;
+        CFakeInstrumentListProvider provider;
         provider.instruments = {QSharedPointer<CFakeInstrument>::create(QStringLiteral("A-1"))};
         supervisor.AddInstrumentListProvider(&provider);
         QSignalSpy updated(&supervisor, &CInstrumentSupervisor::AvailableInstrumentUpdated);
@@ -270,7 +271,7 @@ private slots:
         // A new supervisor reads the file, as at the next start.
         CInstrumentSupervisor supervisor(m_settings.get());
         QCOMPARE(supervisor.GetConnectionPageSettings()->GetSerialNumber(), saved);
-        CFakeProvider provider;
+        CFakeInstrumentListProvider provider;
         provider.instruments = {QSharedPointer<CFakeInstrument>::create(QStringLiteral("A-1")),
                                 QSharedPointer<CFakeInstrument>::create(QStringLiteral("B-2")),
                                 QSharedPointer<CFakeInstrument>::create(QStringLiteral("B-2")),

@@ -3,8 +3,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "FakeInstrument.h"
 #include "engine/instruments/CInstrumentsList.h"
+#include "tests/common/CFakeInstrument.h"
+#include "tests/common/CFakeInstrumentListProvider.h"
 
 namespace {
 /// Makes indexes the view would never make, to see that the model refuses them.
