@@ -202,6 +202,21 @@ void LimitsXmlFile::ReadFile(const QString& path)
     m_AppliedDisplayUnit = m_Owner->LimitsOwnerMeasurementParameters()->GetDisplayUnits();
 }
 
+void LimitsXmlFile::LoadFile(const QString& path)
+{
+    CLimitsParameters* limits = m_Owner->LimitsOwnerLimitsParameters();
+    Clear();
+    m_Owner->SetLimitsOwnerFileLoaded(false);
+    ReadFile(path);
+    if (GetFileError()) {
+        limits->SetLimitsFileName(QString());
+        return;
+    }
+    limits->SetLimitsFileName(path);
+    m_Owner->SetLimitsOwnerFileLoaded(true);
+    ConvertLimits(false);
+}
+
 void LimitsXmlFile::ConvertLimits(bool reload)
 {
     SetConverted(false);

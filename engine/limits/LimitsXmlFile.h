@@ -47,6 +47,11 @@ public:
 
     /// Reads the file into the bands, in the file's units; `FileError` tells the outcome.
     void ReadFile(const QString& path);
+    /// Loads `path` for the owner, as a new limits-file path asks: drops the bands, reads the
+    /// file and, when it reads without error, names it in the owner's limits parameters, marks
+    /// it loaded and converts the limits into the display unit; after an error the owner's file
+    /// name is emptied and the file stays unloaded.
+    void LoadFile(const QString& path);
     /// Drops every band; `Converted` false.
     void Clear();
     /// Optionally reads the owner's file again, then converts every limit from the file's

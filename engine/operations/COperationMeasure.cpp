@@ -52,21 +52,11 @@ void COperationMeasure::OnReplayMeasure(QSharedPointer<CMeasureBlock> pMeasureBl
 
 void COperationMeasure::OnLimitsFilePathChanged()
 {
-    CLimitsParameters* limits = GetOperationParameters()->GetLimitsParameters();
-    const QString path = limits->GetLimitsFilePath();
+    const QString path = GetOperationParameters()->GetLimitsParameters()->GetLimitsFilePath();
     if (path.isEmpty()) {
         return;
     }
-    m_LimitsFile.Clear();
-    SetLimitsFileLoaded(false);
-    m_LimitsFile.ReadFile(path);
-    if (m_LimitsFile.GetFileError()) {
-        limits->SetLimitsFileName(QString());
-        return;
-    }
-    limits->SetLimitsFileName(path);
-    SetLimitsFileLoaded(true);
-    m_LimitsFile.ConvertLimits(false);
+    m_LimitsFile.LoadFile(path);
 }
 
 void COperationMeasure::clearLimitsFile()

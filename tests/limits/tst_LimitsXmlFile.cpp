@@ -18,8 +18,7 @@ namespace {
 const QString kCannotRead = QStringLiteral("Cannot read the file");
 const QString kNotValid = QStringLiteral("The file is not a valid Quorvane XML limits file");
 
-// Stands in for the measure operation: holds the two parameter objects and the loaded flag,
-// and loads a path in the order the operation does when its limits-file path changes.
+// Stands in for the measure operation: holds the two parameter objects and the loaded flag.
 class CFakeOwner : public CLimitsFileOwner
 {
 public:
@@ -28,19 +27,11 @@ public:
     bool LimitsOwnerFileLoaded() const override { return loaded; }
     void SetLimitsOwnerFileLoaded(bool value) override { loaded = value; }
 
+    /// A new limits-file path, as the limits box sets it: the file loads it the operation's way.
     void Load(LimitsXmlFile& file, const QString& path)
     {
         limits.SetLimitsFilePath(path);
-        file.Clear();
-        loaded = false;
-        file.ReadFile(path);
-        if (file.GetFileError()) {
-            limits.SetLimitsFileName(QString());
-        } else {
-            limits.SetLimitsFileName(path);
-            loaded = true;
-            file.ConvertLimits(false);
-        }
+        file.LoadFile(path);
     }
 
     CMeasurementParameters measurement;
