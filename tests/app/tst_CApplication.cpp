@@ -31,7 +31,7 @@ private slots:
         QQmlContext* context = application->GetEngine()->rootContext();
         QCOMPARE(context->contextProperty("QtVerSix").toBool(), false);
         QCOMPARE(context->contextProperty("AppName").toString(), QStringLiteral("Quvexal"));
-        QCOMPARE(context->contextProperty("Version").toString(), QStringLiteral("1.2.4"));
+        QCOMPARE(context->contextProperty("Version").toString(), QStringLiteral(QUVEXAL_VERSION));
         QCOMPARE(context->contextProperty("OrganizationName").toString(), QStringLiteral("Quorvane"));
         QCOMPARE(context->contextProperty("OrganizationLogo").toString(),
                  QStringLiteral("qrc:///Resources/Images/Quorvane.svg"));

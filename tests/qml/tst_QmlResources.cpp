@@ -58,7 +58,7 @@ private:
         context->setContextProperty(QStringLiteral("OrganizationLogo"),
                                     QStringLiteral("qrc:///Resources/Images/Quorvane.svg"));
         context->setContextProperty(QStringLiteral("AppName"), QStringLiteral("Quvexal"));
-        context->setContextProperty(QStringLiteral("Version"), QStringLiteral("1.2.4"));
+        context->setContextProperty(QStringLiteral("Version"), QStringLiteral(QUVEXAL_VERSION));
         context->setContextProperty(QStringLiteral("NewVersion"), QStringLiteral("1.3.0"));
         context->setContextProperty(QStringLiteral("SoftwareUpdateWebsite"),
                                     QStringLiteral("https://www.quorvane.example/resources/downloads/"));
@@ -316,7 +316,7 @@ private slots:
     {
         QScopedPointer<QQuickWindow> window(CreateMainWindow());
         QVERIFY(window);
-        QCOMPARE(window->title(), QStringLiteral("Quorvane Quvexal v1.2.4"));
+        QCOMPARE(window->title(), QStringLiteral("Quorvane Quvexal v" QUVEXAL_VERSION));
         QCOMPARE(window->minimumSize(), QSize(954, 698));
         // The test display (1920 x 1080) has room for the larger first size.
         QTRY_COMPARE(window->size(), QSize(1094, 838));

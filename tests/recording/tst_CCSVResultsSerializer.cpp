@@ -42,7 +42,7 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(serializer.WriteMeasurement(&dataset, &buffer));
         const QStringList expected = {
-            "Source;Quvexal v1.2.4",
+            "Source;Quvexal v" QUVEXAL_VERSION,
             "Timestamp;2026.12.18T19:30:05",
             "Description;Magnetic Field Measurement File, Quorvane",
             "",

@@ -133,7 +133,7 @@ private slots:
         const QByteArray bytes = Write(serializer, dataset);
         QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
         QVERIFY(bytes.contains("<dateTime8601>2026.12.18T19:30:05</dateTime8601>"));
-        QVERIFY(bytes.contains("<src>Quvexal v1.2.4</src>"));
+        QVERIFY(bytes.contains("<src>Quvexal v" QUVEXAL_VERSION "</src>"));
         QVERIFY(bytes.contains("Units=\xC2\xB5T Range=0 AutoRange=0 TriggerMode=Timer AcqRate=2000 DispRate=4 Avg=3"));
         QVERIFY(bytes.contains("2026.03.14T12:00:00.000000007;"));
         QVERIFY(bytes.contains("2026.03.14T12:00:00.005000000;"));

@@ -209,7 +209,8 @@ private slots:
     void editSaveAndRestoreDefaults()
     {
         OpenPage();
-        QCOMPARE(Find("aboutNameText")->property("text").toString(), QStringLiteral("Quorvane Quvexal v1.2.4"));
+        QCOMPARE(Find("aboutNameText")->property("text").toString(),
+                 QStringLiteral("Quorvane Quvexal v" QUVEXAL_VERSION));
         const QString legal = Find("legalText")->property("text").toString();
         QVERIFY2(legal.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())), qPrintable(legal));
         QVERIFY(legal.contains(QLatin1String("GNU Lesser General Public License, version 3")));

@@ -211,7 +211,7 @@ private slots:
         const QString home = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
         QVERIFY(!home.isEmpty());
         QCOMPARE(ApplicationConstants::AppDataFolder, home + QStringLiteral("/Quvexal"));
-        QCOMPARE(ApplicationConstants::FullAppName, QStringLiteral("Quvexal v1.2.4"));
+        QCOMPARE(ApplicationConstants::FullAppName, QStringLiteral("Quvexal v" QUVEXAL_VERSION));
     }
 
 private:

@@ -24,8 +24,8 @@ const QString kMakerHost = QStringLiteral("www.quorvane.example");
 }  // namespace
 
 const QString ApplicationConstants::AppName = QStringLiteral("Quvexal");
-const QString ApplicationConstants::Version = QStringLiteral("1.2.4");
-const QString ApplicationConstants::FullAppName = QStringLiteral("Quvexal v1.2.4");
+const QString ApplicationConstants::Version = QStringLiteral(QUVEXAL_VERSION);
+const QString ApplicationConstants::FullAppName = QStringLiteral("Quvexal v" QUVEXAL_VERSION);
 const QString ApplicationConstants::OrganizationName = QStringLiteral("Quorvane");
 const QString ApplicationConstants::OrganizationDomain = QStringLiteral("quorvane.example");
 const QString ApplicationConstants::OrganizationWebsite = QStringLiteral("https://") + kMakerHost + QLatin1Char('/');

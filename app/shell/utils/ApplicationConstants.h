@@ -16,7 +16,7 @@ struct ApplicationConstants
     ApplicationConstants() = delete;
 
     static const QString AppName;           ///< "Quvexal"
-    static const QString Version;           ///< "1.2.4"
+    static const QString Version;           ///< the project version of the build, e.g. "1.2.4"
     static const QString FullAppName;       ///< "Quvexal v1.2.4"
     static const QString OrganizationName;  ///< "Quorvane"
     static const QString OrganizationDomain;
