@@ -13,6 +13,7 @@ class CMeasureBlock;
 class CDataSetMeasurement : public CDataset
 {
     Q_OBJECT
+    Q_PROPERTY(CDataSetMeasurement::BlockQueue* MeasureBlocks READ GetMeasureBlocksPointer CONSTANT)
 
 public:
     using BlockQueue = std::deque<QSharedPointer<CMeasureBlock>>;
@@ -23,6 +24,8 @@ public:
     /// Oldest block first; index 0 is the oldest.
     const BlockQueue& GetMeasureBlocks() const { return m_measureBlocks; }
     BlockQueue& GetMeasureBlocks() { return m_measureBlocks; }
+    /// The queue itself, as the property hands it out.
+    BlockQueue* GetMeasureBlocksPointer() { return &m_measureBlocks; }
 
     void AddMeasureBlock(const QSharedPointer<CMeasureBlock>& block);
     int BlockCount() const override { return static_cast<int>(m_measureBlocks.size()); }
@@ -31,3 +34,5 @@ public:
 private:
     BlockQueue m_measureBlocks;
 };
+
+Q_DECLARE_METATYPE(CDataSetMeasurement::BlockQueue*)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/shell/seams/CClock.h"
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/CUtils.h"
 #include "engine/data/CDataset.h"
@@ -62,6 +63,12 @@ void CRecordingManager::SetNumBlocks(int value)
 }
 void CRecordingManager::SetTimeWarp(double value)
 {
+    // A factor that is not a positive finite number would start a replay that neither plays
+    // nor ends; the value comes from QML, so it is refused here.
+    if (!(value > 0.0) || !std::isfinite(value)) {
+        qWarning().noquote() << QStringLiteral("Replay speed factor %1 refused, keeping %2").arg(value).arg(m_timeWarp);
+        return;
+    }
     Assign(this, m_timeWarp, value, &CRecordingManager::TimeWarpChanged);
 }
 void CRecordingManager::SetReplayBlockDelayMillisecond(int value)
@@ -130,6 +137,7 @@ void CRecordingManager::AfterBlockAdded()
 
 void CRecordingManager::ResetRecord()
 {
+    CancelEndOfReplay();
     SetIsDataLoaded(false);
     SetHasUnsavedData(false);
     SetIsPlayingBack(false);
@@ -156,6 +164,7 @@ void CRecordingManager::ResetReplayState()
     m_isProcessingBlock = false;
     // A reset session must not resume an old pause's remaining time in the next replay.
     m_savedRemainingTime = 0;
+    CancelEndOfReplay();
 }
 
 // ---- Replay ----------------------------------------------------------------------------------
@@ -214,8 +223,7 @@ CRecordingManager::StepResult CRecordingManager::PlayStep()
         // The next step is armed only when there is a next block to time it by.
         if (k < e && k + 1 < n && !m_replayStepByStep && m_isPlayingBack) {
             m_isProcessingBlock = true;
-            m_replayTimer.setSingleShot(true);
-            m_replayTimer.start(ScaledDelay(BlockTimeDifference(BlockAt(k), BlockAt(k + 1))));
+            StartReplayTimer(ScaledDelay(BlockTimeDifference(BlockAt(k), BlockAt(k + 1))));
         }
     }
     const int next = m_nextReplayIndex;
@@ -246,8 +254,7 @@ void CRecordingManager::StartReplay()
     SetIsPlayingBack(true);
     const qint64 saved = m_savedRemainingTime;
     m_savedRemainingTime = 0;
-    m_replayTimer.setSingleShot(true);
-    m_replayTimer.start(saved >= 1 ? static_cast<int>(saved) : 1);
+    StartReplayTimer(saved >= 1 ? static_cast<int>(saved) : 1);
     SetIsHolding(false);
     SetIsIdleWithData(false);
 }
@@ -256,7 +263,7 @@ void CRecordingManager::PauseReplay()
 {
     SetIsHolding(true);
     SetIsIdleWithData(false);
-    m_savedRemainingTime = m_replayTimer.isActive() ? m_replayTimer.remainingTime() : -1;
+    m_savedRemainingTime = ReplayTimerRemaining();
     m_replayTimer.stop();
 }
 
@@ -269,14 +276,11 @@ void CRecordingManager::StopReplay()
     SetNextReplayIndex(0);
     m_savedRemainingTime = 0;
     const int n = m_numBlocks;
-    if (m_isIdleWithData && n >= 1 && m_replayIndex != n - 1 && BlockAt(n - 1)) {
+    if (m_isIdleWithData && n >= 1 && m_replayIndex != n - 1) {
         // Leave the page on the dataset's last block. Shown directly rather than as a replay
         // step: the step refuses blocks outside the replay range, and an index left beyond
         // the dataset must never reach the page.
-        m_replayIndex = n - 1;
-        m_nextReplayIndex = n;
-        emit ReplayIndexChanged(m_replayIndex);
-        EmitReplayBlock(m_replayIndex);
+        ShowBlock(n - 1);
     }
     m_retryCounter = 0;
     m_isProcessingBlock = false;
@@ -296,15 +300,31 @@ void CRecordingManager::OnReplayTimerTimeout()
     if (m_retryCounter >= kMaxProcessingWaits) {
         m_isProcessingBlock = false;
     }
+    StartReplayTimer(kProcessingWaitMs);
+}
+
+void CRecordingManager::StartReplayTimer(int milliseconds)
+{
     m_replayTimer.setSingleShot(true);
-    m_replayTimer.start(kProcessingWaitMs);
+    m_replayTimer.start(milliseconds);
+    m_replayTimerStarted = CClock::CurrentDateTime();
+}
+
+qint64 CRecordingManager::ReplayTimerRemaining() const
+{
+    if (!m_replayTimer.isActive()) {
+        return -1;
+    }
+    const qint64 interval = m_replayTimer.interval();
+    const qint64 elapsed = m_replayTimerStarted.msecsTo(CClock::CurrentDateTime());
+    return qBound<qint64>(0, interval - elapsed, interval);
 }
 
 void CRecordingManager::OnBlockProcessed()
 {
     if (m_isPlayingBack && !m_isProcessingBlock && m_retryCounter > 0 && m_replayTimer.isActive()) {
         m_retryCounter = 0;
-        if (m_replayTimer.remainingTime() > 10) {
+        if (ReplayTimerRemaining() > 10) {
             m_replayTimer.stop();
             PlayNextStep();
         }
@@ -313,12 +333,24 @@ void CRecordingManager::OnBlockProcessed()
 
 void CRecordingManager::playCurrentBlock(int currentBlock)
 {
-    if (currentBlock < 1 || currentBlock > m_numBlocks) {
+    const int n = Dataset()->BlockCount();
+    if (currentBlock < 1 || n < 1) {
         return;
     }
-    m_replayIndex = currentBlock - 1;
-    m_nextReplayIndex = currentBlock - 1;
-    PlayNextStep();
+    // Shown directly: the replay range (0 after a clear or a live recording) does not limit
+    // which block the user may look at.
+    ShowBlock(qMin(currentBlock, n) - 1);
+}
+
+void CRecordingManager::ShowBlock(int index)
+{
+    if (!BlockAt(index)) {
+        return;
+    }
+    m_replayIndex = index;
+    m_nextReplayIndex = index + 1;
+    emit ReplayIndexChanged(m_replayIndex);
+    EmitReplayBlock(m_replayIndex);
 }
 
 // ---- Save and load ---------------------------------------------------------------------------
@@ -383,6 +415,7 @@ bool CRecordingManager::Load(QString path)
         return false;
     }
     SetHasUnsavedData(false);
+    CancelEndOfReplay();
     Dataset()->Clear();
     Dataset()->SetFilePath(FileNameOf(path));
     const bool ok = ReadRecord(&file);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
@@ -101,7 +102,8 @@ public:
     QString GetBodyComment() const { return m_bodyComment; }
     void SetBodyComment(const QString& value);
 
-    /// Shows block `currentBlock` (1-based) of the dataset; out of range does nothing.
+    /// Shows block `currentBlock` (1-based) of the dataset, whatever the replay range: a
+    /// number past the last block shows the last block; below 1 or without blocks, nothing.
     Q_INVOKABLE void playCurrentBlock(int currentBlock);
 
     /// The remaining time a pause kept for the next step (ms; 0 when none, -1 when the timer
@@ -109,6 +111,8 @@ public:
     qint64 GetSavedRemainingTime() const { return m_savedRemainingTime; }
     /// The replay timer, for those who must see when the next step comes.
     const QTimer& GetReplayTimer() const { return m_replayTimer; }
+    /// ms until the replay timer's next timeout, measured on CClock; -1 when it is not running.
+    qint64 ReplayTimerRemaining() const;
 
 signals:
     void ReplayIndexChanged(int value);
@@ -203,11 +207,19 @@ protected:
     static qint64 BlockSpan(const CMeasureBlock* block);
 
     void SetIsProcessingBlockQuietly(bool value) { m_isProcessingBlock = value; }
+    /// Drops an end of replay that is still waiting: a cleared dataset, a new recording or a
+    /// load must never be stopped by the end of an earlier replay.
+    virtual void CancelEndOfReplay() = 0;
     CSettings* Settings() const { return m_settings; }
 
 private:
     void AfterBlockAdded();
     void OnReplayTimerTimeout();
+    /// Starts the replay timer single-shot for `milliseconds` and notes when, for the remaining
+    /// time a pause keeps.
+    void StartReplayTimer(int milliseconds);
+    /// Makes `index` the block shown last and sends it to the page.
+    void ShowBlock(int index);
 
     CXMLResultsSerializer m_xmlSerializer;
     CCSVResultsSerializer m_csvSerializer;
@@ -234,6 +246,7 @@ private:
     QString m_bodyComment;
 
     QTimer m_replayTimer;
+    QDateTime m_replayTimerStarted;
     qint64 m_savedRemainingTime = 0;
     int m_retryCounter = 0;
     CSettings* m_settings = nullptr;

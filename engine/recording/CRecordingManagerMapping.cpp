@@ -10,7 +10,12 @@ CRecordingManagerMapping::CRecordingManagerMapping(CSettings* settings, QObject*
     m_endOfReplayTimer.setObjectName(QStringLiteral("endOfReplayTimer"));
     m_endOfReplayTimer.setSingleShot(true);
     m_endOfReplayTimer.setInterval(kEndOfReplayMs);
-    connect(&m_endOfReplayTimer, &QTimer::timeout, this, &CRecordingManager::StopReplay);
+    connect(&m_endOfReplayTimer, &QTimer::timeout, this, [this] {
+        if (m_endPending && GetIsPlayingBack()) {
+            m_endPending = false;
+            StopReplay();
+        }
+    });
     connect(&m_dataSet, &CDataset::ClearedChanged, this, &CRecordingManagerMapping::OnDataSetCleared);
     connect(this, &CRecordingManager::BodyCommentChanged, this, &CRecordingManagerMapping::OnBodyCommentChanged);
 }
@@ -33,15 +38,22 @@ void CRecordingManagerMapping::EmitReplayBlock(int index)
 void CRecordingManagerMapping::StartReplay()
 {
     if (!GetIsPlayingBack()) {
-        m_endOfReplayTimer.stop();
+        CancelEndOfReplay();
     }
     CRecordingManager::StartReplay();
+}
+
+void CRecordingManagerMapping::CancelEndOfReplay()
+{
+    m_endPending = false;
+    m_endOfReplayTimer.stop();
 }
 
 void CRecordingManagerMapping::PlayNextStep()
 {
     const StepResult step = PlayStep();
     if (step.ended && GetIsPlayingBack()) {
+        m_endPending = true;
         m_endOfReplayTimer.start();
     }
     FinishStep(step);

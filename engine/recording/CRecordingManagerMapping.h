@@ -23,6 +23,8 @@ public:
     ~CRecordingManagerMapping() override;
 
     CDataSetMapping* GetDataSet() { return &m_dataSet; }
+    /// The single-shot that ends a replay after its last block.
+    const QTimer& GetEndOfReplayTimer() const { return m_endOfReplayTimer; }
 
 signals:
     void ReplayMeasureBlock(QSharedPointer<CMeasureBlockMapping> pMeasureBlock);
@@ -35,6 +37,7 @@ public slots:
     void OnBodyCommentChanged();
 
 protected:
+    void CancelEndOfReplay() override;
     CDataset* Dataset() override { return &m_dataSet; }
     const CMeasureBlock* BlockAt(int index) const override;
     void EmitReplayBlock(int index) override;
@@ -46,4 +49,5 @@ private:
     CDataSetMapping m_dataSet;
     // One restartable single-shot, so that the end of an earlier replay cannot stop a new one.
     QTimer m_endOfReplayTimer;
+    bool m_endPending = false;  // the end-of-replay single-shot belongs to the current replay
 };

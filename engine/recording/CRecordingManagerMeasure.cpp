@@ -68,6 +68,9 @@ void CRecordingManagerMeasure::PlayNextStep()
 
 void CRecordingManagerMeasure::l_OnStopReplayTimerTimeout()
 {
+    if (!m_endPending) {
+        return;  // the replay it belonged to is gone
+    }
     if (GetIsProcessingBlock() && m_stopReplayWaitCounter < kMaxProcessingWaits) {
         ++m_stopReplayWaitCounter;
         // Keep waiting for the page as long as this replay is still at its end.
@@ -91,17 +94,21 @@ void CRecordingManagerMeasure::OnIsHoldingChanged(bool isHolding)
 void CRecordingManagerMeasure::StartReplay()
 {
     if (!GetIsPlayingBack()) {
-        m_endPending = false;
-        m_stopReplayTimer.stop();
+        CancelEndOfReplay();
     }
     CRecordingManager::StartReplay();
 }
 
 void CRecordingManagerMeasure::StopReplay()
 {
+    CancelEndOfReplay();
+    CRecordingManager::StopReplay();
+}
+
+void CRecordingManagerMeasure::CancelEndOfReplay()
+{
     m_endPending = false;
     m_stopReplayTimer.stop();
-    CRecordingManager::StopReplay();
 }
 
 void CRecordingManagerMeasure::AddMeasureBlock(QSharedPointer<CMeasureBlock> block) { AddBlock(m_dataSet, block); }
@@ -111,7 +118,6 @@ void CRecordingManagerMeasure::OnDataSetCleared()
     SetIsDataSetEmpty(true);
     SetNumBlocks(0);
     ResetReplayState();
-    m_endPending = false;
 }
 
 void CRecordingManagerMeasure::OnBodyCommentChanged() { m_dataSet.SetComment(GetBodyComment()); }

@@ -44,6 +44,7 @@ public slots:
     void l_OnStopReplayTimerTimeout();
 
 protected:
+    void CancelEndOfReplay() override;
     CDataset* Dataset() override { return &m_dataSet; }
     const CMeasureBlock* BlockAt(int index) const override;
     void EmitReplayBlock(int index) override;

@@ -78,6 +78,29 @@ private slots:
         QCOMPARE(dataset.GetResultsCount(), count);
     }
 
+    // QML and the chart models reach the blocks through the constant property.
+    void blocksArePublishedAsProperty()
+    {
+        CSettings settings(QCoreApplication::applicationDirPath());
+        CDataSetMeasurement measurement(&settings);
+        CDataSetMapping mapping(&settings);
+        measurement.AddMeasureBlock(MakeBlock(Noon(), 2));
+        mapping.AddMeasureBlock(MakeBlock<CMeasureBlockMapping>(Noon(), 2));
+        for (QObject* dataset : {static_cast<QObject*>(&measurement), static_cast<QObject*>(&mapping)}) {
+            const QMetaObject* meta = dataset->metaObject();
+            const QMetaProperty property = meta->property(meta->indexOfProperty("MeasureBlocks"));
+            QVERIFY(property.isValid());
+            QVERIFY(property.isConstant());
+            QVERIFY(!property.isWritable());
+        }
+        auto* blocks = measurement.property("MeasureBlocks").value<CDataSetMeasurement::BlockQueue*>();
+        QCOMPARE(blocks, &measurement.GetMeasureBlocks());
+        QCOMPARE(blocks->size(), std::size_t(1));
+        auto* mappingBlocks = mapping.property("MeasureBlocks").value<CDataSetMapping::BlockQueue*>();
+        QCOMPARE(mappingBlocks, &mapping.GetMeasureBlocks());
+        QCOMPARE(mappingBlocks->front(), mapping.GetMeasureBlocks().front());
+    }
+
     void clearSignalsEvenWhenEmpty()
     {
         CSettings settings(QCoreApplication::applicationDirPath());

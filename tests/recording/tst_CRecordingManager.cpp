@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QElapsedTimer>
+// The recording manager's state machine and replay. Nothing here waits for real time: the
+// tests fire the managers' timers themselves and move a fixed CClock where a remaining time
+// matters.
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <limits>
 
 #include "RecordingTestUtils.h"
+#include "app/shell/seams/CClock.h"
 #include "app/shell/settings/CSettings.h"
 #include "engine/recording/CRecordingManagerMapping.h"
 #include "engine/recording/CRecordingManagerMeasure.h"
@@ -15,22 +19,19 @@ using namespace RecordingTest;
 
 namespace {
 
-// Stands in for a page: receives replayed blocks and clears IsProcessingBlock at once, after a
-// while, or never.
+// Stands in for a page: receives replayed blocks and clears IsProcessingBlock at once, or
+// only when the test calls Done.
 class PageStub : public QObject
 {
 public:
     enum class Mode
     {
         ClearAtOnce,
-        HoldFor,
-        Never
+        Manual
     };
 
-    PageStub(CRecordingManagerMeasure& manager, Mode mode, int holdMs = 0)
-        : m_manager(manager), m_mode(mode), m_holdMs(holdMs)
+    PageStub(CRecordingManagerMeasure& manager, Mode mode) : m_manager(manager), m_mode(mode)
     {
-        m_clock.start();
         connect(&manager, &CRecordingManagerMeasure::ReplayMeasureBlock, this,
                 [this](const QSharedPointer<CMeasureBlock>& block) { OnBlock(block); });
     }
@@ -39,23 +40,18 @@ public:
     {
         received << block;
         indexes << m_manager.GetReplayIndex();
-        arrivals << m_clock.elapsed();
         if (m_mode == Mode::ClearAtOnce) {
             m_manager.SetIsProcessingBlock(false);
-        } else if (m_mode == Mode::HoldFor) {
-            QTimer::singleShot(m_holdMs, this, [this] { m_manager.SetIsProcessingBlock(false); });
         }
     }
+    void Done() { m_manager.SetIsProcessingBlock(false); }
 
     QList<QSharedPointer<CMeasureBlock>> received;
     QList<int> indexes;
-    QList<qint64> arrivals;
 
 private:
     CRecordingManagerMeasure& m_manager;
     Mode m_mode;
-    int m_holdMs;
-    QElapsedTimer m_clock;
 };
 
 // Runs a timer's timeout at once instead of waiting for it.
@@ -66,10 +62,38 @@ void Fire(const QTimer& timer)
     QVERIFY(QMetaObject::invokeMethod(t, "timeout"));
 }
 
+// Fires whichever replay timer is due until the replay is over; the number of timeouts it
+// took, or -1 when it did not end within `limit`.
+template <typename Manager>
+int RunToEnd(Manager& manager, const QTimer& endTimer, int limit = 100)
+{
+    for (int fired = 0; fired < limit; ++fired) {
+        if (!manager.GetIsPlayingBack()) {
+            return fired;
+        }
+        if (manager.GetReplayTimer().isActive()) {
+            Fire(manager.GetReplayTimer());
+        } else if (endTimer.isActive()) {
+            Fire(endTimer);
+        } else {
+            return -1;  // playing, and nothing left that could end it
+        }
+    }
+    return manager.GetIsPlayingBack() ? -1 : limit;
+}
+int RunToEnd(CRecordingManagerMeasure& manager) { return RunToEnd(manager, manager.GetStopReplayTimer()); }
+
 void Fill(CRecordingManagerMeasure& manager, const QList<int>& startSeconds, int samples = 3, int stepMs = 100)
 {
     for (int s : startSeconds) {
         manager.AddMeasureBlock(MakeBlock(Noon().addSecs(s), samples, stepMs));
+    }
+}
+
+void Fill(CRecordingManagerMapping& manager, int blocks)
+{
+    for (int i = 0; i < blocks; ++i) {
+        manager.AddMeasureBlock(MakeBlock<CMeasureBlockMapping>(Noon().addSecs(i), 2));
     }
 }
 
@@ -80,9 +104,17 @@ class tst_CRecordingManager : public QObject
     Q_OBJECT
 
     CSettings* m_settings = nullptr;
+    CFixedClock m_clock{Noon()};
+
+    void Advance(qint64 ms) { m_clock.Set(m_clock.Now().addMSecs(ms)); }
 
 private slots:
-    void initTestCase() { m_settings = new CSettings(QCoreApplication::applicationDirPath(), this); }
+    void initTestCase()
+    {
+        m_settings = new CSettings(QCoreApplication::applicationDirPath(), this);
+        CClock::SetInstance(&m_clock);
+    }
+    void cleanupTestCase() { CClock::SetInstance(nullptr); }
     void init() { m_settings->setSaveRecordingsAsCsv(false); }
 
     void stepDelaysFollowRecordedSpacing_data()
@@ -107,7 +139,8 @@ private slots:
         manager.StartReplay();
         const QTimer& timer = manager.GetReplayTimer();
         QCOMPARE(timer.interval(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(page.received.size(), 1, 1000);
+        Fire(timer);
+        QCOMPARE(page.received.size(), 1);
         QCOMPARE(timer.interval(), firstDelay);
         Fire(timer);
         QCOMPARE(page.received.size(), 2);
@@ -125,45 +158,82 @@ private slots:
         Fill(manager, {0, 0});
         manager.SetEndReplayIndex(1);
         manager.StartReplay();
-        QTRY_COMPARE_WITH_TIMEOUT(page.received.size(), 2, 1000);
-        QVERIFY(page.arrivals[1] - page.arrivals[0] < 50);
+        Fire(manager.GetReplayTimer());
+        QCOMPARE(page.received.size(), 1);
+        QVERIFY(manager.GetReplayTimer().isActive());
+        QCOMPARE(manager.GetReplayTimer().interval(), 0);
+        Fire(manager.GetReplayTimer());
+        QCOMPARE(page.indexes, (QList<int>{0, 1}));
     }
 
+    // A page still drawing holds the next step back in waits of 100 ms; once it is done, the
+    // step follows at once unless the wait is about to end anyway.
     void waitsForASlowPage()
     {
         CRecordingManagerMeasure manager(m_settings);
         manager.SetMinReplaySmallBlockDelayMillisecond(10);
-        PageStub page(manager, PageStub::Mode::HoldFor, 250);
+        PageStub page(manager, PageStub::Mode::Manual);
         Fill(manager, {0, 1, 2});
         manager.SetEndReplayIndex(2);
         manager.SetTimeWarp(100);  // 10 ms between blocks, far less than the page needs
         manager.StartReplay();
-        QTRY_VERIFY_WITH_TIMEOUT(!manager.GetIsPlayingBack(), 3000);
+        const QTimer& timer = manager.GetReplayTimer();
+        Fire(timer);
+        QCOMPARE(page.received.size(), 1);
+        QCOMPARE(timer.interval(), 10);
+        QVERIFY(manager.GetIsProcessingBlock());
+
+        Fire(timer);  // the page is still drawing: wait
+        QCOMPARE(page.received.size(), 1);
+        QCOMPARE(timer.interval(), CRecordingManager::kProcessingWaitMs);
+        Advance(50);
+        page.Done();  // 50 ms left in the wait: the next block goes at once
+        QCOMPARE(page.received.size(), 2);
+        QCOMPARE(timer.interval(), 10);
+
+        Fire(timer);
+        QCOMPARE(timer.interval(), CRecordingManager::kProcessingWaitMs);
+        Advance(95);
+        page.Done();  // 5 ms left: the wait's own end plays it
+        QCOMPARE(page.received.size(), 2);
+        QVERIFY(timer.isActive());
+        Fire(timer);
         QCOMPARE(page.indexes, (QList<int>{0, 1, 2}));
-        // Each block waits for the page, and follows as soon as it is done, not at the next
-        // 100 ms wait.
-        for (int i = 1; i < 3; ++i) {
-            const qint64 gap = page.arrivals[i] - page.arrivals[i - 1];
-            QVERIFY2(gap >= 245 && gap < 345, qPrintable(QString::number(gap)));
-        }
     }
 
+    // Ten waits of 100 ms before the next block, at most ten more before the end.
     void pageThatNeverClearsDelaysBoundedly()
     {
         CRecordingManagerMeasure manager(m_settings);
         manager.SetMinReplaySmallBlockDelayMillisecond(10);
-        PageStub page(manager, PageStub::Mode::Never);
+        PageStub page(manager, PageStub::Mode::Manual);
         Fill(manager, {0, 0}, 1);
         manager.SetEndReplayIndex(1);
-        QElapsedTimer clock;
-        clock.start();
         manager.StartReplay();
-        QTRY_VERIFY_WITH_TIMEOUT(!manager.GetIsPlayingBack(), 5000);
+        const QTimer& timer = manager.GetReplayTimer();
+        Fire(timer);
+        QCOMPARE(page.received.size(), 1);
+        Fire(timer);  // the step's own 0 ms delay: the page is still drawing
+        int waits = 1;
+        while (page.received.size() == 1 && waits < 50) {
+            QCOMPARE(timer.interval(), CRecordingManager::kProcessingWaitMs);
+            Fire(timer);
+            ++waits;
+        }
+        QCOMPARE(waits, 1 + CRecordingManager::kMaxProcessingWaits);
         QCOMPARE(page.indexes, (QList<int>{0, 1}));
-        // Ten waits of 100 ms before the second block, at most ten more before the end.
-        const qint64 gap = page.arrivals[1] - page.arrivals[0];
-        QVERIFY2(gap >= 950 && gap < 1300, qPrintable(QString::number(gap)));
-        QVERIFY(clock.elapsed() < 2600);
+
+        const QTimer& end = manager.GetStopReplayTimer();
+        QVERIFY(end.isActive());
+        QCOMPARE(end.interval(), 5 * 10);
+        int endWaits = 0;
+        while (manager.GetIsPlayingBack() && endWaits < 50) {
+            QVERIFY(end.isActive());
+            Fire(end);
+            ++endWaits;
+        }
+        QCOMPARE(endWaits, 1 + CRecordingManager::kMaxProcessingWaits);
+        QVERIFY(!manager.GetIsPlayingBack());
     }
 
     void pauseKeepsRemainingTime()
@@ -173,23 +243,23 @@ private slots:
         Fill(manager, {0, 1});
         manager.SetEndReplayIndex(1);
         manager.StartReplay();
-        QTRY_COMPARE_WITH_TIMEOUT(page.received.size(), 1, 1000);
+        Fire(manager.GetReplayTimer());
+        QCOMPARE(page.received.size(), 1);
         QCOMPARE(manager.GetReplayTimer().interval(), 1000);
-        QTest::qWait(300);
+        Advance(300);
         manager.PauseReplay();
         QVERIFY(manager.GetIsHolding());
         QVERIFY(manager.GetIsPlayingBack());
         QVERIFY(!manager.GetReplayTimer().isActive());
-        const qint64 saved = manager.GetSavedRemainingTime();
-        QVERIFY2(saved > 550 && saved <= 750, qPrintable(QString::number(saved)));
+        QCOMPARE(manager.GetSavedRemainingTime(), 700);
         manager.StartReplay();  // resume
-        QCOMPARE(manager.GetReplayTimer().interval(), int(saved));
+        QCOMPARE(manager.GetReplayTimer().interval(), 700);
         QCOMPARE(manager.GetSavedRemainingTime(), 0);
         QCOMPARE(page.received.size(), 1);
 
         // A cleared dataset (the operation's reset) forgets the pause.
         manager.PauseReplay();
-        QVERIFY(manager.GetSavedRemainingTime() > 0);
+        QCOMPARE(manager.GetSavedRemainingTime(), 700);
         manager.GetDataSet()->Clear();
         QCOMPARE(manager.GetSavedRemainingTime(), 0);
     }
@@ -205,14 +275,18 @@ private slots:
         for (int step = 1; step <= 2; ++step) {
             manager.StartReplay();
             QCOMPARE(manager.GetReplayBlockDelayMillisecond(), 1);
-            QTRY_COMPARE_WITH_TIMEOUT(page.received.size(), step, 1000);
-            QVERIFY(!manager.GetReplayTimer().isActive());
-            QVERIFY(manager.GetIsPlayingBack());  // no next step is armed
+            QCOMPARE(manager.GetReplayTimer().interval(), 1);
+            Fire(manager.GetReplayTimer());
+            QCOMPARE(page.received.size(), step);
+            QVERIFY(!manager.GetReplayTimer().isActive());  // no next step is armed
+            QVERIFY(manager.GetIsPlayingBack());
             manager.PauseReplay();
         }
         // The last block ends the replay once the page has drawn it.
         manager.StartReplay();
-        QTRY_VERIFY_WITH_TIMEOUT(!manager.GetIsPlayingBack(), 2000);
+        Fire(manager.GetReplayTimer());
+        QCOMPARE(manager.GetStopReplayTimer().interval(), 10);
+        QCOMPARE(RunToEnd(manager), 1);
         QCOMPARE(page.indexes, (QList<int>{0, 1, 2}));
     }
 
@@ -249,7 +323,7 @@ private slots:
         manager.SetStartReplayIndex(start);
         manager.SetEndReplayIndex(end);
         manager.StartReplay();
-        QTRY_VERIFY_WITH_TIMEOUT(!manager.GetIsPlayingBack(), 3000);
+        QVERIFY(RunToEnd(manager) > 0);
         // The page ends on the dataset's last block (StopReplay shows it once more when the
         // replay stopped before it).
         QCOMPARE(page.indexes, played);
@@ -265,7 +339,8 @@ private slots:
         manager.SetEndReplayIndex(1);
         manager.SetTimeWarp(0.0001);
         manager.StartReplay();
-        QTRY_COMPARE_WITH_TIMEOUT(page.received.size(), 1, 1000);
+        Fire(manager.GetReplayTimer());
+        QCOMPARE(page.received.size(), 1);
         QVERIFY(manager.GetReplayTimer().isActive());
         QCOMPARE(manager.GetReplayTimer().interval(), std::numeric_limits<int>::max());
         manager.StopReplay();
@@ -280,7 +355,8 @@ private slots:
         manager.SetEndReplayIndex(0);
         manager.SetTimeWarp(2);
         manager.StartReplay();
-        QTRY_COMPARE_WITH_TIMEOUT(page.received.size(), 1, 1000);
+        Fire(manager.GetReplayTimer());
+        QCOMPARE(page.received.size(), 1);
         const QTimer& end = manager.GetStopReplayTimer();
         QVERIFY(end.isActive());
         QCOMPARE(end.interval(), 100 + 5 * 100);  // span / warp + 5 x 100 ms
@@ -288,31 +364,167 @@ private slots:
         QVERIFY(!end.isActive());
         manager.StartReplay();
         QVERIFY(end.isActive());
+        QCOMPARE(end.interval(), 100 + 5 * 100);
         Fire(end);
         QVERIFY(!manager.GetIsPlayingBack());
         QVERIFY(manager.GetIsIdleWithData());
     }
 
-    void stopShowsLastBlockAndPlayCurrentBlock()
+    // A replay that has reached its end and waits to stop must not stop whatever comes next.
+    void endOfReplayCancelled_data()
+    {
+        QTest::addColumn<bool>("mapping");
+        QTest::addColumn<QString>("action");
+        for (bool mapping : {false, true}) {
+            const char* kind = mapping ? "mapping" : "measure";
+            for (const char* action : {"clear", "new recording", "load"}) {
+                QTest::addRow("%s, %s", kind, action) << mapping << QString::fromLatin1(action);
+            }
+        }
+    }
+    void endOfReplayCancelled()
+    {
+        QFETCH(bool, mapping);
+        QFETCH(QString, action);
+        CRecordingManagerMeasure measure(m_settings);
+        CRecordingManagerMapping map(m_settings);
+        CRecordingManager& manager = mapping ? static_cast<CRecordingManager&>(map) : measure;
+        const QTimer& end = mapping ? map.GetEndOfReplayTimer() : measure.GetStopReplayTimer();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("saved.qrd.xml"));
+        if (mapping) {
+            Fill(map, 2);
+        } else {
+            Fill(measure, {0, 1});
+        }
+        manager.Save(path);
+        manager.SetIsProcessingBlock(false);
+        manager.SetEndReplayIndex(0);
+        manager.StartReplay();
+        Fire(manager.GetReplayTimer());
+        QVERIFY(end.isActive());  // the end of the replay waits
+
+        if (action == QLatin1String("clear")) {
+            (mapping ? static_cast<CDataset*>(map.GetDataSet()) : measure.GetDataSet())->Clear();
+        } else if (action == QLatin1String("new recording")) {
+            manager.ResetRecord();
+            manager.SetIsHolding(false);  // resume: the page runs live
+            if (mapping) {
+                Fill(map, 1);
+            } else {
+                Fill(measure, {3});
+            }
+        } else {
+            QVERIFY(manager.Load(path));
+        }
+        QVERIFY(!end.isActive());
+        const bool holding = manager.GetIsHolding();
+        const bool recording = manager.GetIsRecording();
+        const bool idleWithData = manager.GetIsIdleWithData();
+        Fire(end);  // a timeout already queued changes nothing either
+        QCOMPARE(manager.GetIsHolding(), holding);
+        QCOMPARE(manager.GetIsRecording(), recording);
+        QCOMPARE(manager.GetIsIdleWithData(), idleWithData);
+    }
+
+    // A factor that would start a replay that never plays or never ends is refused.
+    void timeWarpMustBePositiveAndFinite_data()
+    {
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("0") << 0.0 << false;
+        QTest::newRow("-1") << -1.0 << false;
+        QTest::newRow("NaN") << qQNaN() << false;
+        QTest::newRow("inf") << qInf() << false;
+        QTest::newRow("1e-6") << 1e-6 << true;
+        QTest::newRow("1") << 1.0 << true;
+        QTest::newRow("1000") << 1000.0 << true;
+    }
+    void timeWarpMustBePositiveAndFinite()
+    {
+        QFETCH(double, factor);
+        QFETCH(bool, accepted);
+        CRecordingManagerMeasure manager(m_settings);
+        PageStub page(manager, PageStub::Mode::ClearAtOnce);
+        Fill(manager, {0, 2});
+        manager.SetTimeWarp(4.0);
+        QSignalSpy changed(&manager, &CRecordingManager::TimeWarpChanged);
+        if (!accepted) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Replay speed factor .* refused")));
+        }
+        manager.SetTimeWarp(factor);
+        QCOMPARE(manager.GetTimeWarp(), accepted ? factor : 4.0);
+        QCOMPARE(changed.count(), factor == 4.0 || !accepted ? 0 : 1);
+
+        // Whatever was written, a replay plays every block and ends.
+        manager.SetEndReplayIndex(1);
+        manager.StartReplay();
+        QVERIFY(RunToEnd(manager) > 0);
+        QCOMPARE(page.indexes, (QList<int>{0, 1}));
+        QVERIFY(manager.GetIsIdleWithData());
+    }
+
+    void stopShowsLastBlock()
     {
         CRecordingManagerMeasure manager(m_settings);
         PageStub page(manager, PageStub::Mode::ClearAtOnce);
         Fill(manager, {0, 10, 20, 30});
         manager.SetEndReplayIndex(3);
         manager.StartReplay();
-        QTRY_COMPARE_WITH_TIMEOUT(page.received.size(), 1, 1000);
+        Fire(manager.GetReplayTimer());
+        QCOMPARE(page.received.size(), 1);
         manager.StopReplay();
         QCOMPARE(page.indexes, (QList<int>{0, 3}));
         QCOMPARE(manager.GetReplayIndex(), 3);
         QVERIFY(!manager.GetReplayTimer().isActive());
+    }
 
-        manager.playCurrentBlock(0);
-        manager.playCurrentBlock(5);
-        QCOMPARE(page.received.size(), 2);
-        manager.playCurrentBlock(2);
-        manager.playCurrentBlock(4);
-        QCOMPARE(page.indexes, (QList<int>{0, 3, 1, 3}));
-        QCOMPARE(page.received.last(), manager.GetDataSet()->GetMeasureBlocks().back());
+    // The replay box's "Current block" shows that block whatever the replay range: after a
+    // live recording EndReplayIndex is still 0.
+    void playCurrentBlock_data()
+    {
+        QTest::addColumn<int>("currentBlock");
+        QTest::addColumn<int>("shown");  // -1: nothing
+        QTest::newRow("first") << 1 << 0;
+        QTest::newRow("inside, past the replay range") << 3 << 2;
+        QTest::newRow("at the last block") << 4 << 3;
+        QTest::newRow("past the last block") << 5 << 3;
+        QTest::newRow("far past the last block") << 100000 << 3;
+        QTest::newRow("zero") << 0 << -1;
+        QTest::newRow("negative") << -2 << -1;
+    }
+    void playCurrentBlock()
+    {
+        QFETCH(int, currentBlock);
+        QFETCH(int, shown);
+        CRecordingManagerMeasure manager(m_settings);
+        PageStub page(manager, PageStub::Mode::ClearAtOnce);
+        manager.ResetRecord();
+        Fill(manager, {0, 10, 20, 30});
+        manager.StopRecord();
+        QCOMPARE(manager.GetEndReplayIndex(), 0);
+        manager.SetReplayIndex(1);
+        QSignalSpy index(&manager, &CRecordingManager::ReplayIndexChanged);
+
+        manager.playCurrentBlock(currentBlock);
+        if (shown < 0) {
+            QVERIFY(page.received.isEmpty());
+            QCOMPARE(index.count(), 0);
+            QCOMPARE(manager.GetReplayIndex(), 1);
+            return;
+        }
+        QCOMPARE(page.indexes, QList<int>{shown});
+        QCOMPARE(page.received.first(), manager.GetDataSet()->GetMeasureBlocks()[std::size_t(shown)]);
+        QCOMPARE(manager.GetReplayIndex(), shown);
+        QCOMPARE(index.count(), 1);
+        QCOMPARE(index.first().first().toInt(), shown);
+        QVERIFY(!manager.GetIsPlayingBack());
+        QVERIFY(!manager.GetStopReplayTimer().isActive());
+
+        CRecordingManagerMeasure empty(m_settings);
+        QSignalSpy emptyIndex(&empty, &CRecordingManager::ReplayIndexChanged);
+        empty.playCurrentBlock(currentBlock);
+        QCOMPARE(emptyIndex.count(), 0);
     }
 
     void mappingReplayEndsAfterLastBlock()
@@ -324,15 +536,19 @@ private slots:
                     indexes << manager.GetReplayIndex();
                     manager.SetIsProcessingBlock(false);
                 });
-        for (int i = 0; i < 2; ++i) {
-            manager.AddMeasureBlock(MakeBlock<CMeasureBlockMapping>(Noon(), 2));
-        }
+        Fill(manager, 2);
         manager.SetEndReplayIndex(1);
         manager.SetIsProcessingBlock(false);
         manager.StartReplay();
-        QTRY_COMPARE_WITH_TIMEOUT(indexes.size(), 2, 1000);
+        Fire(manager.GetReplayTimer());
+        Fire(manager.GetReplayTimer());
+        QCOMPARE(indexes, (QList<int>{0, 1}));
         QVERIFY(manager.GetIsPlayingBack());
-        QTRY_VERIFY_WITH_TIMEOUT(!manager.GetIsPlayingBack(), 1000);
+        const QTimer& end = manager.GetEndOfReplayTimer();
+        QVERIFY(end.isActive());
+        QCOMPARE(end.interval(), CRecordingManagerMapping::kEndOfReplayMs);
+        Fire(end);
+        QVERIFY(!manager.GetIsPlayingBack());
         QVERIFY(manager.GetIsIdleWithData());
         QCOMPARE(indexes, (QList<int>{0, 1}));
     }
