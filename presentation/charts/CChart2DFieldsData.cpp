@@ -1,0 +1,664 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "presentation/charts/CChart2DFieldsData.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/operations/COperationParameters.h"
+#include "presentation/charts/ChartScaling.h"
+#include "types/core/CFieldIntensityResult.h"
+#include "types/parameters/CMeasurementParameters.h"
+
+namespace {
+
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+
+/// Equality that takes two NaNs as equal, so a NaN range does not look new at every tick.
+bool SameValue(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+}  // namespace
+
+CChart2DFieldsData::CChart2DFieldsData(COperationParameters* parameters, QObject* parent)
+    : CChart2D(parent), m_OperationParameters(parameters)
+{
+    ResizeRowStorage();
+    if (m_OperationParameters) {
+        CMeasurementParameters* measurement = m_OperationParameters->GetMeasurementParameters();
+        connect(measurement, &CMeasurementParameters::DisplayRateChanged, this,
+                &CChart2DFieldsData::OnMeasurementParametersRateChanged);
+        connect(measurement, &CMeasurementParameters::AcquisitionRateChanged, this,
+                &CChart2DFieldsData::OnMeasurementParametersRateChanged);
+    }
+    m_PlotTimer = new QTimer(this);
+    m_PlotTimer->setInterval(kPlotIntervalMs);
+    connect(m_PlotTimer, &QTimer::timeout, this, &CChart2DFieldsData::UpdatePlot);
+    m_PlotTimer->start();
+    QTimer::singleShot(0, this, &CChart2DFieldsData::OnMeasurementParametersRateChanged);
+}
+
+CChart2DFieldsData::~CChart2DFieldsData()
+{
+    m_PlotTimer->stop();
+    disconnect(m_PlotTimer, nullptr, this, nullptr);
+    if (m_OperationParameters) {
+        disconnect(m_OperationParameters->GetMeasurementParameters(), nullptr, this, nullptr);
+    }
+}
+
+int CChart2DFieldsData::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_DownsampledSignalLength;
+}
+
+int CChart2DFieldsData::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kSeriesCount + 1; }
+
+QVariant CChart2DFieldsData::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.column() >= kSeriesCount + 1 ||
+        index.row() >= m_DownsampledSignalLength || index.row() >= m_RowX.size()) {
+        return QVariant();
+    }
+    if (index.column() == 0) {
+        return m_RowX[index.row()];
+    }
+    return m_RowValues[index.column() - 1][index.row()];
+}
+
+void CChart2DFieldsData::SetMeasureResultCount(qulonglong value)
+{
+    if (value == m_MeasureResultCount) {
+        return;
+    }
+    m_MeasureResultCount = value;
+    emit MeasureResultCountChanged(m_MeasureResultCount);
+}
+
+void CChart2DFieldsData::SetMeasureResultMinX(double value)
+{
+    m_MeasureResultMinX = value;
+    emit MeasureResultMinXChanged(m_MeasureResultMinX);
+}
+
+void CChart2DFieldsData::SetMeasureResultMaxX(double value)
+{
+    m_MeasureResultMaxX = value;
+    emit MeasureResultMaxXChanged(m_MeasureResultMaxX);
+}
+
+void CChart2DFieldsData::SetMinDeltaAxisX(double value)
+{
+    m_MinDeltaAxisX = value;
+    emit MinDeltaAxisXChanged(m_MinDeltaAxisX);
+}
+
+void CChart2DFieldsData::SetXmaxDate(const QString& value)
+{
+    if (value == m_XmaxDate) {
+        return;
+    }
+    m_XmaxDate = value;
+    emit XmaxDateChanged(m_XmaxDate);
+}
+
+void CChart2DFieldsData::SetXminDate(const QString& value)
+{
+    if (value == m_XminDate) {
+        return;
+    }
+    m_XminDate = value;
+    emit XminDateChanged(m_XminDate);
+}
+
+void CChart2DFieldsData::SetXmaxTime(const QString& value)
+{
+    if (value == m_XmaxTime) {
+        return;
+    }
+    m_XmaxTime = value;
+    emit XmaxTimeChanged(m_XmaxTime);
+}
+
+void CChart2DFieldsData::SetXminTime(const QString& value)
+{
+    if (value == m_XminTime) {
+        return;
+    }
+    m_XminTime = value;
+    emit XminTimeChanged(m_XminTime);
+}
+
+void CChart2DFieldsData::SetNbPointsAxeX(int value)
+{
+    value = std::max(value, 2);
+    if (value == m_NbPointsAxeX) {
+        return;
+    }
+    const bool ownReset = !m_InReset;
+    if (ownReset) {
+        BeginRowsReset();
+    }
+    m_NbPointsAxeX = value;
+    ResizeRowStorage();
+    UpdateDownsampling();
+    if (ownReset) {
+        EndRowsReset();
+    }
+    emit NbPointsAxeXChanged(m_NbPointsAxeX);
+}
+
+void CChart2DFieldsData::SetDownsampledSignalLength(int value)
+{
+    m_DownsampledSignalLength = std::max(0, std::min(value, m_NbPointsAxeX));
+    emit DownsampledSignalLengthChanged(m_DownsampledSignalLength);
+}
+
+void CChart2DFieldsData::SetXTickCount(int value)
+{
+    if (value == m_XTickCount) {
+        return;
+    }
+    m_XTickCount = value;
+    emit XTickCountChanged(m_XTickCount);
+}
+
+void CChart2DFieldsData::SetYTickCount(int value)
+{
+    if (value == m_YTickCount) {
+        return;
+    }
+    m_YTickCount = value;
+    emit YTickCountChanged(m_YTickCount);
+}
+
+void CChart2DFieldsData::SetNumberValidPoints(int value)
+{
+    if (value == m_NumberValidPoints) {
+        return;
+    }
+    m_NumberValidPoints = value;
+    emit NumberValidPointsChanged(m_NumberValidPoints);
+}
+
+bool CChart2DFieldsData::IsComponentVisible(int index) const
+{
+    return index >= 0 && index < kSeriesCount && m_ComponentVisible[static_cast<std::size_t>(index)];
+}
+
+bool CChart2DFieldsData::IsPlotTimerActive() const { return m_PlotTimer->isActive(); }
+
+double CChart2DFieldsData::SampleX(int index) const
+{
+    return m_ResultTimes[static_cast<std::size_t>(index)] - m_TimeOrigin;
+}
+
+float CChart2DFieldsData::SeriesValue(const FieldValues& values, int column)
+{
+    switch (column) {
+        case 5:
+            return values[0] - values[5];
+        case 6:
+            return values[0] + values[5];
+        default:
+            return values[static_cast<std::size_t>(column)];
+    }
+}
+
+CChart2DFieldsData::FieldValues CChart2DFieldsData::FieldValuesOf(const CFieldIntensityResult& sample)
+{
+    return {{sample.GetB(), sample.GetBBprime(), sample.GetBx(), sample.GetBy(), sample.GetBz(), sample.GetdB()}};
+}
+
+int CChart2DFieldsData::FindLastIndexAtOrBelow(double x) const
+{
+    const int n = static_cast<int>(m_ResultTimes.size());
+    if (n < 2) {
+        return 0;
+    }
+    const double origin = m_TimeOrigin;
+    const auto it = std::upper_bound(m_ResultTimes.begin() + 1, m_ResultTimes.end(), x,
+                                     [origin](double value, double time) { return value < time - origin; });
+    const int index = static_cast<int>(it - m_ResultTimes.begin()) - 1;
+    return index >= 1 ? index : 0;
+}
+
+int CChart2DFieldsData::FindFirstIndexAtOrAbove(double x) const
+{
+    const int n = static_cast<int>(m_ResultTimes.size());
+    if (n == 0) {
+        return 0;
+    }
+    if (x >= SampleX(n - 1)) {
+        return n - 1;
+    }
+    const double origin = m_TimeOrigin;
+    const auto it = std::lower_bound(m_ResultTimes.begin(), m_ResultTimes.end(), x,
+                                     [origin](double time, double value) { return time - origin < value; });
+    return std::min(static_cast<int>(it - m_ResultTimes.begin()), n - 1);
+}
+
+double CChart2DFieldsData::NiceNumber(bool ceiling, double x) { return ChartScaling::NiceNumber(ceiling, x); }
+
+void CChart2DFieldsData::OnMeasurementParametersRateChanged() { resetAxisXDelta(false); }
+
+void CChart2DFieldsData::UpdatePlot()
+{
+    if (!m_RowsStale && SameValue(m_LastXmin, GetXmin()) && SameValue(m_LastXmax, GetXmax()) && !m_HasNewData) {
+        return;
+    }
+    BeginRowsReset();
+    if (m_HasNewData) {
+        ScrollAxisX(m_MeasureResultCount);
+    }
+    UpdateDownsampling();
+    EndRowsReset();
+    m_HasNewData = false;
+    m_RowsStale = false;
+    m_LastXmin = GetXmin();
+    m_LastXmax = GetXmax();
+    if (m_PendingSliderY) {
+        m_PendingSliderY = false;
+        emit refreshLimitSliderY();
+    }
+}
+
+void CChart2DFieldsData::ScrollAxisX(unsigned long long count)
+{
+    if (m_DisplayedValues.size() < 2) {
+        SetXmin(0.0);
+        SetXmax(1.0);
+        return;
+    }
+    const double windowStart = GetXmax() - kWindowSeconds;
+    if (m_ResultTimes.empty()) {
+        return;
+    }
+    SetXmin(windowStart <= 0.0 ? m_MeasureResultMinX : windowStart);
+    const std::size_t last = count == 0 ? 0 : std::min<std::size_t>(count - 1, m_ResultTimes.size() - 1);
+    const double end = SampleX(static_cast<int>(last)) + m_MinDeltaAxisX;
+    SetXmax(end > 0.5 && m_MeasureResultMaxX > 0.5 ? m_MeasureResultMaxX : end);
+    UpdateAxisXLabels();
+}
+
+void CChart2DFieldsData::resetAxisXDelta(bool resetFullAxis)
+{
+    if (!m_ResultTimes.empty()) {
+        if (resetFullAxis) {
+            SetXmin(m_MeasureResultMinX);
+            const double end = SampleX(static_cast<int>(m_ResultTimes.size()) - 1) + m_MinDeltaAxisX;
+            SetXmax(end > 0.5 && m_MeasureResultMaxX > 0.5 ? m_MeasureResultMaxX : end);
+        } else {
+            const double start = GetXmax() - kWindowSeconds;
+            SetXmin(start <= 0.0 ? m_MeasureResultMinX : start);
+        }
+    }
+    emit refreshLimitSliderX();
+}
+
+void CChart2DFieldsData::resetAxisYDelta()
+{
+    SetYminMaxReseted(true);
+    if (m_InReset) {
+        UpdateDownsampling();
+        emit refreshLimitSliderY();
+    } else {
+        m_RowsStale = true;
+        m_PendingSliderY = true;
+    }
+}
+
+void CChart2DFieldsData::refreshLegendData(double axeXMin, double axeXMax)
+{
+    if (!std::isfinite(axeXMin) || !std::isfinite(axeXMax)) {
+        return;
+    }
+    if (m_DisplayedValues.size() < 2) {
+        SetXmin(0.0);
+        SetXmax(1.0);
+        return;
+    }
+    SetXmax(std::min(axeXMax, m_MeasureResultMaxX));
+    SetXmin(std::max(axeXMin, m_MeasureResultMinX));
+    UpdateAxisXLabels();
+}
+
+void CChart2DFieldsData::refreshYmin(double sliderValue)
+{
+    if (m_MeasureResultCount != 0 && std::isfinite(sliderValue)) {
+        SetYmin(std::max(GetYminAllSignal(), sliderValue));
+    }
+}
+
+void CChart2DFieldsData::refreshYmax(double sliderValue)
+{
+    if (m_MeasureResultCount != 0 && std::isfinite(sliderValue)) {
+        SetYmax(std::min(GetYmaxAllSignal(), sliderValue));
+    }
+}
+
+void CChart2DFieldsData::refreshYminYmax(double yMin, double yMax)
+{
+    if (yMin == kYminUnset || yMin == kYmaxUnset || yMax == kYminUnset || yMax == kYmaxUnset) {
+        return;
+    }
+    bool valid = false;
+    const ChartScaling::NiceRange range = ChartScaling::NiceRangeFor(yMin, yMax, &valid);
+    if (!valid) {
+        return;
+    }
+    SetYTickCount(range.ticks);
+    SetYmin(range.min);
+    SetYmax(range.max);
+}
+
+void CChart2DFieldsData::UpdateAxisXLabels()
+{
+    const int hi = FindFirstIndexAtOrAbove(GetXmax());
+    const int lo = FindLastIndexAtOrBelow(GetXmin());
+    if (lo >= hi || hi >= static_cast<int>(m_ReceivedResults.size())) {
+        return;
+    }
+    const auto& first = m_ReceivedResults[static_cast<std::size_t>(lo)];
+    const auto& last = m_ReceivedResults[static_cast<std::size_t>(hi)];
+    if (first.isNull() || last.isNull()) {
+        return;
+    }
+    SetAxisLabelsFrom(first->GetTimestamp(), last->GetTimestamp());
+}
+
+void CChart2DFieldsData::SetAxisLabelsFrom(const QDateTime& first, const QDateTime& last)
+{
+    const QString timeFormat = first.msecsTo(last) < 1000 ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss");
+    const QString dateFormat = QStringLiteral("yyyy.MM.dd");
+    SetXminDate(first.toString(dateFormat));
+    SetXminTime(first.toString(timeFormat));
+    SetXmaxDate(last.toString(dateFormat));
+    SetXmaxTime(last.toString(timeFormat));
+}
+
+void CChart2DFieldsData::setComponantVisibility(int index, bool visible, bool updateDownsample)
+{
+    if (index < 0 || index >= kSeriesCount) {
+        return;
+    }
+    m_ComponentVisible[static_cast<std::size_t>(index)] = visible;
+    if (updateDownsample) {
+        m_RowsStale = true;
+    }
+}
+
+void CChart2DFieldsData::RecomputeFullFilter()
+{
+    BeginRowsReset();
+    m_DisplayedValues.clear();
+    ResetFilterState();
+    AppendNewResults();
+    UpdateDownsampling();
+    EndRowsReset();
+}
+
+void CChart2DFieldsData::ClearChartData()
+{
+    StopPlotTimer();
+    SetVisible(false);
+    BeginRowsReset();
+    m_NumberValidPoints = 0;
+    m_ReceivedResults.clear();
+    m_ResultTimes.clear();
+    m_DisplayedValues.clear();
+    m_TimeOrigin = 0.0;
+    m_HasNewData = false;
+    SetDownsampledSignalLength(0);
+    ResetFilterState();
+    AppendNewResults();
+    SetMeasureResultMinX(0.0);
+    SetMeasureResultMaxX(1.0);
+    SetMeasureResultCount(0);
+    SetMinDeltaAxisX(kDefaultMinDeltaAxisX);
+    SetXTickCount(10);
+    SetXminDate(QString());
+    SetXmaxDate(QString());
+    SetXminTime(QString());
+    SetXmaxTime(QString());
+    SetYmin(kStartYmin);
+    SetYmax(kStartYmax);
+    SetYminAllSignal(kYminUnset);
+    SetYmaxAllSignal(kYmaxUnset);
+    SetFirstDataInit(false);
+    SetYminMaxReseted(true);
+    SetXmin(0.0);
+    SetXmax(1.0);
+    m_LastXmin = 0.0;
+    m_LastXmax = 0.0;
+    resetAxisXDelta(true);
+    resetAxisYDelta();
+    EndRowsReset();
+    m_RowsStale = false;
+    emit clearCharts();
+    SetVisible(true);
+    StartPlotTimer();
+}
+
+void CChart2DFieldsData::AppendNewResults() {}
+
+void CChart2DFieldsData::ResetFilterState() {}
+
+void CChart2DFieldsData::AppendReceived(const QSharedPointer<CFieldIntensityResult>& sample)
+{
+    double time = TimeOf(*sample);
+    if (!m_ResultTimes.empty() && !(time >= m_ResultTimes.back())) {
+        time = m_ResultTimes.back();
+    }
+    m_ReceivedResults.push_back(sample);
+    m_ResultTimes.push_back(time);
+}
+
+void CChart2DFieldsData::DropOldest(std::size_t count)
+{
+    count = std::min(count, m_ReceivedResults.size());
+    m_ReceivedResults.erase(m_ReceivedResults.begin(), m_ReceivedResults.begin() + static_cast<long>(count));
+    const std::size_t times = std::min(count, m_ResultTimes.size());
+    m_ResultTimes.erase(m_ResultTimes.begin(), m_ResultTimes.begin() + static_cast<long>(times));
+    const std::size_t displayed = std::min(count, m_DisplayedValues.size());
+    m_DisplayedValues.erase(m_DisplayedValues.begin(), m_DisplayedValues.begin() + static_cast<long>(displayed));
+}
+
+double CChart2DFieldsData::TimeOf(const CFieldIntensityResult& sample)
+{
+    const QDateTime& stamp = sample.GetTimestamp();
+    if (!(stamp == m_LastStamp) || !m_LastStamp.isValid()) {
+        m_LastStamp = stamp;
+        // Whole seconds, rounded toward the past also before 1970.
+        const qint64 msecs = stamp.isValid() ? stamp.toMSecsSinceEpoch() : 0;
+        qint64 seconds = msecs / 1000;
+        if (msecs % 1000 < 0) {
+            --seconds;
+        }
+        m_LastStampSeconds = static_cast<double>(seconds);
+    }
+    return m_LastStampSeconds + static_cast<double>(sample.GetNanoseconds()) / 1e9;
+}
+
+void CChart2DFieldsData::StopPlotTimer() { m_PlotTimer->stop(); }
+
+void CChart2DFieldsData::StartPlotTimer() { m_PlotTimer->start(kPlotIntervalMs); }
+
+void CChart2DFieldsData::BeginRowsReset()
+{
+    if (!m_InReset) {
+        m_InReset = true;
+        beginResetModel();
+    }
+}
+
+void CChart2DFieldsData::EndRowsReset()
+{
+    if (m_InReset) {
+        m_InReset = false;
+        endResetModel();
+    }
+}
+
+void CChart2DFieldsData::ResizeRowStorage()
+{
+    for (QVector<float>& column : m_RowValues) {
+        column.resize(m_NbPointsAxeX);
+    }
+    m_RowX.resize(m_NbPointsAxeX);
+    if (m_DownsampledSignalLength > m_NbPointsAxeX) {
+        m_DownsampledSignalLength = m_NbPointsAxeX;
+    }
+}
+
+void CChart2DFieldsData::SetRow(int row, double x, const std::array<float, kSeriesCount>& values)
+{
+    m_RowX[row] = x;
+    for (int c = 0; c < kSeriesCount; ++c) {
+        m_RowValues[static_cast<std::size_t>(c)][row] = values[static_cast<std::size_t>(c)];
+    }
+}
+
+void CChart2DFieldsData::UpdateDownsampling()
+{
+    const int n = static_cast<int>(std::min(m_DisplayedValues.size(), m_ResultTimes.size()));
+    std::array<float, kSeriesCount> localMin;
+    std::array<float, kSeriesCount> localMax;
+    localMin.fill(kFloatMax);
+    localMax.fill(-kFloatMax);
+    const auto take = [&](const FieldValues& values, std::array<float, kSeriesCount>& row) {
+        for (int c = 0; c < kSeriesCount; ++c) {
+            const float v = SeriesValue(values, c);
+            row[static_cast<std::size_t>(c)] = v;
+            if (std::isfinite(v)) {
+                localMin[static_cast<std::size_t>(c)] = std::min(localMin[static_cast<std::size_t>(c)], v);
+                localMax[static_cast<std::size_t>(c)] = std::max(localMax[static_cast<std::size_t>(c)], v);
+            }
+        }
+    };
+
+    std::array<float, kSeriesCount> row{};
+    if (n == 0) {
+        SetDownsampledSignalLength(0);
+        return;  // no row: the Y range stays as it is
+    }
+    if (n == 1) {
+        take(m_DisplayedValues.front(), row);
+        SetRow(0, 0.0, row);
+        SetRow(1, 0.1, row);
+        SetDownsampledSignalLength(2);
+        SetYminMaxReseted(true);
+        SetFirstDataInit(true);
+    } else {
+        const int hi = FindFirstIndexAtOrAbove(GetXmax());
+        const int lo = FindLastIndexAtOrBelow(GetXmin());
+        const int span = hi - lo;
+        if (span < 0 || lo >= n) {
+            m_DownsamplingStep = 1.0;
+            SetDownsampledSignalLength(0);
+            return;
+        }
+        const int rows = span >= m_NbPointsAxeX ? m_NbPointsAxeX : span + 1;
+        // The buckets spread the whole range over every row, so the last row ends on the
+        // newest sample of the range.
+        m_DownsamplingStep = rows > 1 ? static_cast<double>(span) / (rows - 1) : 1.0;
+
+        take(m_DisplayedValues[static_cast<std::size_t>(lo)], row);
+        SetRow(0, SampleX(lo), row);
+        std::array<float, kSeriesCount> previous = row;
+        int previousEnd = lo;
+        auto it = m_DisplayedValues.begin() + lo;
+        for (int r = 1; r < rows; ++r) {
+            int end = lo + static_cast<int>(std::llround(r * m_DownsamplingStep));
+            end = std::max(previousEnd + 1, std::min(end, hi));
+            // Every sample of the bucket (previousEnd, end] is examined; the one farthest from
+            // the previous row wins, the earliest on ties.
+            std::array<float, kSeriesCount> best{};
+            std::array<float, kSeriesCount> bestDelta{};
+            bool first = true;
+            for (int i = previousEnd + 1; i <= end; ++i) {
+                ++it;
+                std::array<float, kSeriesCount> values;
+                take(*it, values);
+                if (first) {
+                    best = values;
+                    first = false;
+                }
+                for (std::size_t c = 0; c < kSeriesCount; ++c) {
+                    const float delta = previous[c] - values[c];
+                    if (std::fabs(bestDelta[c]) < std::fabs(delta)) {
+                        bestDelta[c] = delta;
+                        best[c] = values[c];
+                    }
+                }
+            }
+            SetRow(r, SampleX(end), best);
+            previous = best;
+            previousEnd = end;
+        }
+        SetDownsampledSignalLength(rows);
+        SetFirstDataInit(true);
+    }
+
+    float runningMin = kFloatMax;
+    float runningMax = -kFloatMax;
+    for (std::size_t c = 0; c < kSeriesCount; ++c) {
+        if (!m_ComponentVisible[c]) {
+            continue;
+        }
+        if (localMin[c] <= localMax[c]) {
+            UpdateRunningMin(runningMin, localMin[c]);
+            UpdateRunningMax(runningMax, localMax[c]);
+        }
+    }
+    ApplyYRange(runningMin, runningMax);
+}
+
+void CChart2DFieldsData::ApplyYRange(float runningMin, float runningMax)
+{
+    if (runningMin == kFloatMax || runningMax == -kFloatMax) {
+        SetYmin(kStartYmin);
+        SetYmax(kStartYmax);
+        SetYTickCount(ChartScaling::kMaxTicks);
+        SetYminMaxReseted(true);
+        return;
+    }
+    const auto widen = [this] {
+        if (GetYmaxAllSignal() < GetYmax() || IsYmaxAllSignalUnset()) {
+            SetYmaxAllSignal(GetYmax());
+        }
+        if (GetYmin() < GetYminAllSignal() || IsYminAllSignalUnset()) {
+            SetYminAllSignal(GetYmin());
+        }
+    };
+    if (GetAutoScaling()) {
+        refreshYminYmax(runningMin, runningMax);
+        widen();
+        SetYminMaxReseted(true);
+    } else if (GetYminMaxReseted()) {
+        refreshYminYmax(runningMin, runningMax);
+        widen();
+        SetYmin(GetYminAllSignal());
+        SetYmax(GetYmaxAllSignal());
+        if (m_DownsampledSignalLength > 1) {
+            SetYminMaxReseted(false);
+        }
+    }
+}
+
+bool CChart2DFieldsData::WindowEndAt(double time, double& end) const
+{
+    if (m_ResultTimes.empty() || !(time >= m_ResultTimes.front())) {
+        return false;
+    }
+    const auto it = std::upper_bound(m_ResultTimes.begin(), m_ResultTimes.end(), time);
+    const int index = static_cast<int>(it - m_ResultTimes.begin()) - 1;
+    if (index < 0) {
+        return false;
+    }
+    end = SampleX(index) + m_MinDeltaAxisX;
+    if (end > 0.5) {
+        end = std::ceil(2.0 * end) / 2.0;
+    }
+    return true;
+}

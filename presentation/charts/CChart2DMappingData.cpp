@@ -1,0 +1,592 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "presentation/charts/CChart2DMappingData.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "engine/numeric/Numeric.h"
+#include "engine/operations/COperationMapping.h"
+#include "presentation/charts/CSampleFilter.h"
+#include "types/core/CMeasureBlockMapping.h"
+#include "types/parameters/CMeasurementParameters.h"
+
+namespace {
+
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+constexpr double kPositionMinDelta = 0.000001;
+
+/// Rounds toward zero the product a * b / c of non-negative integers without overflow.
+long long MulDiv(long long a, long long b, long long c) { return c == 0 ? 0 : (a * b) / c; }
+
+}  // namespace
+
+CChart2DMappingData::CChart2DMappingData(COperationMapping* operation, QObject* parent)
+    : CChart2DFieldsData(operation ? operation->GetOperationParameters() : nullptr, parent),
+      m_AveragingModeNames({tr("Off"), tr("Exponential"), tr("Moving")}),
+      m_OwnerOperation(operation)
+{
+    connect(this, &CChart2DMappingData::AveragingModeChanged, this, &CChart2DMappingData::RecomputeFullFilter);
+    connect(this, &CChart2DMappingData::AveragingModeIndexChanged, this,
+            &CChart2DMappingData::onAveragingModeIndexChange);
+    connect(this, &CChart2DMappingData::AveragingCountChanged, this, &CChart2DMappingData::RecomputeFullFilter);
+    connect(this, &CChart2DMappingData::AveragingCountChanged, this, &CChart2DMappingData::onAveragingCountIndexChange);
+    if (CSettings* settings = Settings()) {
+        SetAveragingCount(settings->AveragingCount());
+        SetAveragingModeIndex(settings->AveragingMode());
+        m_HorizontalAxisType = settings->Mapping2DPlotHorizontalAxisType();
+    }
+    SetMeasureResultMinX(0.0);
+    SetMeasureResultMaxX(1.0);
+    SetMinDeltaAxisX(IsTimeAxis() ? kDefaultMinDeltaAxisX : kPositionMinDelta);
+}
+
+CChart2DMappingData::~CChart2DMappingData() = default;
+
+CSettings* CChart2DMappingData::Settings() const
+{
+    if (!m_OwnerOperation) {
+        return nullptr;
+    }
+    return m_OwnerOperation->GetRecordingManager()->GetDataSet()->GetSettings();
+}
+
+void CChart2DMappingData::SetAveragingCount(uint value)
+{
+    if (value == m_AveragingCount) {
+        return;
+    }
+    m_AveragingCount = value;
+    emit AveragingCountChanged(m_AveragingCount);
+}
+
+void CChart2DMappingData::SetAveragingMode(AveragingModes value)
+{
+    if (value == m_AveragingMode) {
+        return;
+    }
+    m_AveragingMode = value;
+    emit AveragingModeChanged(m_AveragingMode);
+}
+
+void CChart2DMappingData::SetAveragingModeIndex(int value)
+{
+    if (value == m_AveragingModeIndex) {
+        return;
+    }
+    m_AveragingModeIndex = value;
+    emit AveragingModeIndexChanged(m_AveragingModeIndex);
+}
+
+void CChart2DMappingData::SetAveragingModeNames(const QStringList& value)
+{
+    if (value == m_AveragingModeNames) {
+        return;
+    }
+    m_AveragingModeNames = value;
+    emit AveragingModeNamesChanged(m_AveragingModeNames);
+}
+
+void CChart2DMappingData::onAveragingModeIndexChange()
+{
+    switch (m_AveragingModeIndex) {
+        case Exponential:
+            SetAveragingMode(Exponential);
+            break;
+        case Moving:
+            SetAveragingMode(Moving);
+            break;
+        default:
+            SetAveragingMode(Off);
+            SetAveragingModeIndex(0);
+            break;
+    }
+    if (CSettings* settings = Settings()) {
+        if (settings->AveragingMode() != m_AveragingModeIndex) {
+            settings->setAveragingMode(m_AveragingModeIndex);
+        }
+    }
+}
+
+void CChart2DMappingData::onAveragingCountIndexChange()
+{
+    if (CSettings* settings = Settings()) {
+        if (settings->AveragingCount() != m_AveragingCount) {
+            settings->setAveragingCount(m_AveragingCount);
+        }
+    }
+}
+
+void CChart2DMappingData::saveAveragingParameter()
+{
+    if (CSettings* settings = Settings()) {
+        settings->WriteSettingsFile();
+    }
+}
+
+double CChart2DMappingData::KeyOf(const CMeasureBlockMapping& block) const
+{
+    switch (m_HorizontalAxisType) {
+        case CSettings::e_HorizAxisIsXPosition:
+            return block.GetPosition().GetX();
+        case CSettings::e_HorizAxisIsYPosition:
+            return block.GetPosition().GetY();
+        case CSettings::e_HorizAxisIsZPosition:
+            return block.GetPosition().GetZ();
+        case CSettings::e_HorizAxisIsTime:
+            break;
+    }
+    return 0.0;  // the time axis keys by the first sample's time, see BuildRecord
+}
+
+CChart2DMappingData::RecordPointer CChart2DMappingData::BuildRecord(const QSharedPointer<CMeasureBlockMapping>& block)
+{
+    const CMeasureBlock::Results& results = block->GetResults();
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(results.size()));
+    std::vector<FieldValues> samples;
+    samples.reserve(static_cast<std::size_t>(results.size()));
+    for (const QSharedPointer<CFieldIntensityResult>& sample : results) {
+        if (sample.isNull()) {
+            continue;
+        }
+        times.push_back(TimeOf(*sample));
+        samples.push_back(FieldValuesOf(*sample));
+    }
+    if (samples.empty()) {
+        return RecordPointer();
+    }
+    const double key = IsTimeAxis() ? times.front() : KeyOf(*block);
+    if (!std::isfinite(key)) {
+        return RecordPointer();  // a pose without a number cannot be placed on the axis
+    }
+    const std::size_t n = samples.size();
+    std::vector<float> values(static_cast<std::size_t>(CMappingBlockColumns::kColumnCount) * n);
+    for (int c = 0; c < CMappingBlockColumns::kColumnCount; ++c) {
+        float* column = values.data() + static_cast<std::size_t>(c) * n;
+        for (std::size_t k = 0; k < n; ++k) {
+            column[k] = SeriesValue(samples[k], c);
+        }
+        // A filter of length 0 (only possible through the settings file) leaves the samples
+        // as they are, as on the Meter chart.
+        CSampleFilter::FilterColumn(m_AveragingMode, m_AveragingCount, column, n, m_Scratch);
+    }
+    return RecordPointer::create(block, key, std::move(values), std::move(times));
+}
+
+void CChart2DMappingData::InsertRecord(const RecordPointer& record)
+{
+    const double key = record->GetKey();
+    // Before any record of the same key, so that the later block comes first.
+    const auto it = std::lower_bound(m_Records.begin(), m_Records.end(), key,
+                                     [](const RecordPointer& r, double k) { return r->GetKey() < k; });
+    m_Records.insert(it, record);
+}
+
+void CChart2DMappingData::RemoveRecord(const RecordPointer& record)
+{
+    if (record.isNull()) {
+        return;
+    }
+    const double key = record->GetKey();
+    auto it = std::lower_bound(m_Records.begin(), m_Records.end(), key,
+                               [](const RecordPointer& r, double k) { return r->GetKey() < k; });
+    for (; it != m_Records.end() && (*it)->GetKey() == key; ++it) {
+        if (*it == record) {
+            m_Records.erase(it);
+            return;
+        }
+    }
+}
+
+void CChart2DMappingData::UpdateOrigin()
+{
+    if (IsTimeAxis()) {
+        SetTimeOrigin(m_Records.empty() ? 0.0 : m_Records.front()->GetKey());
+    }
+}
+
+double CChart2DMappingData::NewestX() const
+{
+    if (m_Records.empty()) {
+        return 0.0;
+    }
+    const CMappingBlockColumns& last = *m_Records.back();
+    return RecordX(last, last.SampleCount() - 1);
+}
+
+void CChart2DMappingData::ProcessMeasureBlock(const QSharedPointer<CMeasureBlockMapping>& block)
+{
+    if (block.isNull() || block->GetResults().isEmpty()) {
+        return;
+    }
+    if (!block->GetRotAppliedOnMeasBlock()) {
+        std::array<float, 9> m{};
+        const COrientation& orientation = block->GetOrientation();
+        Numeric::RotationMatrixFromAngles(m, static_cast<float>(orientation.GetRoll()),
+                                          static_cast<float>(orientation.GetPitch()),
+                                          static_cast<float>(orientation.GetYaw()));
+        for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {
+            if (sample.isNull()) {
+                continue;
+            }
+            const float bx = sample->GetBx();
+            const float by = sample->GetBy();
+            const float bz = sample->GetBz();
+            sample->SetBx(m[0] * bx + m[3] * by + m[6] * bz);
+            sample->SetBy(m[1] * bx + m[4] * by + m[7] * bz);
+            sample->SetBz(m[2] * bx + m[5] * by + m[8] * bz);
+        }
+        block->SetRotAppliedOnMeasBlock(true);
+    }
+
+    const RecordPointer record = BuildRecord(block);
+    const int samples = record.isNull() ? 0 : record->SampleCount();
+    m_Blocks.push_back(block);
+    m_BlockRecords.push_back(record);
+    m_SampleCount += static_cast<unsigned long long>(samples);
+    if (!record.isNull()) {
+        InsertRecord(record);
+    }
+
+    // The oldest blocks go while the kept samples exceed the budget; the newest block stays.
+    const quint64 budget = m_OwnerOperation ? m_OwnerOperation->GetMaxMeasurementCount() : 0;
+    while (budget > 0 && m_SampleCount > budget && m_Blocks.size() > 1) {
+        const RecordPointer& oldest = m_BlockRecords.front();
+        if (!oldest.isNull()) {
+            m_SampleCount -= static_cast<unsigned long long>(oldest->SampleCount());
+            RemoveRecord(oldest);
+        }
+        m_Blocks.pop_front();
+        m_BlockRecords.pop_front();
+    }
+    UpdateOrigin();
+
+    if (!m_Records.empty()) {
+        if (IsTimeAxis()) {
+            SetMeasureResultMinX(0.0);
+            const double end = NewestX() + GetMinDeltaAxisX();
+            SetMeasureResultMaxX(end > 0.5 ? end + 0.5 : end);
+            if (m_OwnerOperation) {
+                const CMeasurementParameters* parameters =
+                    m_OwnerOperation->GetRecordingManager()->GetDataSet()->GetMeasurementParameters();
+                if (!parameters) {
+                    parameters = m_OwnerOperation->MeasurementParameters();
+                }
+                const double rate = parameters->GetAcquisitionRate();
+                if (rate > 0.0) {
+                    SetMinDeltaAxisX(1.0 / rate);
+                }
+            }
+        } else {
+            SetMeasureResultMaxX(m_Records.back()->GetKey() + m_PositionMargin);
+            SetMeasureResultMinX(m_Records.front()->GetKey() - m_PositionMargin);
+            SetMinDeltaAxisX(m_PositionMargin);
+        }
+    }
+    SetMeasureResultCount(m_SampleCount);
+    SetHasNewData(true);
+}
+
+void CChart2DMappingData::AppendNewResults()
+{
+    m_Records.clear();
+    for (RecordPointer& record : m_BlockRecords) {
+        record.reset();
+    }
+    m_SampleCount = 0;
+    for (std::size_t i = 0; i < m_Blocks.size(); ++i) {
+        m_BlockRecords[i] = BuildRecord(m_Blocks[i]);
+        if (!m_BlockRecords[i].isNull()) {
+            m_SampleCount += static_cast<unsigned long long>(m_BlockRecords[i]->SampleCount());
+        }
+    }
+    for (const RecordPointer& record : m_BlockRecords) {
+        if (!record.isNull()) {
+            InsertRecord(record);
+        }
+    }
+    UpdateOrigin();
+}
+
+void CChart2DMappingData::AddMeasureBlock(const QSharedPointer<CMeasureBlock>& block)
+{
+    const QSharedPointer<CMeasureBlockMapping> mapping = qSharedPointerDynamicCast<CMeasureBlockMapping>(block);
+    if (!mapping.isNull()) {
+        ProcessMeasureBlock(mapping);
+    }
+}
+
+void CChart2DMappingData::SetPositionWindow(double lastKey)
+{
+    const double firstKey = m_Records.front()->GetKey();
+    double span = lastKey - firstKey;
+    if (!(span > 0.0)) {
+        span = 1.0;
+    }
+    const double margin = NiceNumber(false, NiceNumber(true, span) * 0.5);
+    m_PositionMargin = margin;
+    SetXmin(firstKey - margin);
+    SetXmax(lastKey + margin);
+}
+
+void CChart2DMappingData::ScrollAxisX(unsigned long long /*count*/)
+{
+    if (m_Records.empty()) {
+        SetXmin(0.0);
+        SetXmax(1.0);
+        return;
+    }
+    const CMappingBlockColumns& newest = *m_Records.back();
+    if (newest.SampleCount() <= 0) {
+        return;
+    }
+    if (!IsTimeAxis()) {
+        SetPositionWindow(newest.GetKey());
+    } else {
+        const double end = RecordX(newest, newest.SampleCount() - 1) + GetMinDeltaAxisX();
+        const double start = GetXmax() - kWindowSeconds;
+        SetXmin(start <= 0.0 ? GetMeasureResultMinX() : start);
+        SetXmax(end > 0.5 && GetMeasureResultMaxX() > 0.5 ? GetMeasureResultMaxX() : end);
+    }
+    UpdateAxisXLabels();
+}
+
+void CChart2DMappingData::resetAxisXDelta(bool resetFullAxis)
+{
+    if (m_Records.empty()) {
+        return;
+    }
+    if (!IsTimeAxis()) {
+        SetPositionWindow(m_Records.back()->GetKey());
+    } else if (resetFullAxis) {
+        SetXmin(GetMeasureResultMinX());
+        const double end = NewestX() + GetMinDeltaAxisX();
+        SetXmax(end > 0.5 && GetMeasureResultMaxX() > 0.5 ? GetMeasureResultMaxX() : end);
+    } else {
+        const double start = std::max(0.0, GetXmax() - kWindowSeconds);
+        SetXmin(start <= 0.0 ? GetMeasureResultMinX() : start);
+    }
+    emit refreshLimitSliderX();
+}
+
+void CChart2DMappingData::refreshLegendData(double axeXMin, double axeXMax)
+{
+    if (!std::isfinite(axeXMin) || !std::isfinite(axeXMax)) {
+        return;
+    }
+    if (m_Records.empty()) {
+        SetXmin(0.0);
+        SetXmax(1.0);
+        return;
+    }
+    double lower = GetMeasureResultMinX();
+    double upper = GetMeasureResultMaxX();
+    if (!IsTimeAxis()) {
+        lower = m_Records.front()->GetKey() - m_PositionMargin;
+        upper = m_Records.back()->GetKey() + m_PositionMargin;
+    }
+    SetXmin(std::max(lower, axeXMin));
+    SetXmax(std::min(upper, axeXMax));
+    UpdateAxisXLabels();
+}
+
+int CChart2DMappingData::LastRecordAtOrBelow(double x) const
+{
+    const double origin = IsTimeAxis() ? GetTimeOrigin() : 0.0;
+    const auto it =
+        std::upper_bound(m_Records.begin(), m_Records.end(), x,
+                         [origin](double value, const RecordPointer& r) { return value < r->GetKey() - origin; });
+    return static_cast<int>(it - m_Records.begin()) - 1;
+}
+
+void CChart2DMappingData::VisibleRecords(int& first, int& last) const
+{
+    const int count = static_cast<int>(m_Records.size());
+    if (IsTimeAxis()) {
+        // The record holding Xmin starts at or before it; records starting after Xmax are out.
+        first = std::max(0, LastRecordAtOrBelow(GetXmin()));
+        last = LastRecordAtOrBelow(GetXmax()) + 1;
+    } else {
+        const double lower = GetXmin();
+        const auto it = std::lower_bound(m_Records.begin(), m_Records.end(), lower,
+                                         [](const RecordPointer& r, double k) { return r->GetKey() < k; });
+        first = static_cast<int>(it - m_Records.begin());
+        last = LastRecordAtOrBelow(GetXmax()) + 1;
+    }
+    first = std::min(first, count);
+    last = std::max(first, std::min(last, count));
+}
+
+void CChart2DMappingData::UpdateAxisXLabels()
+{
+    if (!IsTimeAxis()) {
+        const char* axis = m_HorizontalAxisType == CSettings::e_HorizAxisIsXPosition   ? "X"
+                           : m_HorizontalAxisType == CSettings::e_HorizAxisIsYPosition ? "Y"
+                                                                                       : "Z";
+        SetXminTime(QStringLiteral("Min %1 =").arg(QLatin1String(axis)));
+        SetXminDate(QString::number(GetXmin(), 'g', 6));
+        SetXmaxTime(QStringLiteral("Max %1 =").arg(QLatin1String(axis)));
+        SetXmaxDate(QString::number(GetXmax(), 'g', 6));
+        return;
+    }
+    if (m_Records.empty()) {
+        return;
+    }
+    // The kept sample at or below Xmin and the first at or above Xmax, in key order.
+    const int count = static_cast<int>(m_Records.size());
+    int loRecord = std::max(0, LastRecordAtOrBelow(GetXmin()));
+    const CMappingBlockColumns& low = *m_Records[static_cast<std::size_t>(loRecord)];
+    const double origin = GetTimeOrigin();
+    const double xmin = GetXmin() + origin;
+    int loSample =
+        static_cast<int>(std::upper_bound(low.Times().begin(), low.Times().end(), xmin) - low.Times().begin()) - 1;
+    loSample = std::max(0, loSample);
+
+    int hiRecord = std::max(0, LastRecordAtOrBelow(GetXmax()));
+    const double xmax = GetXmax() + origin;
+    const CMappingBlockColumns* high = m_Records[static_cast<std::size_t>(hiRecord)].data();
+    int hiSample =
+        static_cast<int>(std::lower_bound(high->Times().begin(), high->Times().end(), xmax) - high->Times().begin());
+    if (hiSample >= high->SampleCount()) {
+        if (hiRecord + 1 < count) {
+            ++hiRecord;
+            high = m_Records[static_cast<std::size_t>(hiRecord)].data();
+            hiSample = 0;
+        } else {
+            hiSample = high->SampleCount() - 1;
+        }
+    }
+    if (hiRecord < loRecord || (hiRecord == loRecord && hiSample <= loSample)) {
+        return;
+    }
+    const auto stampOf = [](const CMappingBlockColumns& record, int sample) -> QDateTime {
+        const CMeasureBlock::Results& results = record.GetBlock()->GetResults();
+        return sample < results.size() && !results[sample].isNull() ? results[sample]->GetTimestamp() : QDateTime();
+    };
+    SetAxisLabelsFrom(stampOf(low, loSample), stampOf(*high, hiSample));
+}
+
+void CChart2DMappingData::UpdateDownsampling()
+{
+    if (m_Records.empty() || m_Records.front()->SampleCount() <= 0) {
+        return;
+    }
+    int first = 0;
+    int last = 0;
+    VisibleRecords(first, last);
+    const long long blocks = last - first;
+    if (blocks <= 0) {
+        SetDownsampledSignalLength(0);
+        return;
+    }
+    const long long rowsMax = GetNbPointsAxeX();
+    const long long firstSamples = m_Records[static_cast<std::size_t>(first)]->SampleCount();
+    long long shownBlocks = blocks;
+    long long perBlock = firstSamples;
+    if (blocks > rowsMax) {
+        shownBlocks = rowsMax;
+        perBlock = 1;
+    } else if (firstSamples * blocks > rowsMax) {
+        perBlock = std::max(1LL, rowsMax / blocks);
+    }
+
+    std::array<float, kSeriesCount> localMin;
+    std::array<float, kSeriesCount> localMax;
+    localMin.fill(kFloatMax);
+    localMax.fill(-kFloatMax);
+    int row = 0;
+    std::array<float, kSeriesCount> values{};
+    // Block t of shownBlocks and sample u of each are picked evenly, the last of each being
+    // the last block and its last sample; integer arithmetic keeps every pick in range.
+    for (long long t = 0; t < shownBlocks && row < rowsMax; ++t) {
+        const long long j = (blocks - 1) - MulDiv(shownBlocks - 1 - t, blocks, shownBlocks);
+        const CMappingBlockColumns& record = *m_Records[static_cast<std::size_t>(first + j)];
+        const long long samples = record.SampleCount();
+        const long long picks = std::min(perBlock, samples);
+        for (long long u = 0; u < picks && row < rowsMax; ++u) {
+            const int k = static_cast<int>((samples - 1) - MulDiv(picks - 1 - u, samples, picks));
+            for (int c = 0; c < kSeriesCount; ++c) {
+                const float v = record.Value(c, k);
+                values[static_cast<std::size_t>(c)] = v;
+                if (std::isfinite(v)) {
+                    localMin[static_cast<std::size_t>(c)] = std::min(localMin[static_cast<std::size_t>(c)], v);
+                    localMax[static_cast<std::size_t>(c)] = std::max(localMax[static_cast<std::size_t>(c)], v);
+                }
+            }
+            SetRow(row, IsTimeAxis() ? RecordX(record, k) : record.GetKey(), values);
+            ++row;
+        }
+    }
+    if (row == 1) {
+        // A single point is drawn as a short flat line.
+        SetRow(1,
+               (IsTimeAxis() ? RecordX(*m_Records[static_cast<std::size_t>(first)], 0)
+                             : m_Records[static_cast<std::size_t>(first)]->GetKey()) +
+                   0.1,
+               values);
+        row = 2;
+    }
+    SetDownsampledSignalLength(row);
+
+    float runningMin = kFloatMax;
+    float runningMax = -kFloatMax;
+    for (int c = 0; c < kSeriesCount; ++c) {
+        if (!IsComponentVisible(c) || localMin[static_cast<std::size_t>(c)] > localMax[static_cast<std::size_t>(c)]) {
+            continue;
+        }
+        UpdateRunningMin(runningMin, localMin[static_cast<std::size_t>(c)]);
+        UpdateRunningMax(runningMax, localMax[static_cast<std::size_t>(c)]);
+    }
+    SetFirstDataInit(true);
+    ApplyYRange(runningMin, runningMax);
+}
+
+void CChart2DMappingData::ClearChartData()
+{
+    m_Blocks.clear();
+    m_BlockRecords.clear();
+    m_Records.clear();
+    m_SampleCount = 0;
+    CChart2DFieldsData::ClearChartData();
+    SetMeasureResultMinX(0.0);
+    m_PositionMargin = 1.0;
+    SetMeasureResultMaxX(1.0);
+    SetMinDeltaAxisX(IsTimeAxis() ? kDefaultMinDeltaAxisX : kPositionMinDelta);
+}
+
+void CChart2DMappingData::LoadDataset(const CDataSetMapping::BlockQueue& blocks)
+{
+    if (blocks.empty()) {
+        return;
+    }
+    StopPlotTimer();
+    SetVisible(false);
+    for (const QSharedPointer<CMeasureBlockMapping>& block : blocks) {
+        ProcessMeasureBlock(block);
+    }
+    if (!m_Records.empty()) {
+        SetXmax(IsTimeAxis() ? NewestX() : m_Records.back()->GetKey());
+    }
+    resetAxisXDelta(true);
+    SetVisible(true);
+    StartPlotTimer();
+}
+
+void CChart2DMappingData::LoadDatasetUntil(const CDataSetMapping::BlockQueue& blocks, int index)
+{
+    StopPlotTimer();
+    SetVisible(false);
+    if (index >= 0 && static_cast<std::size_t>(index) < blocks.size()) {
+        for (int i = 0; i <= index; ++i) {
+            ProcessMeasureBlock(blocks[static_cast<std::size_t>(i)]);
+        }
+    }
+    if (!m_Records.empty()) {
+        SetXmax(IsTimeAxis() ? NewestX() : m_Records.back()->GetKey());
+    }
+    resetAxisXDelta(false);
+    SetVisible(true);
+    StartPlotTimer();
+}

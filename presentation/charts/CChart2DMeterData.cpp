@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "presentation/charts/CChart2DMeterData.h"
+
+#include "app/shell/settings/CSettings.h"
+#include "engine/operations/COperationMeasure.h"
+#include "types/core/CMeasureBlock.h"
+#include "types/parameters/CMeasurementParameters.h"
+
+CChart2DMeterData::CChart2DMeterData(COperationMeasure* operation, QObject* parent)
+    : CChart2DFieldsData(operation ? operation->GetOperationParameters() : nullptr, parent),
+      m_AveragingModeNames({tr("Off"), tr("Exponential"), tr("Moving")}),
+      m_OwnerOperation(operation)
+{
+    m_Filter.Configure(m_AveragingMode, m_AveragingCount);
+    connect(this, &CChart2DMeterData::AveragingModeChanged, this, &CChart2DMeterData::RecomputeFullFilter);
+    connect(this, &CChart2DMeterData::AveragingModeIndexChanged, this, &CChart2DMeterData::onAveragingModeIndexChange);
+    connect(this, &CChart2DMeterData::AveragingCountChanged, this, &CChart2DMeterData::RecomputeFullFilter);
+    connect(this, &CChart2DMeterData::AveragingCountChanged, this, &CChart2DMeterData::onAveragingCountIndexChange);
+    if (CSettings* settings = Settings()) {
+        SetAveragingCount(settings->AveragingCount());
+        SetAveragingModeIndex(settings->AveragingMode());
+    }
+}
+
+CChart2DMeterData::~CChart2DMeterData() = default;
+
+CSettings* CChart2DMeterData::Settings() const
+{
+    if (!m_OwnerOperation) {
+        return nullptr;
+    }
+    return m_OwnerOperation->GetRecordingManager()->GetDataSet()->GetSettings();
+}
+
+void CChart2DMeterData::SetAveragingCount(uint value)
+{
+    if (value == m_AveragingCount) {
+        return;
+    }
+    m_AveragingCount = value;
+    m_Filter.Configure(m_AveragingMode, m_AveragingCount);
+    emit AveragingCountChanged(m_AveragingCount);
+}
+
+void CChart2DMeterData::SetAveragingMode(AveragingModes value)
+{
+    if (value == m_AveragingMode) {
+        return;
+    }
+    m_AveragingMode = value;
+    m_Filter.Configure(m_AveragingMode, m_AveragingCount);
+    emit AveragingModeChanged(m_AveragingMode);
+}
+
+void CChart2DMeterData::SetAveragingModeIndex(int value)
+{
+    if (value == m_AveragingModeIndex) {
+        return;
+    }
+    m_AveragingModeIndex = value;
+    emit AveragingModeIndexChanged(m_AveragingModeIndex);
+}
+
+void CChart2DMeterData::SetAveragingModeNames(const QStringList& value)
+{
+    if (value == m_AveragingModeNames) {
+        return;
+    }
+    m_AveragingModeNames = value;
+    emit AveragingModeNamesChanged(m_AveragingModeNames);
+}
+
+void CChart2DMeterData::onAveragingModeIndexChange()
+{
+    switch (m_AveragingModeIndex) {
+        case Exponential:
+            SetAveragingMode(Exponential);
+            break;
+        case Moving:
+            SetAveragingMode(Moving);
+            break;
+        default:
+            SetAveragingMode(Off);
+            SetAveragingModeIndex(0);
+            break;
+    }
+    if (CSettings* settings = Settings()) {
+        if (settings->AveragingMode() != m_AveragingModeIndex) {
+            settings->setAveragingMode(m_AveragingModeIndex);
+        }
+    }
+}
+
+void CChart2DMeterData::onAveragingCountIndexChange()
+{
+    if (CSettings* settings = Settings()) {
+        if (settings->AveragingCount() != m_AveragingCount) {
+            settings->setAveragingCount(m_AveragingCount);
+        }
+    }
+}
+
+void CChart2DMeterData::saveAveragingParameter()
+{
+    if (CSettings* settings = Settings()) {
+        settings->WriteSettingsFile();
+    }
+}
+
+void CChart2DMeterData::ResetFilterState() { m_Filter.Reset(); }
+
+void CChart2DMeterData::AppendNewResults()
+{
+    const ResultQueue& received = GetReceivedResults();
+    const std::deque<FieldValues>& displayed = GetDisplayedValues();
+    const std::size_t count = static_cast<std::size_t>(m_AveragingCount);
+    for (std::size_t i = displayed.size(); i < received.size(); ++i) {
+        const FieldValues input = FieldValuesOf(*received[i]);
+        if (m_Filter.IsPassThrough()) {
+            AppendDisplayed(input);
+            continue;
+        }
+        const FieldValues* previous = i > 0 ? &displayed[i - 1] : nullptr;
+        FieldValues leavingValues{};
+        const FieldValues* leaving = nullptr;
+        if (m_AveragingMode == Moving && i >= count) {
+            leavingValues = FieldValuesOf(*received[i - count]);
+            leaving = &leavingValues;
+        }
+        AppendDisplayed(m_Filter.Next(i, input, previous, leaving));
+    }
+}
+
+void CChart2DMeterData::ProcessMeasureBlock(const QSharedPointer<CMeasureBlock>& block)
+{
+    if (block.isNull()) {
+        return;
+    }
+    for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {
+        if (!sample.isNull()) {
+            AppendReceived(sample);
+        }
+    }
+    AppendNewResults();
+    const quint64 budget = m_OwnerOperation ? m_OwnerOperation->GetMaxMeasurementCount() : 0;
+    const std::size_t kept = GetReceivedResults().size();
+    if (budget > 0 && kept > budget) {
+        DropOldest(kept - static_cast<std::size_t>(budget));
+    }
+    const std::deque<double>& times = GetResultTimes();
+    SetTimeOrigin(times.empty() ? 0.0 : times.front());
+    SetHasNewData(true);
+    SetMeasureResultCount(times.size());
+    if (m_OwnerOperation) {
+        const CMeasurementParameters* parameters =
+            m_OwnerOperation->GetRecordingManager()->GetDataSet()->GetMeasurementParameters();
+        if (!parameters) {
+            parameters = m_OwnerOperation->MeasurementParameters();
+        }
+        const double rate = parameters->GetAcquisitionRate();
+        if (rate > 0.0) {
+            SetMinDeltaAxisX(1.0 / rate);
+        }
+    }
+    SetMeasureResultMinX(0.0);
+    if (!times.empty()) {
+        const double end = SampleX(static_cast<int>(times.size()) - 1) + GetMinDeltaAxisX();
+        SetMeasureResultMaxX(end > 0.5 ? end + 0.5 : end);
+    }
+}
+
+void CChart2DMeterData::AddMeasureBlock(const QSharedPointer<CMeasureBlock>& block)
+{
+    if (GetMeasureResultCount() == 0) {
+        resetAxisXDelta(false);
+        resetAxisYDelta();
+    }
+    ProcessMeasureBlock(block);
+}
+
+void CChart2DMeterData::LoadDataset(const CDataSetMeasurement::BlockQueue& blocks)
+{
+    if (blocks.empty()) {
+        return;
+    }
+    StopPlotTimer();
+    SetVisible(false);
+    for (const QSharedPointer<CMeasureBlock>& block : blocks) {
+        ProcessMeasureBlock(block);
+    }
+    const std::size_t kept = GetResultTimes().size();
+    SetXmax(kept == 0 ? 0.0 : SampleX(static_cast<int>(kept) - 1));
+    resetAxisXDelta(true);
+    SetVisible(true);
+    StartPlotTimer();
+}
+
+double CChart2DMeterData::WindowEnd(const CDataSetMeasurement::BlockQueue& blocks, int index, bool placeAtIndex)
+{
+    const std::size_t kept = GetResultTimes().size();
+    if (kept == 0) {
+        return 0.0;
+    }
+    const double newest = SampleX(static_cast<int>(kept) - 1);
+    if (!placeAtIndex || index < 0 || static_cast<std::size_t>(index) >= blocks.size()) {
+        return newest;
+    }
+    // The window ends on the last kept sample of block `index`, found by its time, so blocks
+    // of any size and samples already dropped are handled alike.
+    const QSharedPointer<CMeasureBlock>& block = blocks[static_cast<std::size_t>(index)];
+    if (block.isNull() || block->GetResults().isEmpty() || block->GetResults().last().isNull()) {
+        return newest;
+    }
+    double end = 0.0;
+    if (!WindowEndAt(TimeOf(*block->GetResults().last()), end)) {
+        return newest;
+    }
+    SetHasNewData(false);
+    return end;
+}
+
+void CChart2DMeterData::SetXmaxAndWindow(double end)
+{
+    SetXmax(end);
+    resetAxisXDelta(false);
+    SetVisible(true);
+    StartPlotTimer();
+}
+
+void CChart2DMeterData::LoadDatasetUntil(const CDataSetMeasurement::BlockQueue& blocks, int index, bool placeAtIndex)
+{
+    if (blocks.empty() || index < 0) {
+        return;
+    }
+    StopPlotTimer();
+    SetVisible(false);
+    const std::size_t last = placeAtIndex || static_cast<std::size_t>(index) >= blocks.size()
+                                 ? blocks.size() - 1
+                                 : static_cast<std::size_t>(index);
+    for (std::size_t i = 0; i <= last; ++i) {
+        ProcessMeasureBlock(blocks[i]);
+    }
+    SetXmaxAndWindow(WindowEnd(blocks, index, placeAtIndex));
+}
+
+void CChart2DMeterData::ScrollToBlock(const CDataSetMeasurement::BlockQueue& blocks, int index, bool placeAtIndex)
+{
+    if (blocks.empty() || index < 0) {
+        return;
+    }
+    StopPlotTimer();
+    SetVisible(false);
+    SetXmaxAndWindow(WindowEnd(blocks, index, placeAtIndex));
+}
