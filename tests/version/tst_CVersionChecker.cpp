@@ -186,7 +186,8 @@ private slots:
     void reportsVersionsFileFaults_data();
     void reportsVersionsFileFaults();
     void refusesOversizedAnswer();
-    void closedPortGivesCurlError();
+    void unreachableServerIsOnlyAnInfo_data();
+    void unreachableServerIsOnlyAnInfo();
     void followsRedirectionOnlyToHttps();
     void givesUpOnSilentServer();
     void verifiesServerCertificate_data();
@@ -332,15 +333,30 @@ void tst_CVersionChecker::refusesOversizedAnswer()
              qPrintable(streamed.warnings.first()));
 }
 
-void tst_CVersionChecker::closedPortGivesCurlError()
+void tst_CVersionChecker::unreachableServerIsOnlyAnInfo_data()
 {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("error");
+
     const quint16 port = CLoopbackServer::ClosedPort();
-    QVERIFY(port != 0);
-    const CCheckResult result = RunCheck(QStringLiteral("https://127.0.0.1:%1/versions/Versions.xml").arg(port));
+    QTest::newRow("nothing listens") << QStringLiteral("https://127.0.0.1:%1/versions/Versions.xml").arg(port)
+                                     << QStringLiteral("Couldn't connect");
+    // The reserved top-level domain never resolves, with or without network.
+    QTest::newRow("no such host") << QStringLiteral("https://versions.quorvane.invalid/versions/Versions.xml")
+                                  << QStringLiteral("Couldn't resolve host");
+}
+
+void tst_CVersionChecker::unreachableServerIsOnlyAnInfo()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, error);
+    const CCheckResult result = RunCheck(url);
     QCOMPARE(result.signalled, QStringList());
-    QCOMPARE(result.warnings.size(), 1);
-    QVERIFY2(result.warnings.first().startsWith(QLatin1String("VersionChecker: CURL error:")),
-             qPrintable(result.warnings.first()));
+    // Below the status bar's level, so a computer without network starts quietly.
+    QCOMPARE(result.warnings, QStringList());
+    QCOMPARE(result.infos.size(), 1);
+    QVERIFY2(result.infos.first().startsWith(QStringLiteral("VersionChecker: CURL error: ") + error),
+             qPrintable(result.infos.first()));
 }
 
 void tst_CVersionChecker::followsRedirectionOnlyToHttps()
@@ -385,9 +401,10 @@ void tst_CVersionChecker::givesUpOnSilentServer()
     const CCheckResult result =
         RunCheck(QStringLiteral("http://127.0.0.1:%1/Versions.xml").arg(silent.Port()), QString(), 300);
     QCOMPARE(result.signalled, QStringList());
-    QCOMPARE(result.warnings.size(), 1);
-    QVERIFY2(result.warnings.first().startsWith(QLatin1String("VersionChecker: CURL error: Timeout")),
-             qPrintable(result.warnings.first()));
+    QCOMPARE(result.warnings, QStringList());
+    QCOMPARE(result.infos.size(), 1);
+    QVERIFY2(result.infos.first().startsWith(QLatin1String("VersionChecker: CURL error: Timeout")),
+             qPrintable(result.infos.first()));
 }
 
 void tst_CVersionChecker::verifiesServerCertificate_data()

@@ -60,6 +60,21 @@ void InitialiseCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+/// Errors that only say the server could not be reached (no network, no name server, nothing
+/// listening, no answer in time), as opposed to an answer that was wrong or unsafe.
+bool IsServerUnreachable(CURLcode code)
+{
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 CVersionChecker::CVersionChecker(QString productName, QString currentVersion, QString versionsUrl, QObject* parent)
@@ -117,8 +132,15 @@ void CVersionChecker::Check()
     curl.reset();
     if (result != CURLE_OK) {
         const char* suffix = download.tooLarge ? " (the answer exceeds the size limit)" : "";
-        qCWarning(lcVersion).noquote().nospace()
-            << "VersionChecker: CURL error: " << curl_easy_strerror(result) << suffix;
+        // A lab computer without network meets this at every start: the log file keeps it, the
+        // status bar (warnings and above) stays quiet. A server that answers wrongly warns.
+        if (IsServerUnreachable(result)) {
+            qCInfo(lcVersion).noquote().nospace()
+                << "VersionChecker: CURL error: " << curl_easy_strerror(result) << suffix;
+        } else {
+            qCWarning(lcVersion).noquote().nospace()
+                << "VersionChecker: CURL error: " << curl_easy_strerror(result) << suffix;
+        }
         return;
     }
     m_response = std::move(download.buffer);
