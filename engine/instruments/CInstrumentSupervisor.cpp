@@ -36,6 +36,7 @@ bool CallDriver(Call&& call, const char* warning)
 
 const char kConnectWarning[] = "Error occured when connecting the instrument.";
 const char kDisconnectWarning[] = "Error occured when disconnecting the instrument.";
+const char kConnectFailedWarning[] = "Could not connect the instrument";
 
 }  // namespace
 
@@ -130,6 +131,9 @@ void CInstrumentSupervisor::SetActiveInstrument(QSharedPointer<CInstrument> inst
             SetHasActiveInstrument(false);
             instrument->SetIsConnected(false);
             m_Instrument.clear();
+            // The newest warning is what the status bar shows: it must say which instrument.
+            qWarning().noquote() << kConnectFailedWarning << instrument->GetName() << "-"
+                                 << instrument->GetSerialNumber();
             return;
         }
         qInfo().noquote() << "Instrument connected:" << instrument->GetName() << "-" << instrument->GetSerialNumber();

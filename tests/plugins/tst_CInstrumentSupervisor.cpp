@@ -76,7 +76,7 @@ private slots:
             << false << "B" << ok << false << "" << 0 << 0 << 1 << "B" << QStringList{"active"};
         QTest::newRow("switch: inactive before the new one connects, active after")
             << true << "B" << ok << false << "" << 1 << 1 << 1 << "B" << QStringList{"inactive", "active"};
-        QTest::newRow("connect returns false: old one disconnected, none active, nothing logged")
+        QTest::newRow("connect returns false: old one disconnected, none active, named in the log")
             << true << "B" << no << false << "" << 1 << 1 << 1 << "" << QStringList{"inactive"};
         QTest::newRow("connect throws: caught and logged, none active")
             << false << "B" << thr << false << kConnectWarning << 0 << 0 << 1 << "" << QStringList{};
@@ -116,6 +116,11 @@ private slots:
                 [&seen](bool value) { seen.append(value ? "active" : "inactive"); });
         if (!warning.isEmpty()) {
             QTest::ignoreMessage(QtWarningMsg, warning.toUtf8().constData());
+        }
+        // Whatever went wrong, the last warning names the instrument that did not connect, so
+        // the status bar tells the user.
+        if (target == "B" && active.isEmpty()) {
+            QTest::ignoreMessage(QtWarningMsg, "Could not connect the instrument Fake - B-2");
         }
         const QSharedPointer<CInstrument> chosen = target == "A"   ? a.staticCast<CInstrument>()
                                                    : target == "B" ? b.staticCast<CInstrument>()

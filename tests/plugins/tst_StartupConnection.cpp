@@ -42,8 +42,9 @@ private slots:
                                                             << "" << false << "";
         QTest::newRow("saved instrument not listed") << "QX99-00000"
                                                      << "" << false << "";
-        QTest::newRow("saved instrument refuses the connection") << "QS24-01187"
-                                                                 << "fail" << false << "";
+        QTest::newRow("saved instrument refuses the connection")
+            << "QS24-01187"
+            << "fail" << false << "Could not connect the instrument QMT-3A Simulated - QS24-01187";
         QTest::newRow("saved instrument throws on connect")
             << "QS24-01187"
             << "throw" << false << "Error occured when connecting the instrument.";
@@ -92,6 +93,9 @@ private slots:
         if (!warning.isEmpty()) {
             QVERIFY2(output.contains(warning.toUtf8()), output.constData());
         }
+        // A listed instrument that did not connect is named in the log (and the status bar).
+        const bool failed = !connectMode.isEmpty();
+        QCOMPARE(output.contains("Could not connect the instrument QMT-3A Simulated - QS24-01187"), failed);
         QFile log(appData + QStringLiteral("/Quvexal.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QCOMPARE(log.readAll().contains(kConnectedLine), connected);
