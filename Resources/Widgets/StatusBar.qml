@@ -45,9 +45,11 @@ Rectangle {
             Layout.preferredWidth: 130
         }
         StatusColumn {
+            objectName: "infoColumn"
             Layout.alignment: Qt.AlignVCenter
             label: "Info"
-            value: MainViewModel.LastLogMessages
+            // One line: the logger's closing line break goes, inner ones become blanks.
+            value: MainViewModel.LastLogMessages.replace(/[\r\n]+$/, "").replace(/[\r\n]+/g, " ")
             Layout.fillWidth: true
         }
         StatusBarButton {

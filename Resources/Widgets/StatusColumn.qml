@@ -9,6 +9,7 @@ Column {
 
     property alias label: labelText.text
     property alias value: valueText.text
+    property alias valueItem: valueText
 
     spacing: 2
 

@@ -435,6 +435,42 @@ private slots:
         QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "warnings in the log dialog");
     }
 
+    void statusBarInfoFollowsTheWindowWidth()
+    {
+        QScopedPointer<QQuickWindow> window(CreateMainWindow());
+        QVERIFY(window);
+        QTRY_COMPARE(window->size(), QSize(1094, 838));
+        auto* column = FindItem(window.data(), "infoColumn");
+        QVERIFY(column);
+        auto* info = qvariant_cast<QQuickItem*>(column->property("valueItem"));
+        QVERIFY(info);
+
+        // The logger ends every line with a line break; a short line still shows whole.
+        m_mainViewModel->SetLastLogMessages(
+            QStringLiteral("[WARN] 2026-12-19T05:40:02.114 - Probe QS24-01187 too warm\n"));
+        QTRY_COMPARE(info->property("truncated").toBool(), false);
+        QCOMPARE(info->property("lineCount").toInt(), 1);
+        Grab(window.data(), QStringLiteral("status-bar-short.png"));
+
+        // A long line is cut at the column's width, and shows more once the window grows.
+        const QString longLine = QStringLiteral(
+            "[WARN] 2026-12-19T05:40:02.114 - The limits file /home/field/limits/site-survey.xml names "
+            "a band above the instrument's range; the band is left out\n");
+        m_mainViewModel->SetLastLogMessages(longLine);
+        QTRY_COMPARE(info->property("truncated").toBool(), true);
+        const double narrow = info->width();
+        window->resize(1900, 838);
+        QTRY_VERIFY(info->width() > narrow + 500);
+        QTRY_COMPARE(info->property("truncated").toBool(), false);
+        QVERIFY(info->property("contentWidth").toDouble() <= info->width());
+        Grab(window.data(), QStringLiteral("status-bar-wide.png"));
+        window->resize(1094, 838);
+        QTRY_COMPARE(info->property("truncated").toBool(), true);
+        QVERIFY(info->property("contentWidth").toDouble() <= info->width());
+        m_mainViewModel->allowExit = true;
+        QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "warnings in the status bar");
+    }
+
     void newVersionDialogSkipsVersion()
     {
         QScopedPointer<QQuickWindow> unused;
