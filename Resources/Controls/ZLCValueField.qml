@@ -4,6 +4,9 @@
 // The field shows `value` and reports a finished edit through `valueInput` and `valueEditDone`;
 // its user writes `valueInput` to the model and resets `valueEditDone`. Typing accepts both "."
 // and "," as the decimal separator whatever the locale, so "1,5" and "1.5" both give 1.5.
+// A number the field cannot show exactly (more than 15 digits before the point, an infinity) is
+// never reported: it stays as typed, in red, while the field has focus and is undone when the
+// field is left. With `reportOutOfRange` false an edit outside the range is treated alike.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../Utils/Style.js" as Style
@@ -24,6 +27,7 @@ Item {
     property int precision: -1
     property int significantNb: -1
     property bool integerValueField: false
+    property bool reportOutOfRange: true
     property string toolTipText: ""
     property bool rangeValid: true
     property bool formatValid: true
@@ -34,6 +38,10 @@ Item {
 
     // The text the field falls back to when an edit cannot be read.
     property string rememberedText: ""
+    // The last edit was not reported; leaving the field shows the model's value again.
+    property bool editRefused: false
+    // Beyond 15 digits before the point the text of a number shows rounding noise.
+    readonly property real largestNumber: 999999999999999
 
     implicitWidth: 180
     implicitHeight: 45
@@ -79,8 +87,20 @@ Item {
         }
     }
 
+    function canHold(number) {
+        return isFinite(number) && Math.abs(number) <= largestNumber
+    }
+
     function inRange(number) {
-        return number >= minValue && number <= maxValue
+        return canHold(number) && number >= minValue && number <= maxValue
+    }
+
+    // Keeps a refused edit on show while the field has focus; once it is left, the model's
+    // value comes back.
+    function refuseEdit() {
+        editRefused = true
+        if (!field.activeFocus)
+            showValue()
     }
 
     function showValue() {
@@ -89,6 +109,7 @@ Item {
         rememberedText = text
         rangeValid = inRange(Number(value))
         formatValid = true
+        editRefused = false
     }
 
     function finishEdit() {
@@ -101,11 +122,22 @@ Item {
             return
         }
         formatValid = true
+        if (!canHold(number)) {
+            // Left as typed: written back, its digits would turn into noise.
+            rangeValid = false
+            refuseEdit()
+            return
+        }
         // Rounded as displayed: the stored number is the one the field shows.
         var text = valueToText(number)
         number = Number(text)
         rangeValid = inRange(number)
         field.text = text
+        if (!rangeValid && !reportOutOfRange) {
+            refuseEdit()
+            return
+        }
+        editRefused = false
         if (text === rememberedText && !field.activeFocus)
             return
         rememberedText = text
@@ -146,6 +178,8 @@ Item {
                 root.rememberedText = text
                 text = root.removeGroupSeparators(text, Qt.locale())
                 selectAll()
+            } else if (root.editRefused) {
+                root.showValue()
             }
         }
         onEditingFinished: root.finishEdit()

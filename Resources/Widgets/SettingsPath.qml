@@ -14,10 +14,10 @@ ScrollView {
     id: root
 
     readonly property int sectionWidth: Math.min(600, availableWidth - 20)
-    // Largest counts the settings can hold: a log length is 32-bit, a dataset size is kept
-    // below 2^53 so that the number typed is the number stored.
+    // Largest counts the settings can hold: a log length is 32-bit, a dataset size keeps to
+    // the 15 digits a number field shows exactly.
     readonly property real maxLogCount: 4294967295
-    readonly property real maxPointCount: 9007199254740991
+    readonly property real maxPointCount: 999999999999999
     readonly property string websiteText: {
         var match = /^[a-z]+:\/\/([^\/]+)/i.exec(OrganizationWebsite)
         return match ? match[1] : OrganizationWebsite
@@ -30,7 +30,8 @@ ScrollView {
     ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
     // A label at the left and a number field at the right; `edited` carries a finished edit
-    // that lies inside the field's range.
+    // that lies inside the field's range (one outside stays in red until it is corrected or
+    // the field is left, and is never written).
     component CountRow: RowLayout {
         id: row
 
@@ -57,15 +58,13 @@ ScrollView {
             Layout.preferredHeight: 32
             minValue: 0
             integerValueField: true
+            reportOutOfRange: false
             onValueEditDoneChanged: {
                 if (!valueEditDone)
                     return
                 var input = valueInput
                 valueEditDone = false
-                if (inRange(input))
-                    row.edited(input)
-                else
-                    showValue()
+                row.edited(input)
             }
         }
     }

@@ -241,6 +241,52 @@ private slots:
         QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "warnings while editing");
     }
 
+    // What the field cannot show exactly is never reported; a field without focus shows its
+    // value again at once (with focus, see the settings page test).
+    void valueFieldRefusesWhatItCannotHold_data()
+    {
+        QTest::addColumn<bool>("integerField");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("reported");
+
+        QTest::newRow("infinity") << false << 2 << "inf" << false;
+        QTest::newRow("60 digits") << false << -1 << "123456789012345678901234567890123456789012345678901234567890"
+                                   << false;
+        QTest::newRow("16 integer digits") << false << 2 << "1234567890123456" << false;
+        QTest::newRow("15 integer digits") << false << 0 << "999999999999999" << true;
+        QTest::newRow("whole number of 16 digits") << true << -1 << "1000000000000000" << false;
+        QTest::newRow("whole number of 15 digits") << true << -1 << "999999999999999" << true;
+    }
+
+    void valueFieldRefusesWhatItCannotHold()
+    {
+        QFETCH(bool, integerField);
+        QFETCH(int, precision);
+        QFETCH(QString, typed);
+        QFETCH(bool, reported);
+
+        QScopedPointer<QQuickWindow> host;
+        QScopedPointer<QObject> field(Create(QStringLiteral("qrc:/Resources/Controls/ZLCValueField.qml"), host));
+        QVERIFY(field);
+        field->setProperty("integerValueField", integerField);
+        field->setProperty("precision", precision);
+        field->setProperty("value", 4.0);
+        const QString shown = field->property("text").toString();
+        field->setProperty("text", typed);
+        QVERIFY(QMetaObject::invokeMethod(field.data(), "finishEdit"));
+        QCOMPARE(field->property("valueEditDone").toBool(), reported);
+        QCOMPARE(field->property("formatValid").toBool(), true);
+        if (reported) {
+            QCOMPARE(field->property("text").toString(), typed);
+            QCOMPARE(field->property("valueInput").toDouble(), typed.toDouble());
+        } else {
+            QCOMPARE(field->property("text").toString(), shown);
+            QCOMPARE(field->property("rangeValid").toBool(), true);
+        }
+        QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "warnings while editing");
+    }
+
     void valueFieldTypedByKeyboard()
     {
         QLocale::setDefault(QLocale(QStringLiteral("de_DE")));

@@ -115,6 +115,17 @@ private:
         QCoreApplication::processEvents();
     }
 
+    // Replaces the text of the focused field by `text` and finishes the edit with Return.
+    void Retype(const QString& text)
+    {
+        QTest::keyClick(m_host->Window(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : text) {
+            QTest::keyClick(m_host->Window(), c.toLatin1());
+        }
+        QTest::keyClick(m_host->Window(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
     QQuickItem* CheckBoxOf(const char* name)
     {
         QQuickItem* item = Find(name);
@@ -227,12 +238,6 @@ private slots:
         QCOMPARE(m_viewModel->LogMaxHistoryCount(), 500u);
         QCOMPARE(m_settings->LogMaxHistoryCount(), 500u);
 
-        // A count below the minimum is refused and the field shows the count again.
-        TypeInto("measurementMaxMeasurementCountRow", QStringLiteral("-5"));
-        QCOMPARE(m_settings->MeasurementMaxMeasurementCount(), 120000ULL);
-        QCOMPARE(Find("measurementMaxMeasurementCountRow")->property("field").value<QObject*>()->property("text"),
-                 QVariant(QStringLiteral("120000")));
-
         // A folder chosen in the dialog: in force, shown in its short form, the full path as tool tip.
         const QString longFolder = QStringLiteral("/mnt/field data/") + QString(70, 'f') + QStringLiteral("/probes");
         QQuickItem* selector = Find("instrumentParameterPathSelector");
@@ -295,6 +300,76 @@ private slots:
         CSettings fromFile(kAppDir);
         QCOMPARE(fromFile.LogMaxHistoryCount(), 200u);
         QCOMPARE(fromFile.EnableMeterMode(), true);
+    }
+
+    void refusedEditStaysRedUntilTheFieldIsLeft_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");    // the text shown in red while the field has focus
+        QTest::addColumn<QString>("stored");  // the field's text for the value in force
+
+        const QString digits60 = QStringLiteral("123456789012345678901234567890123456789012345678901234567890");
+        QTest::newRow("count below the minimum") << "logMaxHistoryCountRow"
+                                                 << "-5"
+                                                 << "-5"
+                                                 << "200";
+        QTest::newRow("count beyond 32 bits") << "logMaxHistoryCountRow"
+                                              << "4294967296"
+                                              << "4294967296"
+                                              << "200";
+        QTest::newRow("count infinite") << "measurementMaxMeasurementCountRow"
+                                        << "inf"
+                                        << "inf"
+                                        << "120000";
+        QTest::newRow("count of 60 digits") << "mappingMaxMeasurementCountRow" << digits60 << digits60 << "1000000";
+        QTest::newRow("zoom of 60 digits") << "mapping3DZoomLevelRow" << digits60 << digits60 << "90.000";
+        // A number the field can show is written back in its own form.
+        QTest::newRow("zoom below the minimum") << "meter3DZoomLevelRow"
+                                                << "-1"
+                                                << "-1.0000"
+                                                << "90.000";
+    }
+
+    void refusedEditStaysRedUntilTheFieldIsLeft()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, stored);
+
+        OpenPage();
+        const QVariantMap before = Snapshot(*m_settings);
+        QObject* field = Find(qPrintable(row))->property("field").value<QObject*>();
+        auto* textField = field->property("textField").value<QQuickItem*>();
+        QCOMPARE(field->property("text").toString(), stored);
+
+        // Kept as typed and in red while the field has focus; nothing is written.
+        TypeInto(qPrintable(row), typed);
+        QVERIFY(textField->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), kept);
+        QCOMPARE(textField->property("color").value<QColor>(), QColor(Qt::red));
+        QCOMPARE(Snapshot(*m_settings), before);
+        QCOMPARE(m_viewModel->HasUnsavedParameter(), false);
+        Grab(QStringLiteral("settings-page-refused-%1.png")
+                 .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+
+        // Corrected: written, shown in the normal colour.
+        Retype(QStringLiteral("70"));
+        QVERIFY(Snapshot(*m_settings) != before);
+        QVERIFY(textField->property("color").value<QColor>() != QColor(Qt::red));
+        const QString corrected = field->property("text").toString();
+        QVERIFY2(corrected.startsWith(QLatin1String("70")), qPrintable(corrected));
+
+        // Refused again, then left with Tab: the value in force comes back.
+        const QVariantMap correctedSettings = Snapshot(*m_settings);
+        Retype(typed);
+        QCOMPARE(field->property("text").toString(), kept);
+        QTest::keyClick(m_host->Window(), Qt::Key_Tab);
+        QVERIFY(!textField->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), corrected);
+        QVERIFY(textField->property("color").value<QColor>() != QColor(Qt::red));
+        QCOMPARE(Snapshot(*m_settings), correctedSettings);
     }
 
     void comboBoxWritesTheCameraPreset()
