@@ -2,23 +2,15 @@
 #include "app/CDesktopDialogProvider.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPushButton>
 
-namespace {
+#include "app/CFittedMessageBox.h"
 
 // The boxes have no parent: they are raised from QML, which has no widget to hang them on.
-constexpr int kMinimumBoxSize = 200;
-
-}  // namespace
 
 bool CDesktopDialogProvider::Question(const QString& text, const QString& informativeText)
 {
-    QMessageBox box;
-    box.setMinimumSize(kMinimumBoxSize, kMinimumBoxSize);
-    box.setIcon(QMessageBox::Warning);
-    box.setText(text);
-    box.setInformativeText(informativeText);
+    CFittedMessageBox box(QMessageBox::Warning, text, informativeText);
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.button(QMessageBox::Ok)->setText(tr("OK"));
     box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
@@ -31,21 +23,19 @@ bool CDesktopDialogProvider::Question(const QString& text, const QString& inform
 
 void CDesktopDialogProvider::Message(Icon icon, const QString& text, const QString& informativeText)
 {
-    QMessageBox box;
-    box.setMinimumSize(kMinimumBoxSize, kMinimumBoxSize);
+    QMessageBox::Icon boxIcon = QMessageBox::Information;
     switch (icon) {
         case Icon::Information:
-            box.setIcon(QMessageBox::Information);
+            boxIcon = QMessageBox::Information;
             break;
         case Icon::Warning:
-            box.setIcon(QMessageBox::Warning);
+            boxIcon = QMessageBox::Warning;
             break;
         case Icon::Critical:
-            box.setIcon(QMessageBox::Critical);
+            boxIcon = QMessageBox::Critical;
             break;
     }
-    box.setText(text);
-    box.setInformativeText(informativeText);
+    CFittedMessageBox box(boxIcon, text, informativeText);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();

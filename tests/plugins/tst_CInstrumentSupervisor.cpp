@@ -120,7 +120,7 @@ private slots:
         // Whatever went wrong, the last warning names the instrument that did not connect, so
         // the status bar tells the user.
         if (target == "B" && active.isEmpty()) {
-            QTest::ignoreMessage(QtWarningMsg, "Could not connect the instrument Fake - B-2");
+            QTest::ignoreMessage(QtWarningMsg, "Could not connect the instrument Fake teslameter - B-2");
         }
         const QSharedPointer<CInstrument> chosen = target == "A"   ? a.staticCast<CInstrument>()
                                                    : target == "B" ? b.staticCast<CInstrument>()
