@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/files/CRecordText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -144,7 +145,96 @@ quint64 FractionToNanoseconds(QStringView fraction, bool& ok)
     return value;
 }
 
-// QString::number(value, 'g', 6) into `p` (room for 32 characters); returns the end.
+// The 'g' text of Qt with six digits for the significant `digits` (1 to 6 of them) and the
+// decimal `exponent` of the first one, into `p`; returns the end.
+char* WriteGeneral(char* p, bool negative, char* digits, int count, int exponent)
+{
+    while (count > 1 && digits[count - 1] == '0') {
+        --count;
+    }
+    if (negative) {
+        *p++ = '-';
+    }
+    if (exponent < -4 || exponent >= 6) {
+        *p++ = digits[0];
+        if (count > 1) {
+            *p++ = '.';
+            std::memcpy(p, digits + 1, static_cast<std::size_t>(count - 1));
+            p += count - 1;
+        }
+        *p++ = 'e';
+        *p++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude >= 100) {
+            *p++ = static_cast<char>('0' + magnitude / 100);
+        }
+        *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *p++ = static_cast<char>('0' + magnitude % 10);
+    } else if (exponent < 0) {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = -1; i > exponent; --i) {
+            *p++ = '0';
+        }
+        std::memcpy(p, digits, static_cast<std::size_t>(count));
+        p += count;
+    } else {
+        for (int i = 0; i <= exponent; ++i) {
+            *p++ = i < count ? digits[i] : '0';
+        }
+        if (count > exponent + 1) {
+            *p++ = '.';
+            std::memcpy(p, digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+            p += count - exponent - 1;
+        }
+    }
+    return p;
+}
+
+// True when the exact value of `value` (finite, not 0) lies half-way between two numbers of six
+// significant digits. `digits` then holds its first six digits and `exponent` the decimal
+// exponent of the first one.
+bool IsSixDigitTie(double value, char* digits, int& exponent)
+{
+    // Seven digits correctly rounded: a tie has exactly seven, the last one a 5.
+    char shortText[32];
+    const double magnitude = std::fabs(value);
+    const char* shortEnd =
+        std::to_chars(shortText, shortText + sizeof(shortText), magnitude, std::chars_format::scientific, 6).ptr;
+    if (shortEnd - shortText < 8 || shortText[7] != '5') {
+        return false;
+    }
+    // Only then the exact expansion (a double has at most 767 significant digits).
+    char text[800];
+    const auto exact = std::to_chars(text, text + sizeof(text), magnitude, std::chars_format::scientific, 780);
+    if (exact.ec != std::errc()) {
+        return false;
+    }
+    const char* const e = std::find(text, exact.ptr, 'e');
+    if (e - text < 8 || text[7] != '5') {
+        return false;
+    }
+    for (const char* q = text + 8; q != e; ++q) {
+        if (*q != '0') {
+            return false;
+        }
+    }
+    digits[0] = text[0];
+    std::memcpy(digits + 1, text + 2, 5);
+    const char* q = e + 1;
+    const bool negativeExponent = *q == '-';
+    ++q;
+    exponent = 0;
+    for (; q != exact.ptr; ++q) {
+        exponent = exponent * 10 + (*q - '0');
+    }
+    exponent = negativeExponent ? -exponent : exponent;
+    return true;
+}
+
+// QString::number(value, 'g', 6) into `p` (room for 32 characters); returns the end. Like Qt,
+// a value exactly half-way rounds away from zero (123456.5 gives "123457"); the standard
+// conversion would round it to even.
 char* FormatNumber(char* p, double value)
 {
     if (std::isnan(value)) {
@@ -154,6 +244,23 @@ char* FormatNumber(char* p, double value)
     if (value == 0.0) {
         *p = '0';  // Qt writes no sign on a negative zero
         return p + 1;
+    }
+    char digits[8];
+    int exponent = 0;
+    if (std::isfinite(value) && IsSixDigitTie(value, digits, exponent)) {
+        int i = 5;
+        while (i >= 0 && digits[i] == '9') {
+            digits[i--] = '0';
+        }
+        int count = 6;
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits[0] = '1';
+            count = 1;
+            ++exponent;
+        }
+        return WriteGeneral(p, value < 0.0, digits, count, exponent);
     }
     return std::to_chars(p, p + 32, value, std::chars_format::general, 6).ptr;
 }
@@ -218,46 +325,7 @@ char* FormatNumber(char* p, float value)
             }
         }
     }
-    while (count > 1 && digits[count - 1] == '0') {
-        --count;
-    }
-    if (negative) {
-        *p++ = '-';
-    }
-    if (exponent < -4 || exponent >= 6) {
-        *p++ = digits[0];
-        if (count > 1) {
-            *p++ = '.';
-            std::memcpy(p, digits + 1, static_cast<std::size_t>(count - 1));
-            p += count - 1;
-        }
-        *p++ = 'e';
-        *p++ = exponent < 0 ? '-' : '+';
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude >= 100) {
-            *p++ = static_cast<char>('0' + magnitude / 100);
-        }
-        *p++ = static_cast<char>('0' + magnitude / 10 % 10);
-        *p++ = static_cast<char>('0' + magnitude % 10);
-    } else if (exponent < 0) {
-        *p++ = '0';
-        *p++ = '.';
-        for (int i = -1; i > exponent; --i) {
-            *p++ = '0';
-        }
-        std::memcpy(p, digits, static_cast<std::size_t>(count));
-        p += count;
-    } else {
-        for (int i = 0; i <= exponent; ++i) {
-            *p++ = i < count ? digits[i] : '0';
-        }
-        if (count > exponent + 1) {
-            *p++ = '.';
-            std::memcpy(p, digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
-            p += count - exponent - 1;
-        }
-    }
-    return p;
+    return WriteGeneral(p, negative, digits, count, exponent);
 }
 
 // One sample row as AppendBlockRows writes it, into `p` (room for kRowCapacity); the

@@ -277,6 +277,11 @@ bool CXMLResultsSerializer::ReadMapping(QIODevice* device, CDataSetMapping* data
     return Read(device, dataset, Kind::Mapping);
 }
 
+QString CXMLResultsSerializer::StreamErrorText(const QXmlStreamReader& reader)
+{
+    return tr("%1 (line %2, column %3)").arg(reader.errorString()).arg(reader.lineNumber()).arg(reader.columnNumber());
+}
+
 bool CXMLResultsSerializer::Fail(const QString& error)
 {
     m_lastError = error;
@@ -291,21 +296,24 @@ bool CXMLResultsSerializer::Read(QIODevice* device, CDataset* dataset, Kind kind
         return Fail(tr("No dataset to read into"));
     }
     bool ok = false;
-    if (!device) {
+    if (!device || device->peek(1).isEmpty()) {
         ok = Fail(tr("The file is empty"));
     } else {
         QXmlStreamReader reader(device);
         if (!reader.readNextStartElement()) {
-            ok = Fail(tr("The file is empty"));
+            // Something is there but no element: a cut declaration or root tag, bad bytes.
+            ok = Fail(reader.hasError() ? StreamErrorText(reader) : tr("The file is empty"));
         } else {
             ok = ReadRoot(reader, dataset, kind);
+            // Whatever follows the root must still be well-formed: a second root, a stray end
+            // tag or an unterminated comment means the file is not what was written.
+            while (ok && !reader.atEnd()) {
+                reader.readNext();
+            }
             // The element loops stop quietly at a stream error; a damaged file must not pass
             // as a short recording.
             if (ok && reader.hasError()) {
-                ok = Fail(tr("%1 (line %2, column %3)")
-                              .arg(reader.errorString())
-                              .arg(reader.lineNumber())
-                              .arg(reader.columnNumber()));
+                ok = Fail(StreamErrorText(reader));
             }
         }
     }

@@ -60,6 +60,8 @@ private:
     void ReadFlux(const QString& text, CMeasureBlock& block);
     void ReadParameters(const QString& text, CDataset* dataset) const;
     bool Fail(const QString& error);
+    /// The stream reader's own error text with the line and column where it stopped.
+    static QString StreamErrorText(const QXmlStreamReader& reader);
 
     QString m_lastError;
     qulonglong m_resultsCounter = 0;

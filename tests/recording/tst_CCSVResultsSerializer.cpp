@@ -71,7 +71,7 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             auto block = MakeBlock<CMeasureBlockMapping>(Noon(), 3);
             block->GetPosition().SetX(i);
-            block->GetPosition().SetY(0.5);
+            block->GetPosition().SetY(i == 0 ? 0.5 : 12345.25);  // a tie: rounds away from zero
             block->GetPosition().SetZ(-1);
             block->GetOrientation().SetYaw(1e-7);
             dataset.AddMeasureBlock(block);
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(lines.at(12), QStringLiteral("Orientation (roll pitch yaw);0;0;1e-07"));
         QCOMPARE(lines.at(13), QStringLiteral("Timestamp;B;B.B';Bx;By;Bz;Temp;dB"));
         QCOMPARE(lines.at(17), QString());
-        QCOMPARE(lines.at(18), QStringLiteral("Position (x y z);1;0.5;-1"));
+        QCOMPARE(lines.at(18), QStringLiteral("Position (x y z);1;12345.3;-1"));
     }
 
     void emptyAndUnsupported()

@@ -84,9 +84,27 @@ private slots:
             const double magnitude = std::pow(10.0, generator.bounded(-12, 12));
             values << (generator.generateDouble() - 0.5) * magnitude << double(float(generator.generateDouble()));
         }
+        // Exactly half-way at the sixth digit: Qt rounds away from zero, not to even.
+        values << 123456.5 << 12345.25 << -1234.625 << 100.0625 << -999999.5 << 0.000123455078125;
+        for (int i = 0; i < 20000; ++i) {
+            const double candidate = double(generator.bounded(1, 1 << 24)) / double(1 << generator.bounded(1, 12));
+            const QString exact = QString::number(candidate, 'g', 17).remove(QLatin1Char('.'));
+            if (exact.endsWith(QLatin1Char('5')) && exact.size() == 7) {
+                values << candidate << -candidate;
+            }
+        }
         for (double value : values) {
             QCOMPARE(CRecordText::Number(value), QString::number(value, 'g', 6));
+            // Samples are floats and take their own path.
+            const float single = float(value);
+            QString text;
+            CRecordText::AppendNumber(text, single);
+            QCOMPARE(text, QString::number(double(single), 'g', 6));
         }
+        QCOMPARE(CRecordText::Number(123456.5), QStringLiteral("123457"));
+        QCOMPARE(CRecordText::Number(12345.25), QStringLiteral("12345.3"));
+        QCOMPARE(CRecordText::Number(-1234.625), QStringLiteral("-1234.63"));
+        QCOMPARE(CRecordText::Number(100.0625), QStringLiteral("100.063"));
         QCOMPARE(CRecordText::Number(qQNaN()), QStringLiteral("nan"));
         QCOMPARE(CRecordText::Number(-qQNaN()), QStringLiteral("nan"));
     }
@@ -100,6 +118,10 @@ private slots:
         block->GetResults()[3]->SetTemperature(65535);
         block->GetResults()[4]->SetTemperature(0);
         block->GetResults()[4]->SetTimestamp(QDateTime());
+        block->GetResults()[0]->SetB(12345.25f);  // ties at the sixth digit
+        block->GetResults()[0]->SetBx(-1234.625f);
+        block->GetResults()[0]->SetBz(100.0625f);
+        QVERIFY(block->ToString(QStringLiteral(";")).contains(QStringLiteral(";12345.3;")));
         for (const QString& separator : {QStringLiteral(";"), QStringLiteral(" | ")}) {
             QCOMPARE(CRecordText::BlockRows(*block, separator), block->ToString(separator));
         }
@@ -190,6 +212,22 @@ private slots:
         QVERIFY(buffer.data().contains("<position unit=\"\">3;-2.25;1e-07</position>"));
         QVERIFY(buffer.data().contains("<orientation unit=\"degree\">90;-45.5;2</orientation>"));
 
+        // Ties at the sixth digit round away from zero, as the block's own text does.
+        CDataSetMapping ties(m_settings);
+        auto tie = MakeBlock<CMeasureBlockMapping>(Noon(), 1);
+        tie->GetPosition().SetX(123456.5);
+        tie->GetPosition().SetY(12345.25);
+        tie->GetPosition().SetZ(-1234.625);
+        tie->GetOrientation().SetRoll(100.0625);
+        tie->GetResults()[0]->SetB(12345.25f);
+        ties.AddMeasureBlock(tie);
+        QBuffer tieBuffer;
+        tieBuffer.open(QIODevice::WriteOnly);
+        QVERIFY(serializer.WriteMapping(&ties, &tieBuffer));
+        QVERIFY(tieBuffer.data().contains("<position unit=\"\">123457;12345.3;-1234.63</position>"));
+        QVERIFY(tieBuffer.data().contains("<orientation unit=\"degree\">100.063;0;0</orientation>"));
+        QVERIFY(tieBuffer.data().contains(tie->ToString(QStringLiteral(";")).toLatin1()));
+
         CDataSetMapping loaded(m_settings);
         QVERIFY2(ReadMapping(serializer, buffer.data(), loaded), qPrintable(serializer.GetLastError()));
         QCOMPARE(loaded.BlockCount(), 3);
@@ -223,7 +261,26 @@ private slots:
         QTest::addColumn<QString>("error");
         const QByteArray goodBlock = "<measurements><flux>" + kRow + "</flux></measurements>";
         QTest::newRow("empty file") << QByteArray() << false << "The file is empty";
-        QTest::newRow("only a declaration") << QByteArray("<?xml version=\"1.0\"?>") << false << "The file is empty";
+        // Damaged before the first element: the stream reader's own text, not "empty".
+        QTest::newRow("only a declaration")
+            << QByteArray("<?xml version=\"1.0\"?>") << false << "Premature end of document. (line 1, column ";
+        QTest::newRow("only blanks") << QByteArray(" \n ") << false << "Premature end of document. (line ";
+        QTest::newRow("cut inside the declaration")
+            << QByteArray("<?xml vers") << false << "Premature end of document. (line 1, column ";
+        QTest::newRow("cut inside the root tag") << QByteArray("<?xml version=\"1.0\"?>\n<QuorvaneXmlRec") << false
+                                                 << "Premature end of document. (line 2, column ";
+        QTest::newRow("invalid UTF-8 early")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Quorvane\xC3\x28XmlRecord ver=\"1.0\"/>")
+            << false << "Encountered incorrectly encoded content. (line ";
+        // Anything after the root that is not well-formed fails the read.
+        const QByteArray root = "<QuorvaneXmlRecord ver=\"1.0\"></QuorvaneXmlRecord>";
+        QTest::newRow("an element after the root") << root + "<QuorvaneXmlRecord ver=\"1.0\"/>" << false
+                                                   << "Extra content at end of document. (line 1, column ";
+        QTest::newRow("a second end tag after the root")
+            << root + "</QuorvaneXmlRecord>" << false
+            << "Expected '?', '!', or '[a-zA-Z]', but got '/'. (line 1, column ";
+        QTest::newRow("unterminated comment after the root")
+            << root + "\n<!-- cut" << true << "Premature end of document. (line 2, column ";
         QTest::newRow("wrong root") << QByteArray("<Other ver=\"1.0\"/>") << false
                                     << "The file is not a valid Quorvane XML measurement file";
         QTest::newRow("wrong root, mapping")
@@ -341,6 +398,8 @@ private slots:
             << Record("tQRD_DATASET_QUVEXAL_MEASUREMENT",
                       "<measurements><flux>" + kRow + "\n" + kRow + "\n</flux></measurements>")
             << 1 << 2;
+        QTest::newRow("comment and blanks after the root")
+            << QByteArray("<QuorvaneXmlRecord ver=\"1.0\"/>\n<!-- written by hand -->\n  \n") << 0 << 0;
         QTest::newRow("body of another type is skipped")
             << QByteArray("<QuorvaneXmlRecord ver=\"1.0\"><body type=\"other\"><dataset/></body></QuorvaneXmlRecord>")
             << 0 << 0;
