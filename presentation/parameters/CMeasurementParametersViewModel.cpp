@@ -171,7 +171,12 @@ QStringList CMeasurementParametersViewModel::BuildUncertaintyUnitsList()
     if (units.isEmpty()) {
         units = instrument->GetUnitList();  // only ADC, and it is hidden
     }
-    const int selected = m_SelectedUnitIndex >= 0 && m_SelectedUnitIndex < units.size() ? m_SelectedUnitIndex : 0;
+    // Before a unit is selected (while the view model is built) the settings' own unit counts,
+    // so the settings never pass through the uncertainty unit of another unit.
+    int selected = m_SelectedUnitIndex;
+    if (selected < 0 || selected >= units.size()) {
+        selected = qMax(0, units.indexOf(parameters->GetUnits()));
+    }
     const CUnits::UnitType uncertainty = CUnits::GetUncertaintyUnit(units.at(selected));
     parameters->SetUncertaintyUnitList({uncertainty, CUnits::PERCENT});
     if (parameters->GetUncertaintyUnits() != CUnits::PERCENT) {

@@ -101,41 +101,53 @@ private slots:
         const QStringList none;
         const QStringList start{QStringLiteral("instrument.start")};
         const QStringList stop{QStringLiteral("instrument.stop")};
-        QTest::newRow("live, resume starts") << "live" << "resume" << false << 0 << "session blocks=0" << start;
-        QTest::newRow("running, hold stops") << "running" << "hold" << false << 0 << "holding blocks=0" << stop;
-        QTest::newRow("playing, hold pauses the replay")
-            << "playing" << "hold" << false << 0 << "holding playing blocks=2" << none;
+        QTest::newRow("live, resume starts") << "live"
+                                             << "resume" << false << 0 << "session blocks=0" << start;
+        QTest::newRow("running, hold stops") << "running"
+                                             << "hold" << false << 0 << "holding blocks=0" << stop;
+        QTest::newRow("playing, hold pauses the replay") << "playing"
+                                                         << "hold" << false << 0 << "holding playing blocks=2" << none;
         QTest::newRow("playing, resume only resumes the replay")
-            << "playing" << "resume" << false << 0 << "playing blocks=2" << none;
+            << "playing"
+            << "resume" << false << 0 << "playing blocks=2" << none;
         QTest::newRow("idle with data, resume, Cancel keeps the data")
-            << "idleWithData" << "resume" << false << 1 << "holding idleWithData blocks=2" << none;
+            << "idleWithData"
+            << "resume" << false << 1 << "holding idleWithData blocks=2" << none;
         QTest::newRow("idle with data, resume, OK starts afresh")
-            << "idleWithData" << "resume" << true << 1 << "session blocks=0" << start;
+            << "idleWithData"
+            << "resume" << true << 1 << "session blocks=0" << start;
         QTest::newRow("live, end asks even without data, Cancel")
-            << "live" << "end" << false << 1 << "holding idle blocks=0" << none;
-        QTest::newRow("live, end, OK") << "live" << "end" << true << 1 << "holding idle blocks=0" << none;
-        QTest::newRow("running, end, OK stops and resets")
-            << "running" << "end" << true << 1 << "holding blocks=0" << stop;
-        QTest::newRow("idle with data, end, OK drops the data")
-            << "idleWithData" << "end" << true << 1 << "holding blocks=0" << none;
+            << "live"
+            << "end" << false << 1 << "holding idle blocks=0" << none;
+        QTest::newRow("live, end, OK") << "live"
+                                       << "end" << true << 1 << "holding idle blocks=0" << none;
+        QTest::newRow("running, end, OK stops and resets") << "running"
+                                                           << "end" << true << 1 << "holding blocks=0" << stop;
+        QTest::newRow("idle with data, end, OK drops the data") << "idleWithData"
+                                                                << "end" << true << 1 << "holding blocks=0" << none;
         QTest::newRow("recording, stop ends the recording")
-            << "recording" << "stop" << false << 0 << "holding idleWithData blocks=2" << stop;
+            << "recording"
+            << "stop" << false << 0 << "holding idleWithData blocks=2" << stop;
         QTest::newRow("playing, stop ends the replay")
-            << "playing" << "stop" << false << 0 << "holding idleWithData blocks=2" << none;
-        QTest::newRow("running, stop without a recording") << "running" << "stop" << false << 0 << "session blocks=0"
-                                                            << none;
+            << "playing"
+            << "stop" << false << 0 << "holding idleWithData blocks=2" << none;
+        QTest::newRow("running, stop without a recording") << "running"
+                                                           << "stop" << false << 0 << "session blocks=0" << none;
         QTest::newRow("recording, record starts again")
-            << "recording" << "record" << false << 0 << "recording session blocks=0" << none;
-        QTest::newRow("idle with data, start plays back")
-            << "idleWithData" << "start" << false << 0 << "playing blocks=2" << none;
-        QTest::newRow("idle with data, step plays back")
-            << "idleWithData" << "step" << false << 0 << "playing blocks=2" << none;
+            << "recording"
+            << "record" << false << 0 << "recording session blocks=0" << none;
+        QTest::newRow("idle with data, start plays back") << "idleWithData"
+                                                          << "start" << false << 0 << "playing blocks=2" << none;
+        QTest::newRow("idle with data, step plays back") << "idleWithData"
+                                                         << "step" << false << 0 << "playing blocks=2" << none;
         QTest::newRow("recording, load, Cancel keeps recording")
-            << "recording" << "load" << false << 1 << "recording session blocks=2" << none;
+            << "recording"
+            << "load" << false << 1 << "recording session blocks=2" << none;
         QTest::newRow("recording, load, OK stops before the dialog, which is cancelled")
-            << "recording" << "load" << true << 1 << "holding blocks=0" << stop;
-        QTest::newRow("running, load stops before the dialog") << "running" << "load" << false << 0
-                                                               << "holding blocks=0" << stop;
+            << "recording"
+            << "load" << true << 1 << "holding blocks=0" << stop;
+        QTest::newRow("running, load stops before the dialog") << "running"
+                                                               << "load" << false << 0 << "holding blocks=0" << stop;
     }
     void commands()
     {
@@ -206,14 +218,19 @@ private slots:
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("model without four digits") << true << "QMT-3A" << "QX-0417"
+        QTest::newRow("model without four digits") << true << "QMT-3A"
+                                                   << "QX-0417"
                                                    << "0000_QX-0417_2026-03-14_15.09.26_measurement.qrd.xml";
-        QTest::newRow("first four digits of the model") << true << "QMT-30417-B" << "QX-1"
+        QTest::newRow("first four digits of the model") << true << "QMT-30417-B"
+                                                        << "QX-1"
                                                         << "3041_QX-1_2026-03-14_15.09.26_measurement.qrd.xml";
         QTest::newRow("serial number cannot leave the folder")
-            << true << "QMF-1" << "../../etc/QX\\77/.." << "0000_etcQX77_2026-03-14_15.09.26_measurement.qrd.xml";
-        QTest::newRow("no instrument (a loaded file)")
-            << false << "" << "" << "0000__2026-03-14_15.09.26_measurement.qrd.xml";
+            << true << "QMF-1"
+            << "../../etc/QX\\77/.."
+            << "0000_etcQX77_2026-03-14_15.09.26_measurement.qrd.xml";
+        QTest::newRow("no instrument (a loaded file)") << false << ""
+                                                       << ""
+                                                       << "0000__2026-03-14_15.09.26_measurement.qrd.xml";
     }
     void proposedNames()
     {
@@ -249,11 +266,11 @@ private slots:
         QTest::addColumn<int>("uncertainty");
         QTest::addColumn<int>("shownUncertainty");
 
-        QTest::newRow("mT, uncertainty mT") << int(CUnits::MILLI_TESLA) << int(CUnits::MILLI_TESLA)
-                                            << int(CUnits::MILLI_TESLA);
+        QTest::newRow("mT, uncertainty mT")
+            << int(CUnits::MILLI_TESLA) << int(CUnits::MILLI_TESLA) << int(CUnits::MILLI_TESLA);
         // A record keeps no uncertainty unit of its own: it is that of the file's unit.
-        QTest::newRow("G, recorded in percent") << int(CUnits::GAUSS) << int(CUnits::PERCENT)
-                                                << int(CUnits::MILLI_GAUSS);
+        QTest::newRow("G, recorded in percent")
+            << int(CUnits::GAUSS) << int(CUnits::PERCENT) << int(CUnits::MILLI_GAUSS);
     }
     void saveAndLoadBackTheUnitsOfTheFile()
     {
@@ -355,9 +372,9 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error while loading file:")));
         vm.load();
         QCOMPARE(loaded.count(), 0);
-        QCOMPARE(dialogs.MessageLines(),
-                 QStringList{QStringLiteral(
-                     "Could not load file | The file is not a valid Quorvane XML measurement file")});
+        QCOMPARE(
+            dialogs.MessageLines(),
+            QStringList{QStringLiteral("Could not load file | The file is not a valid Quorvane XML measurement file")});
         QCOMPARE(dialogs.messages[0].icon, CDialogProvider::Icon::Critical);
         QCOMPARE(Flags(bench), QStringLiteral("holding idle blocks=0"));
         QCOMPARE(bench.dataSet().GetMeasurementParameters(), &bench.parameters());
@@ -463,13 +480,12 @@ private slots:
         QTest::newRow("mT in µT") << int(CUnits::MILLI_TESLA) << int(CUnits::MICRO_TESLA) << 2.0f << 0.5f << 500.0f;
         QTest::newRow("same unit") << int(CUnits::GAUSS) << int(CUnits::GAUSS) << 2.0f << 0.25f << 0.25f;
         QTest::newRow("ADC has no field unit") << int(CUnits::ADC) << int(CUnits::MILLI_TESLA) << 2.0f << 0.5f << nan;
-        QTest::newRow("percent, B about zero") << int(CUnits::TESLA) << int(CUnits::PERCENT) << 0.00005f << 0.1f
-                                               << nan;
+        QTest::newRow("percent, B about zero") << int(CUnits::TESLA) << int(CUnits::PERCENT) << 0.00005f << 0.1f << nan;
         QTest::newRow("percent, 5 %") << int(CUnits::TESLA) << int(CUnits::PERCENT) << 2.0f << 0.1f << 5.0f;
         QTest::newRow("percent, 9 % shown") << int(CUnits::TESLA) << int(CUnits::PERCENT) << 2.0f << 0.18f << 9.0f;
         QTest::newRow("percent, 10 % too large") << int(CUnits::TESLA) << int(CUnits::PERCENT) << 2.0f << 0.2f << nan;
-        QTest::newRow("percent of a negative field") << int(CUnits::TESLA) << int(CUnits::PERCENT) << -2.0f << 0.1f
-                                                     << -5.0f;
+        QTest::newRow("percent of a negative field")
+            << int(CUnits::TESLA) << int(CUnits::PERCENT) << -2.0f << 0.1f << -5.0f;
     }
     void dbDisplayValues()
     {
