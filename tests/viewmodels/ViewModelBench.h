@@ -44,6 +44,7 @@ struct ViewModelBench
 {
     explicit ViewModelBench(bool withInstrument = true)
     {
+        instrument->eventLog = &EventLog();
         instrument->SetModel(QStringLiteral("QMT-3A"));
         instrument->SetSerialNumber(QStringLiteral("QX-0417"));
         if (withInstrument) {
