@@ -165,10 +165,7 @@ void LimitsXmlFile::ReadFile(const QString& path)
                 bands.append(band);
             }
         }
-        // Read to the end so that broken XML after the last band is noticed too.
-        while (!reader.hasError() && !reader.atEnd()) {
-            reader.readNext();
-        }
+        ReadToEnd(reader);
         if (reader.hasError()) {
             CUtils::ShowErrorBox(ApplicationConstants::CouldNotLoadFile, ApplicationConstants::InvalidLimitsFile);
         } else {
@@ -190,14 +187,7 @@ void LimitsXmlFile::ReadFile(const QString& path)
         SetFileError(reader.hasError());
     }
 
-    file.close();
-    if (reader.hasError()) {
-        qDebug().noquote() << QStringLiteral("Error: Failed to parse file : ") + path + QStringLiteral(" : ") +
-                                  reader.errorString();
-    } else if (file.error() != QFileDevice::NoError) {
-        qDebug().noquote() << QStringLiteral("Error: Cannot read file ") + path + QStringLiteral(": ") +
-                                  file.errorString();
-    }
+    CloseAndReport(file, reader, path);
 
     m_AppliedDisplayUnit = m_Owner->LimitsOwnerMeasurementParameters()->GetDisplayUnits();
 }

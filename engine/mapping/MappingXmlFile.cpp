@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "app/shell/utils/ApplicationConstants.h"
 #include "app/shell/utils/CUtils.h"
@@ -67,24 +68,22 @@ void MappingXmlFile::Load()
         qWarning().noquote() << ApplicationConstants::CannotReadFile + QStringLiteral(" : ") + path;
         CUtils::ShowErrorBox(ApplicationConstants::CouldNotLoadFile, ApplicationConstants::CannotReadFile);
     } else {
+        const bool empty = file.size() == 0;
         reader.setDevice(&file);
         if (reader.readNextStartElement()) {
             if (reader.name() != XmlTags::kMappingFileRoot ||
                 reader.attributes().value(XmlTags::kVersion) != kFileVersion) {
-                reader.raiseError(tr("Incorrect file"));
+                reader.raiseError(IncorrectFile(reader.lineNumber()));
             }
         }
-        int pointNumber = 0;
+        // Gathered once for the whole file: a value a point leaves out is the one the point
+        // before gave (0 before the first point).
+        std::array<double, kPointValueCount> values{};
         while (!reader.hasError() && reader.readNextStartElement()) {
             if (reader.name() != XmlTags::kPoint) {
-                reader.raiseError(tr("Incorrect file"));
+                reader.raiseError(IncorrectFile(reader.lineNumber()));
                 break;
             }
-            ++pointNumber;
-            // Each point starts from nothing: a value missing here must not be taken from the
-            // previous point, or the mapper would be sent somewhere the file never named.
-            std::array<double, kPointValueCount> values{};
-            std::array<bool, kPointValueCount> given{};
             while (reader.readNextStartElement()) {
                 const int index = PointValueIndex(reader.name());
                 if (index < 0) {
@@ -92,24 +91,21 @@ void MappingXmlFile::Load()
                     continue;
                 }
                 const QString name = reader.name().toString();
+                const qint64 line = reader.lineNumber();
                 bool ok = false;
                 const double value = reader.readElementText().toDouble(&ok);
                 if (reader.hasError()) {
                     break;
                 }
+                // Read as 0, a mistyped coordinate would send the probe towards the origin.
                 if (!ok || !std::isfinite(value)) {
-                    reader.raiseError(tr("Incorrect file: %1 of point %2 is not a number").arg(name).arg(pointNumber));
+                    reader.raiseError(IncorrectFile(line, tr("%1 is not a number").arg(name)));
                     break;
                 }
-                values[index] = value;
-                given[index] = true;
+                values[static_cast<std::size_t>(index)] = value;
             }
             if (reader.hasError()) {
-                break;
-            }
-            if (!given[kX] || !given[kY] || !given[kZ]) {
-                reader.raiseError(tr("Incorrect file: point %1 lacks X, Y or Z").arg(pointNumber));
-                break;
+                break;  // the point being read is not kept; those before it are
             }
             WidenRanges(values[kX], values[kY], values[kZ]);
             CPosition position;
@@ -123,30 +119,23 @@ void MappingXmlFile::Load()
             orientation.SetYaw(values[kYaw]);
             m_Orientations.append(orientation);
         }
-        // Read to the end so that broken XML after the last point is noticed too.
-        while (!reader.hasError() && !reader.atEnd()) {
-            reader.readNext();
-        }
-        if (reader.hasError()) {
-            // Every content fault gets the message, an empty or truncated file included: the
-            // page only clears the file name, which the user would not notice on its own.
+        ReadToEnd(reader);
+        // An empty file leaves the reader in its own error state, without a message.
+        if (reader.hasError() && !empty) {
             CUtils::ShowErrorBox(ApplicationConstants::CouldNotLoadFile, ApplicationConstants::InvalidMappingFile);
-            DropPointsAfterFailure();
         }
         SetFileError(reader.hasError());
     }
 
-    file.close();
-    if (reader.hasError()) {
-        qDebug().noquote() << QStringLiteral("Error: Failed to parse file : ") + path + QStringLiteral(" : ") +
-                                  reader.errorString();
-    } else if (file.error() != QFileDevice::NoError) {
-        qDebug().noquote() << QStringLiteral("Error: Cannot read file ") + path + QStringLiteral(": ") +
-                                  file.errorString();
-    }
-
+    CloseAndReport(file, reader, path);
     SetFileLoaded(!m_FileError);
     emit Loaded();
+}
+
+QString MappingXmlFile::IncorrectFile(qint64 line, const QString& detail)
+{
+    const QString where = detail.isEmpty() ? tr("line %1").arg(line) : tr("line %1: %2").arg(line).arg(detail);
+    return tr("Incorrect file") + QStringLiteral(" (") + where + QLatin1Char(')');
 }
 
 void MappingXmlFile::WidenRanges(double x, double y, double z)
@@ -169,18 +158,6 @@ void MappingXmlFile::WidenRanges(double x, double y, double z)
     if (z < m_PositionZMin) {
         SetPositionZMin(z);
     }
-}
-
-void MappingXmlFile::DropPointsAfterFailure()
-{
-    m_Positions.clear();
-    m_Orientations.clear();
-    SetPositionXMin(0.0);
-    SetPositionXMax(0.0);
-    SetPositionYMin(0.0);
-    SetPositionYMax(0.0);
-    SetPositionZMin(0.0);
-    SetPositionZMax(0.0);
 }
 
 void MappingXmlFile::SetFileName(const QString& value)

@@ -15,11 +15,11 @@
 ///       <point><X>0</X><Y>10</Y><Z>0</Z><Roll>0</Roll><Pitch>0</Pitch><Yaw>90</Yaw></point>
 ///     </QuorvaneMappingFile>
 ///
-/// A point must give X, Y and Z as numbers; missing angles are 0. Every point starts from
-/// nothing, so a missing value is never borrowed from the previous point. A file that fails
-/// anywhere (unreadable, wrong root or version, a foreign element, a value that is not a
-/// finite number, broken XML) leaves no point at all: a mapper must never be sent through half
-/// a file. The range values start at 0 and are only widened, so each range includes 0.
+/// A value a point leaves out is carried over from the point before (0 for the first point).
+/// A value that is not a finite number is a fault. A fault (wrong root or version, a foreign
+/// element, such a value, broken XML) keeps the points read before it, sets `FileError` and
+/// shows a message; an empty file only sets `FileError`. The range values start at 0 and are
+/// only widened, so each range includes 0.
 class MappingXmlFile : public XmlFile
 {
     Q_OBJECT
@@ -88,7 +88,8 @@ signals:
 
 private:
     void WidenRanges(double x, double y, double z);
-    void DropPointsAfterFailure();
+    /// "Incorrect file" with the line where reading stopped and what was wrong there.
+    static QString IncorrectFile(qint64 line, const QString& detail = QString());
 
     QString m_FileName;
     QString m_FilePath;

@@ -69,25 +69,39 @@ private slots:
         }
     }
 
-    // A missing angle is 0 for that point, never the previous point's value.
-    void eachPointStartsFromNothing()
+    // A value a point leaves out is the previous point's (0 before the first point).
+    void missingValuesCarryOver()
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("points.xml"));
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(
-            MappingFile("<point><X>1</X><Y>1</Y><Z>1</Z><Yaw>90</Yaw></point>\n"
-                        "<point><Z>2</Z><Y>2</Y><X>2</X></point>\n"));
+            MappingFile("<point><X>1</X><Z>1</Z><Yaw>90</Yaw></point>\n"
+                        "<point><Z>2</Z></point>\n"
+                        "<point><X>3</X><Pitch>-10</Pitch></point>\n"));
         out.close();
 
+        CScriptedDialogs dialogs;
         MappingXmlFile file;
         file.SetFilePath(path);
         file.Load();
         QVERIFY(file.GetFileLoaded());
-        QCOMPARE(file.Positions().size(), 2);
-        QCOMPARE(file.Orientations().at(0).GetYaw(), 90.0);
-        QCOMPARE(file.Orientations().at(1).GetYaw(), 0.0);
+        QVERIFY(!file.GetFileError());
+        QCOMPARE(dialogs.messages.size(), 0);
+        const double expected[3][3] = {{1, 0, 1}, {1, 0, 2}, {3, 0, 2}};
+        QCOMPARE(file.Positions().size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(file.Positions().at(i).GetX(), expected[i][0]);
+            QCOMPARE(file.Positions().at(i).GetY(), expected[i][1]);
+            QCOMPARE(file.Positions().at(i).GetZ(), expected[i][2]);
+            QCOMPARE(file.Orientations().at(i).GetYaw(), 90.0);
+            QCOMPARE(file.Orientations().at(i).GetRoll(), 0.0);
+        }
+        QCOMPARE(file.Orientations().at(1).GetPitch(), 0.0);
+        QCOMPARE(file.Orientations().at(2).GetPitch(), -10.0);
+        QCOMPARE(file.GetPositionXMax(), 3.0);
+        QCOMPARE(file.GetPositionZMax(), 2.0);
     }
 
     void shippedExampleGrid()
@@ -104,31 +118,40 @@ private slots:
         QCOMPARE(dialogs.messages.size(), 0);
     }
 
-    void rejectedFile_data()
+    void faultyFile_data()
     {
         QTest::addColumn<QByteArray>("content");  // "@missing" stands for no file at all
-        QTest::addColumn<QString>("informativeText");
+        QTest::addColumn<int>("keptPoints");
+        QTest::addColumn<QString>("informativeText");  // empty: no message box
+        QTest::addColumn<QString>("logged");           // the reader's error, as logged
 
-        QTest::newRow("file does not exist") << QByteArray("@missing") << kCannotRead;
-        QTest::newRow("version 1.1") << MappingFile(kGoodPoint, "1.1") << kNotValid;
+        const QByteArray twoPoints = kGoodPoint + "<point><X>4</X><Y>5</Y><Z>6</Z></point>\n";
+        QTest::newRow("file does not exist") << QByteArray("@missing") << 0 << kCannotRead << QString();
+        QTest::newRow("version 1.1") << MappingFile(kGoodPoint, "1.1") << 0 << kNotValid << "Incorrect file (line 2)";
         QTest::newRow("root of another format")
             << QByteArray("<QuorvaneExposureLimitsFile ver=\"1.0\">" + kGoodPoint + "</QuorvaneExposureLimitsFile>")
-            << kNotValid;
-        QTest::newRow("foreign element after a good point: no point kept")
-            << MappingFile(kGoodPoint + "<freqRange/>\n" + kGoodPoint) << kNotValid;
-        QTest::newRow("X is not a number, not 0")
-            << MappingFile(kGoodPoint + "<point><X>1O</X><Y>0</Y><Z>0</Z></point>") << kNotValid;
-        QTest::newRow("point without Z") << MappingFile(kGoodPoint + "<point><X>1</X><Y>0</Y></point>") << kNotValid;
-        QTest::newRow("truncated") << MappingFile(kGoodPoint + kGoodPoint).left(150) << kNotValid;
-        QTest::newRow("empty file") << QByteArray() << kNotValid;
+            << 0 << kNotValid << "Incorrect file (line 1)";
+        QTest::newRow("foreign element after two good points")
+            << MappingFile(twoPoints + "<freqRange/>\n" + kGoodPoint) << 2 << kNotValid << "Incorrect file (line 5)";
+        QTest::newRow("X is not a number after two good points")
+            << MappingFile(twoPoints + "<point><X>1O</X><Y>0</Y><Z>0</Z></point>\n") << 2 << kNotValid
+            << "Incorrect file (line 5: X is not a number)";
+        QTest::newRow("infinite Z") << MappingFile("<point><X>1</X><Y>0</Y>\n<Z>inf</Z></point>\n") << 0 << kNotValid
+                                    << "Incorrect file (line 4: Z is not a number)";
+        QTest::newRow("truncated after a good point")
+            << MappingFile(kGoodPoint).replace("</QuorvaneMappingFile>\n", "<point><X>1</X><Y>2") << 1 << kNotValid
+            << "Premature end of document.";
+        QTest::newRow("empty file") << QByteArray() << 0 << QString() << "Premature end of document.";
     }
 
-    // A file that fails anywhere leaves no point: a mapper must never be sent through half a
-    // file. Loading ends with `Loaded` in every case, and a later good file loads normally.
-    void rejectedFile()
+    // A fault keeps the points read before it; loading ends with `Loaded` in every case, and a
+    // later good file loads normally.
+    void faultyFile()
     {
         QFETCH(QByteArray, content);
+        QFETCH(int, keptPoints);
         QFETCH(QString, informativeText);
+        QFETCH(QString, logged);
 
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -148,24 +171,35 @@ private slots:
         QSignalSpy loaded(file, &MappingXmlFile::Loaded);
 
         file->SetFilePath(path);
+        if (!logged.isEmpty()) {
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Error: Failed to parse file : ") + path +
+                                                        QStringLiteral(" : ") + logged));
+        }
         source.loadMappingFile();
 
         QCOMPARE(loaded.count(), 1);
         QVERIFY(file->GetFileError());
         QVERIFY(!file->GetFileLoaded());
-        QVERIFY(file->Positions().isEmpty());
-        QVERIFY(file->Orientations().isEmpty());
-        QCOMPARE(file->GetPositionXMax(), 0.0);
-        QCOMPARE(file->GetPositionYMin(), 0.0);
-        QCOMPARE(file->GetPositionZMax(), 0.0);
+        QCOMPARE(file->Positions().size(), keptPoints);
+        QCOMPARE(file->Orientations().size(), keptPoints);
+        // The ranges are those of the kept points only.
+        QCOMPARE(file->GetPositionXMax(), keptPoints == 2 ? 4.0 : keptPoints == 1 ? 1.0 : 0.0);
+        QCOMPARE(file->GetPositionZMax(), keptPoints == 2 ? 6.0 : keptPoints == 1 ? 3.0 : 0.0);
         CPosition position;
         COrientation orientation;
         source.Reset();
+        for (int i = 0; i < keptPoints; ++i) {
+            QVERIFY(source.GetNextPosition(position, orientation));
+        }
         QVERIFY(!source.GetNextPosition(position, orientation));
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.at(0).icon, CDialogProvider::Icon::Critical);
-        QCOMPARE(dialogs.messages.at(0).text, QStringLiteral("Could not load file"));
-        QCOMPARE(dialogs.messages.at(0).informativeText, informativeText);
+        if (informativeText.isEmpty()) {
+            QCOMPARE(dialogs.messages.size(), 0);
+        } else {
+            QCOMPARE(dialogs.messages.size(), 1);
+            QCOMPARE(dialogs.messages.at(0).icon, CDialogProvider::Icon::Critical);
+            QCOMPARE(dialogs.messages.at(0).text, QStringLiteral("Could not load file"));
+            QCOMPARE(dialogs.messages.at(0).informativeText, informativeText);
+        }
 
         file->SetFilePath(Fixture(QStringLiteral("three_points.xml")));
         source.loadMappingFile();
