@@ -12,7 +12,7 @@ packages=(
     qml-module-qtquick-shapes qml-module-qtgraphicaleffects qml-module-qt-labs-platform
     qml-module-qtquick-extras qml-module-qtcharts qml-module-qtdatavisualization
     qml-module-qtqml-models2 qml-module-qttest qml-module-qt-labs-settings
-    libcurl4-openssl-dev libeigen3-dev libbenchmark-dev
+    libcurl4-openssl-dev libeigen3-dev libfftw3-dev libbenchmark-dev
     fonts-oxygen
     xvfb xauth libgl1-mesa-dri x11-utils openssl xdotool
 )

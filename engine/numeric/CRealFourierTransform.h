@@ -7,26 +7,19 @@
 namespace Numeric {
 
 /// Discrete Fourier transform of a real signal of any length N >= 1, in single precision:
-///   X[k] = sum over n of x[n] * exp(-2*pi*i*k*n/N).
+///   X[k] = sum over n of x[n] * exp(-2*pi*i*k*n/N),
+/// computed by FFTW, which handles every length (primes included) in O(N log N).
 ///
-/// Block sizes are whatever the acquisition rate divided by the display rate happens to be, so N
-/// is often a prime or holds a large prime factor. A mixed-radix transform is quadratic in such a
-/// factor (a prime near 65521 would take tens of seconds on the GUI thread), so those lengths are
-/// computed as the same DFT through Bluestein's chirp-z method, a convolution evaluated with fast
-/// transforms whose lengths have only the factors 2, 3 and 5. Either way the result is the DFT of
-/// length N; only the cost differs. The object keeps its tables and work buffers, so reuse one
-/// for several transforms of the same length. Not thread-safe; cheap to move.
+/// The object owns FFTW plans for its length and the aligned work buffers they run on; each plan
+/// is made on first use, with FFTW_ESTIMATE so that the first block at a new size costs
+/// milliseconds rather than the seconds a measured plan takes. Reuse one object for the
+/// transforms of one length (CTransformLease keeps a few per thread). Making and destroying plans
+/// is serialised across threads, as FFTW's planner is not reentrant; running them is not, so
+/// objects on different threads work side by side. One object is not for two threads at once.
 class CRealFourierTransform
 {
 public:
-    enum class Method
-    {
-        Automatic,   ///< the cheaper of the two for this length
-        MixedRadix,  ///< the library's mixed-radix transform of length N
-        ChirpZ       ///< Bluestein's chirp-z method
-    };
-
-    explicit CRealFourierTransform(int length, Method method = Method::Automatic);
+    explicit CRealFourierTransform(int length);
     ~CRealFourierTransform();
     CRealFourierTransform(CRealFourierTransform&&) noexcept;
     CRealFourierTransform& operator=(CRealFourierTransform&&) noexcept;
@@ -34,23 +27,50 @@ public:
     int Length() const;
     /// Number of bins of the half spectrum: N / 2 + 1 (integer division).
     int BinCount() const;
-    /// The method chosen at construction (never Automatic).
-    Method UsedMethod() const;
 
-    /// Bins 0 .. N/2 of the DFT of the N samples at `signal` into `bins` (BinCount() values).
+    /// The N samples Forward() reads and Inverse() writes.
+    float* Signal();
+    /// The BinCount() bins Forward() writes and Inverse() reads.
+    std::complex<float>* Bins();
+
+    /// Bins 0 .. N/2 of the DFT of Signal() into Bins(). Signal() is kept.
+    void Forward();
+    /// The N real samples whose spectrum is the Hermitian extension of Bins(), scaled by 1/N (the
+    /// inverse of Forward), into Signal(). Only the real parts of bin 0 and, for even N, of bin
+    /// N/2 are used, as a real signal has no other. Bins() is overwritten.
+    void Inverse();
+
+    /// The same through the caller's arrays (copied in and out of the work buffers).
     void Forward(const float* signal, std::complex<float>* bins);
-
-    /// The N real samples whose spectrum is the Hermitian extension of the BinCount() bins at
-    /// `bins`, scaled by 1/N (the inverse of Forward). Only the real parts of bin 0 and, for even
-    /// N, of bin N/2 are used, as a real signal has no other.
     void Inverse(const std::complex<float>* bins, float* signal);
 
-    /// Two inverse transforms at once; with the chirp-z method this costs about as much as one.
+    /// Work buffers of InversePair for one thread.
+    class CPairBuffers
+    {
+    public:
+        explicit CPairBuffers(int length);
+        ~CPairBuffers();
+        CPairBuffers(const CPairBuffers&) = delete;
+        CPairBuffers& operator=(const CPairBuffers&) = delete;
+
+    private:
+        friend class CRealFourierTransform;
+        struct Impl;
+        std::unique_ptr<Impl> m_impl;
+    };
+
+    /// Two inverse transforms as one complex transform of length N (the two real results are its
+    /// real and imaginary parts); a null bins pointer stands for an all-zero spectrum, a null
+    /// signal pointer for a result not wanted.
     void InversePair(const std::complex<float>* bins1, const std::complex<float>* bins2, float* signal1,
                      float* signal2);
 
-    /// The method Automatic picks for a length.
-    static Method PreferredMethod(int length);
+    /// Makes the plan behind InversePair, so that the overload below may run on several threads.
+    void PreparePairs();
+    /// InversePair on the caller's buffers (of this length). After PreparePairs, threads may call
+    /// this at the same time, each with buffers of its own.
+    void InversePair(const std::complex<float>* bins1, const std::complex<float>* bins2, float* signal1, float* signal2,
+                     CPairBuffers& buffers) const;
 
 private:
     struct Impl;

@@ -6,44 +6,66 @@
 #include <vector>
 
 namespace Numeric {
+
+struct CTransformLease::Entry
+{
+    explicit Entry(int length) : transform(length) {}
+
+    CRealFourierTransform transform;
+    std::unique_ptr<CHannWindow> window;
+};
+
 namespace {
 
+using Entries = std::vector<std::unique_ptr<CTransformLease::Entry>>;
+
 // Most recently used last.
-std::vector<CRealFourierTransform>& Cache()
+Entries& Cache()
 {
-    thread_local std::vector<CRealFourierTransform> cache;
+    thread_local Entries cache;
     return cache;
 }
 
-CRealFourierTransform Take(int length)
+std::unique_ptr<CTransformLease::Entry> Take(int length)
 {
-    std::vector<CRealFourierTransform>& cache = Cache();
-    const auto found = std::find_if(cache.begin(), cache.end(), [length](const CRealFourierTransform& transform) {
-        return transform.Length() == length;
-    });
+    Entries& cache = Cache();
+    const auto found = std::find_if(cache.begin(), cache.end(),
+                                    [length](const auto& entry) { return entry->transform.Length() == length; });
     if (found == cache.end()) {
-        return CRealFourierTransform(length);
+        return std::make_unique<CTransformLease::Entry>(length);
     }
-    CRealFourierTransform transform = std::move(*found);
+    std::unique_ptr<CTransformLease::Entry> entry = std::move(*found);
     cache.erase(found);
-    return transform;
+    return entry;
 }
 
 }  // namespace
 
-CTransformLease::CTransformLease(int length) : m_transform(Take(length)) {}
+CTransformLease::CTransformLease(int length) : m_entry(Take(length)) {}
 
 CTransformLease::~CTransformLease()
 {
     try {
-        std::vector<CRealFourierTransform>& cache = Cache();
+        Entries& cache = Cache();
         if (int(cache.size()) >= kCachedLengths) {
             cache.erase(cache.begin());
         }
-        cache.push_back(std::move(m_transform));
+        cache.push_back(std::move(m_entry));
     } catch (...) {
-        // Out of memory while keeping it: the transform is simply not kept.
+        // Out of memory while keeping it: the entry is simply not kept.
     }
+}
+
+CRealFourierTransform& CTransformLease::operator*() { return m_entry->transform; }
+
+CRealFourierTransform* CTransformLease::operator->() { return &m_entry->transform; }
+
+const CHannWindow& CTransformLease::Window()
+{
+    if (!m_entry->window) {
+        m_entry->window = std::make_unique<CHannWindow>(m_entry->transform.Length());
+    }
+    return *m_entry->window;
 }
 
 void CTransformLease::ClearCache() { Cache().clear(); }

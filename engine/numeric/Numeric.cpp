@@ -2,11 +2,16 @@
 #include "engine/numeric/Numeric.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
 
+#include "engine/numeric/CHannWindow.h"
 #include "engine/numeric/CTransformLease.h"
 
 namespace Numeric {
@@ -14,7 +19,6 @@ namespace {
 
 using Complex = std::complex<float>;
 
-constexpr float kPiF = 3.1415927f;
 constexpr float kDegreesToRadians = 0.017453292f;
 
 const char* const kNotFiniteSignal = "Signal holds a value that is not a finite number";
@@ -128,7 +132,7 @@ std::vector<BandBins> SplitIntoBands(const std::vector<float>& upperFrequencies,
 // Contribution of half-spectrum bin j to the energy of the whole (Hermitian) spectrum: bin 0 and,
 // for even N, bin N/2 stand for themselves and count with their real part only; every other bin
 // also stands for its mirror image.
-double BinEnergy(const std::vector<Complex>& bins, long j, int n)
+double BinEnergy(const Complex* bins, long j, int n)
 {
     if (j == 0 || (n % 2 == 0 && j == n / 2)) {
         const double re = bins[j].real();
@@ -138,7 +142,7 @@ double BinEnergy(const std::vector<Complex>& bins, long j, int n)
 }
 
 // Sum of BinEnergy over the band's bins, each counted once even where its two ranges overlap.
-double BandEnergy(const std::vector<Complex>& bins, const BandBins& band, int n, bool withDc)
+double BandEnergy(const Complex* bins, const BandBins& band, int n, bool withDc)
 {
     BinRange first = band.lower;
     BinRange second = band.mirror;
@@ -160,12 +164,65 @@ double BandEnergy(const std::vector<Complex>& bins, const BandBins& band, int n,
     return energy;
 }
 
-void CopyBand(const std::vector<Complex>& bins, const BandBins& band, std::vector<Complex>& out)
+// Threads for `pairs` inverse transforms of length n: the calling one alone for small tables,
+// where starting threads would cost more than it saves, else up to four.
+int ThreadsFor(int n, int pairs)
+{
+    constexpr long kWorkForOneThread = 1L << 18;
+    constexpr int kMostThreads = 4;
+    if (long(n) * long(pairs) < kWorkForOneThread) {
+        return 1;
+    }
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::max(1, std::min({cores, kMostThreads, pairs}));
+}
+
+// Calls worker(i) once for every i in 0 .. count-1, spread over `threads` threads (the calling
+// one among them), each thread with a worker of its own from makeWorker(). The first exception
+// stops the others and is rethrown here once every thread has finished. When no further thread
+// can be started, the calling one does the rest.
+template <typename MakeWorker>
+void ForEachInParallel(int count, int threads, const MakeWorker& makeWorker)
+{
+    std::atomic<int> next{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    const auto run = [&] {
+        try {
+            auto worker = makeWorker();
+            for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+                worker(i);
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureMutex);
+            if (!failure) {
+                failure = std::current_exception();
+            }
+            next.store(count);
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (int t = 1; t < threads; ++t) {
+            helpers.emplace_back(run);
+        }
+    } catch (...) {
+        // Fewer helpers than hoped for.
+    }
+    run();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void CopyBand(const Complex* bins, const BandBins& band, std::vector<Complex>& out)
 {
     std::fill(out.begin(), out.end(), Complex(0.0f, 0.0f));
     for (const BinRange& range : {band.lower, band.mirror}) {
-        std::copy(bins.begin() + range.begin, bins.begin() + std::max(range.begin, range.end),
-                  out.begin() + range.begin);
+        std::copy(bins + range.begin, bins + std::max(range.begin, range.end), out.begin() + range.begin);
     }
 }
 
@@ -174,37 +231,52 @@ void CopyBand(const std::vector<Complex>& bins, const BandBins& band, std::vecto
 bool ComputeSpectrum(const std::vector<float>& signal, std::vector<float>& spectrum)
 {
     static const char* const kName = "ComputeSpectrum";
-    spectrum.clear();
+    // The output is filled only on success and emptied on failure; until then it keeps its
+    // storage, so a caller that passes the same vector for every block pays no new allocation.
     const bool ok = Guarded([&] {
         const int n = int(signal.size());
         if (n < 2) {
             Fail(kName, "Need signal with at least 2 samples");
         }
-        RequireFinite(signal, kName, kNotFiniteSignal);
-
-        std::vector<float> windowed(signal.size());
-        double windowSum = 0.0;
-        for (int i = 0; i < n; ++i) {
-            const float s = std::sin(kPiF * float(i) / float(n - 1));
-            const float w = s * s;
-            windowed[i] = signal[i] * w;
-            windowSum += w;
-        }
 
         CTransformLease transform(n);
-        std::vector<Complex> bins(transform->BinCount());
-        transform->Forward(windowed.data(), bins.data());
+        const CHannWindow& window = transform.Window();
+        const float* x = signal.data();
+        const float* w = window.Values();
+        float* windowed = transform->Signal();
+        // A window value lies in [0, 1], so a windowed sample is finite exactly when the sample
+        // is (infinity times the zero at either end gives NaN). x - x is 0 for a finite x and NaN
+        // otherwise; the test has no branch, so the loop stays vectorised.
+        int notFinite = 0;
+        for (int i = 0; i < n; ++i) {
+            const float product = x[i] * w[i];
+            windowed[i] = product;
+            notFinite |= int(!(product - product == 0.0f));
+        }
+        if (notFinite) {
+            Fail(kName, kNotFiniteSignal);
+        }
+        transform->Forward();
+        const Complex* bins = transform->Bins();
 
         // Dividing by the window's sum rather than by N undoes its coherent gain; every bin but DC
         // and Nyquist also holds the energy of its negative-frequency twin.
-        const int last = int(bins.size()) - 1;
+        const double windowSum = window.Sum();
+        const int last = transform->BinCount() - 1;
         const bool hasNyquist = (n % 2 == 0);
-        spectrum.resize(bins.size());
-        for (int k = 0; k <= last; ++k) {
+        spectrum.resize(std::size_t(last + 1));
+        float* amplitudes = spectrum.data();
+        const auto amplitude = [&](int k, double scale) {
             const double re = bins[k].real();
             const double im = bins[k].imag();
-            const double scale = (k == 0 || (hasNyquist && k == last)) ? 1.0 : 2.0;
-            spectrum[k] = float(scale * std::sqrt(re * re + im * im) / windowSum);
+            return float(scale * std::sqrt(re * re + im * im) / windowSum);
+        };
+        for (int k = 0; k <= last; ++k) {
+            amplitudes[k] = amplitude(k, 2.0);
+        }
+        amplitudes[0] = amplitude(0, 1.0);
+        if (hasNyquist) {
+            amplitudes[last] = amplitude(last, 1.0);
         }
     });
     if (!ok) {
@@ -374,8 +446,10 @@ bool ComputeACFigureOfMeritPerBand(const std::vector<float>& signal, std::vector
         RequireFinite(signal, kName, kNotFiniteSignal);
 
         CTransformLease transform(n);
-        std::vector<Complex> bins(transform->BinCount());
-        transform->Forward(signal.data(), bins.data());
+        std::copy(signal.begin(), signal.end(), transform->Signal());
+        transform->Forward();
+        const Complex* bins = transform->Bins();
+        const std::size_t binCount = std::size_t(transform->BinCount());
         const std::vector<BandBins> bands = SplitIntoBands(upperFrequencies, n, sampleRate);
         values.assign(bands.size(), 0.0f);
 
@@ -404,27 +478,29 @@ bool ComputeACFigureOfMeritPerBand(const std::vector<float>& signal, std::vector
                 pending.push_back(b);
             }
         }
-        std::vector<Complex> band1(bins.size());
-        std::vector<Complex> band2(bins.size());
-        std::vector<float> samples1(signal.size());
-        std::vector<float> samples2(signal.size());
-        const auto figure = [&](const std::vector<float>& samples, std::size_t b) {
-            if (!ComputeP2PValue(samples, values[b])) {
-                Fail(kName, "Could not compute figure of merit");
-            }
+        const int pairs = int(pending.size() + 1) / 2;
+        transform->PreparePairs();
+        const CRealFourierTransform& inverse = *transform;
+        const auto makeWorker = [&] {
+            return [&, buffers = std::make_unique<CRealFourierTransform::CPairBuffers>(n),
+                    band1 = std::vector<Complex>(binCount), band2 = std::vector<Complex>(binCount),
+                    samples1 = std::vector<float>(signal.size()),
+                    samples2 = std::vector<float>(signal.size())](int pair) mutable {
+                const std::size_t first = pending[std::size_t(2 * pair)];
+                const bool hasSecond = std::size_t(2 * pair + 1) < pending.size();
+                CopyBand(bins, bands[first], band1);
+                if (hasSecond) {
+                    CopyBand(bins, bands[pending[std::size_t(2 * pair + 1)]], band2);
+                }
+                inverse.InversePair(band1.data(), hasSecond ? band2.data() : nullptr, samples1.data(),
+                                    hasSecond ? samples2.data() : nullptr, *buffers);
+                if (!ComputeP2PValue(samples1, values[first]) ||
+                    (hasSecond && !ComputeP2PValue(samples2, values[pending[std::size_t(2 * pair + 1)]]))) {
+                    Fail(kName, "Could not compute figure of merit");
+                }
+            };
         };
-        for (std::size_t p = 0; p < pending.size(); p += 2) {
-            CopyBand(bins, bands[pending[p]], band1);
-            if (p + 1 < pending.size()) {
-                CopyBand(bins, bands[pending[p + 1]], band2);
-                transform->InversePair(band1.data(), band2.data(), samples1.data(), samples2.data());
-                figure(samples1, pending[p]);
-                figure(samples2, pending[p + 1]);
-            } else {
-                transform->Inverse(band1.data(), samples1.data());
-                figure(samples1, pending[p]);
-            }
-        }
+        ForEachInParallel(pairs, ThreadsFor(n, pairs), makeWorker);
     });
     if (!ok) {
         values.clear();

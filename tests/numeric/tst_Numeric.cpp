@@ -430,6 +430,15 @@ void tst_Numeric::fastFiguresPerBandMatchTheStraightforwardOnes_data()
             QTest::addRow("%s, bands %d", signal.name, set++) << signal.samples << bands << 1000.0f;
         }
     }
+
+    // Long blocks cut into many bands: enough work that the band signals are spread over threads.
+    std::vector<float> thirtyBands;
+    for (int b = 1; b <= 30; ++b) {
+        thirtyBands.push_back(10000.0f / 30.0f * float(b));
+    }
+    QTest::addRow("noise 20000, 30 bands") << Noise(20000, 4u, 0.5f) << thirtyBands << 20000.0f;
+    QTest::addRow("tones 19683, 30 bands")
+        << Tones(19683, 20000.0, -2.0, {{50.0, 1.0}, {1234.5, 0.3}, {6000.0, 0.1}}) << thirtyBands << 20000.0f;
 }
 
 void tst_Numeric::fastFiguresPerBandMatchTheStraightforwardOnes()

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <complex>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/numeric/CRealFourierTransform.h"
 
 using Numeric::CRealFourierTransform;
-using Method = CRealFourierTransform::Method;
-Q_DECLARE_METATYPE(CRealFourierTransform::Method)
 
 namespace {
 
@@ -67,27 +66,24 @@ private slots:
     void inverseUndoesForward();
     void inverseUsesOnlyTheRealPartsOfDcAndNyquist();
     void largePrimeLengthFindsKnownSines();
-    void choosesTheChirpZMethodForLargePrimeFactors();
+    void transformsOnSeveralThreadsAtOnce();
 };
 
 void tst_RealFourierTransform::matchesTheDefinition_data()
 {
     QTest::addColumn<int>("length");
-    QTest::addColumn<Method>("method");
-    for (int length : {2, 3, 4, 5, 6, 7, 8, 17, 30, 64, 100, 101, 256, 257, 1000, 1018, 1023}) {
-        QTest::addRow("%d mixed radix", length) << length << Method::MixedRadix;
-        QTest::addRow("%d chirp-z", length) << length << Method::ChirpZ;
+    // Lengths with only small factors, primes and large prime factors (real and complex plans).
+    for (int length : {1, 2, 3, 4, 5, 6, 7, 8, 17, 30, 64, 100, 101, 256, 257, 1000, 1018, 1023, 1009, 2018, 3021}) {
+        QTest::addRow("%d", length) << length;
     }
 }
 
 void tst_RealFourierTransform::matchesTheDefinition()
 {
     QFETCH(int, length);
-    QFETCH(Method, method);
 
     const std::vector<float> signal = RandomSignal(length, 7u + unsigned(length));
-    CRealFourierTransform transform(length, method);
-    QCOMPARE(transform.UsedMethod(), method);
+    CRealFourierTransform transform(length);
     QCOMPARE(transform.BinCount(), length / 2 + 1);
     std::vector<std::complex<float>> bins(transform.BinCount());
     // Twice, so that the tables built by the first call are shown to be reused correctly.
@@ -101,21 +97,18 @@ void tst_RealFourierTransform::matchesTheDefinition()
 void tst_RealFourierTransform::inverseUndoesForward_data()
 {
     QTest::addColumn<int>("length");
-    QTest::addColumn<Method>("method");
-    for (int length : {2, 3, 6, 17, 100, 257, 1018}) {
-        QTest::addRow("%d mixed radix", length) << length << Method::MixedRadix;
-        QTest::addRow("%d chirp-z", length) << length << Method::ChirpZ;
+    for (int length : {1, 2, 3, 6, 17, 100, 257, 1009, 1018, 2018}) {
+        QTest::addRow("%d", length) << length;
     }
 }
 
 void tst_RealFourierTransform::inverseUndoesForward()
 {
     QFETCH(int, length);
-    QFETCH(Method, method);
 
     const std::vector<float> signal1 = RandomSignal(length, 1u);
     const std::vector<float> signal2 = RandomSignal(length, 2u);
-    CRealFourierTransform transform(length, method);
+    CRealFourierTransform transform(length);
     std::vector<std::complex<float>> bins1(transform.BinCount());
     std::vector<std::complex<float>> bins2(transform.BinCount());
     transform.Forward(signal1.data(), bins1.data());
@@ -135,14 +128,20 @@ void tst_RealFourierTransform::inverseUndoesForward()
 
 void tst_RealFourierTransform::inverseUsesOnlyTheRealPartsOfDcAndNyquist()
 {
-    for (Method method : {Method::MixedRadix, Method::ChirpZ}) {
+    for (int pass = 0; pass < 2; ++pass) {
         const int length = 10;
-        CRealFourierTransform transform(length, method);
+        CRealFourierTransform transform(length);
         std::vector<std::complex<float>> bins(transform.BinCount(), 0.0f);
         bins[0] = {10.0f, 3.0f};
         bins[5] = {-20.0f, 4.0f};
         std::vector<float> signal(length);
-        transform.Inverse(bins.data(), signal.data());
+        std::vector<float> unused(length);
+        // Both ways in: on its own, and as the first of a pair.
+        if (pass == 0) {
+            transform.Inverse(bins.data(), signal.data());
+        } else {
+            transform.InversePair(bins.data(), nullptr, signal.data(), unused.data());
+        }
         for (int j = 0; j < length; ++j) {
             const float expected = (10.0f + ((j % 2) ? 20.0f : -20.0f)) / float(length);
             QVERIFY2(std::abs(signal[j] - expected) < 1e-5f, qPrintable(QString::number(j)));
@@ -162,7 +161,6 @@ void tst_RealFourierTransform::largePrimeLengthFindsKnownSines()
         signal[j] = float(0.5 + 3.0 * std::sin(2.0 * kPi * bin1 * t) + 0.25 * std::cos(2.0 * kPi * bin2 * t));
     }
     CRealFourierTransform transform(length);
-    QCOMPARE(transform.UsedMethod(), Method::ChirpZ);
     std::vector<std::complex<float>> bins(transform.BinCount());
     transform.Forward(signal.data(), bins.data());
 
@@ -188,14 +186,39 @@ void tst_RealFourierTransform::largePrimeLengthFindsKnownSines()
     }
 }
 
-void tst_RealFourierTransform::choosesTheChirpZMethodForLargePrimeFactors()
+void tst_RealFourierTransform::transformsOnSeveralThreadsAtOnce()
 {
-    QCOMPARE(CRealFourierTransform::PreferredMethod(65536), Method::MixedRadix);
-    QCOMPARE(CRealFourierTransform::PreferredMethod(2000), Method::MixedRadix);
-    QCOMPARE(CRealFourierTransform::PreferredMethod(100), Method::MixedRadix);
-    QCOMPARE(CRealFourierTransform::PreferredMethod(65521), Method::ChirpZ);
-    QCOMPARE(CRealFourierTransform::PreferredMethod(65535), Method::ChirpZ);  // 3 * 5 * 17 * 257
-    QCOMPARE(CRealFourierTransform::PreferredMethod(2 * 32749), Method::ChirpZ);
+    // Each thread makes the plans of lengths no other thread has used yet, all at the same time;
+    // the library's planner is not reentrant, so this fails (or crashes) unless planning is
+    // serialised.
+    constexpr int kThreads = 6;
+    std::vector<std::thread> threads;
+    std::vector<double> errors(kThreads, 1.0);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &errors] {
+            double worst = 0.0;
+            for (int round = 0; round < 8; ++round) {
+                const int length = 300 + 97 * t + 13 * round;
+                const std::vector<float> signal = RandomSignal(length, unsigned(t * 100 + round));
+                CRealFourierTransform transform(length);
+                std::vector<std::complex<float>> bins(transform.BinCount());
+                transform.Forward(signal.data(), bins.data());
+                worst = std::max(worst, RelativeError(bins, ReferenceDft(signal)));
+                std::vector<float> back(length);
+                transform.InversePair(bins.data(), nullptr, back.data(), nullptr);
+                for (int j = 0; j < length; ++j) {
+                    worst = std::max(worst, double(std::abs(back[j] - signal[j])));
+                }
+            }
+            errors[std::size_t(t)] = worst;
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        QVERIFY2(errors[std::size_t(t)] < 2e-5, qPrintable(QString::number(errors[std::size_t(t)])));
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_RealFourierTransform)
