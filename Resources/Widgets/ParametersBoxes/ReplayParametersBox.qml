@@ -155,8 +155,8 @@ ParametersBox {
     }
     InfoLine { name: "Trigger:"; value: root.recordParameters ? Utils.getTriggerText(root.recordParameters.TriggerMode) : "" }
     InfoLine { name: "Block count:"; value: root.holdsData ? String(root.recordingManager.NumBlocks) : "" }
-    InfoLine { name: "Block size:"; value: root.recordParameters ? Utils.doubleToString(root.recordParameters.BlockSize) : "" }
-    InfoLine { name: "Averaging:"; value: root.recordParameters ? Utils.doubleToString(root.recordParameters.Averaging) : "" }
+    InfoLine { name: "Block size:"; value: root.recordParameters ? Utils.intToString(root.recordParameters.BlockSize) : "" }
+    InfoLine { name: "Averaging:"; value: root.recordParameters ? Utils.intToString(root.recordParameters.Averaging) : "" }
     InfoLine { name: "Acq. rate:"; value: root.recordParameters ? root.rateText(root.recordParameters.AcquisitionRate) : "" }
     InfoLine { name: "Disp. rate:"; value: root.recordParameters ? root.rateText(root.recordParameters.DisplayRate) : "" }
     InfoLine {
