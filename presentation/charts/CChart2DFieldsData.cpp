@@ -658,7 +658,9 @@ bool CChart2DFieldsData::WindowEndAt(double time, double& end) const
     }
     end = SampleX(index) + m_MinDeltaAxisX;
     if (end > 0.5) {
-        end = std::ceil(2.0 * end) / 2.0;
+        // Up to the next half second; an end within a microsecond of a half second (the
+        // resolution of times since the epoch) stays there.
+        end = std::ceil(2.0 * end - 1e-6) / 2.0;
     }
     return true;
 }
