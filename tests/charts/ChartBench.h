@@ -84,6 +84,9 @@ struct Bench
         settings.RestoreDefaults(false);
         settings.setAveragingMode(0);
         settings.setAveragingCount(1);
+        // As the operations do once active: the datasets use the operations' own settings.
+        measure.GetRecordingManager()->GetDataSet()->SetMeasurementParameters(measure.MeasurementParameters());
+        mapping.GetRecordingManager()->GetDataSet()->SetMeasurementParameters(mapping.MeasurementParameters());
     }
 
     /// The measure dataset's acquisition settings.

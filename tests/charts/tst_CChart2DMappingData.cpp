@@ -14,15 +14,9 @@ using namespace ChartBench;
 
 namespace {
 
-float RowB(const CChart2DFieldsData& chart, int row)
-{
-    return chart.data(chart.index(row, 1)).toFloat();
-}
+float RowB(const CChart2DFieldsData& chart, int row) { return chart.data(chart.index(row, 1)).toFloat(); }
 
-double RowX(const CChart2DFieldsData& chart, int row)
-{
-    return chart.data(chart.index(row, 0)).toDouble();
-}
+double RowX(const CChart2DFieldsData& chart, int row) { return chart.data(chart.index(row, 0)).toDouble(); }
 
 /// `count` blocks of `samples` samples at Z = block index; sample k of block b has B = 100 b + k.
 CDataSetMapping::BlockQueue Blocks(int count, int samples)

@@ -20,15 +20,9 @@ QSharedPointer<CMeasureBlock> FlatBlock(int count, double period, double start =
     return ConstantBlock(count, 1.0f, start, period);
 }
 
-double RowX(const CChart2DFieldsData& chart, int row)
-{
-    return chart.data(chart.index(row, 0)).toDouble();
-}
+double RowX(const CChart2DFieldsData& chart, int row) { return chart.data(chart.index(row, 0)).toDouble(); }
 
-float RowB(const CChart2DFieldsData& chart, int row)
-{
-    return chart.data(chart.index(row, 1)).toFloat();
-}
+float RowB(const CChart2DFieldsData& chart, int row) { return chart.data(chart.index(row, 1)).toFloat(); }
 
 }  // namespace
 
@@ -316,7 +310,8 @@ private slots:
         chart.LoadDatasetUntil(blocks, 1, true);
         QCOMPARE(chart.GetMeasureResultCount(), 15ull);
         // The window ends on block 1's last sample (0.9 s) plus one period, raised to 1.0.
-        QVERIFY2(std::fabs(chart.GetXmax() - 1.0) < 1e-9, qPrintable(QString::number(chart.GetXmax(), 'g', 17) + " " + QString::number(chart.GetMinDeltaAxisX())));
+        QVERIFY2(std::fabs(chart.GetXmax() - 1.0) < 1e-9, qPrintable(QString::number(chart.GetXmax(), 'g', 17) + " " +
+                                                                     QString::number(chart.GetMinDeltaAxisX())));
         QVERIFY(!chart.GetHasNewData());
         chart.ScrollToBlock(blocks, 0, true);
         QVERIFY(std::fabs(chart.GetXmax() - 0.3) < 1e-6);  // 0.2 + 0.1, not above 0.5
