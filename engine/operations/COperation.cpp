@@ -10,6 +10,7 @@
 #include <QXmlStreamWriter>
 #include <exception>
 
+#include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/utils/ApplicationConstants.h"
 #include "app/shell/utils/CUtils.h"
 #include "engine/data/CDataset.h"
@@ -55,8 +56,8 @@ void WriteAlarmWithLimits(QXmlStreamWriter& writer, const QString& section, cons
 
 }  // namespace
 
-COperation::COperation(CInstrumentSupervisor* supervisor, QObject* parent)
-    : QObject(parent), m_InstrumentSupervisor(supervisor)
+COperation::COperation(CInstrumentSupervisor* supervisor, CPluginsManager* pluginsManager, QObject* parent)
+    : QObject(parent), m_InstrumentSupervisor(supervisor), m_PluginsManager(pluginsManager)
 {
 }
 
@@ -103,7 +104,14 @@ void COperation::DisconnectInstrumentBlocks()
     }
 }
 
-bool COperation::HasUnsavedData() { return false; }
+bool COperation::HasUnsavedData() { return Recording()->GetHasUnsavedData(); }
+
+bool COperation::IsDataSetEmpty() { return Recording()->GetIsDataSetEmpty(); }
+
+const QList<CTriggerPlugin*>* COperation::GetTriggerPlugins()
+{
+    return m_PluginsManager != nullptr ? &m_PluginsManager->GetTriggerPlugins() : nullptr;
+}
 
 void COperation::LoadParametersFileOrDefaults(const QString& fileName, const AcquisitionDefaults& defaults)
 {
@@ -122,8 +130,9 @@ void COperation::LoadParametersFileOrDefaults(const QString& fileName, const Acq
     parameters->SetApplyConfiguration(true);
 }
 
-void COperation::ClearRecording(CRecordingManager& manager, CDataset& dataset)
+void COperation::ResetSession()
 {
+    CRecordingManager& manager = *Recording();
     manager.SetHasUnsavedData(false);
     manager.SetIsPlayingBack(false);
     manager.SetIsRecording(false);
@@ -132,7 +141,7 @@ void COperation::ClearRecording(CRecordingManager& manager, CDataset& dataset)
     manager.SetIsHolding(true);
     manager.SetBodyComment(QString());
     manager.SetMeasComment(QString());
-    dataset.Clear();
+    manager.Dataset()->Clear();
 }
 
 // ---- Runs and the trigger plug-in ------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 class CDataset;
 class CInstrumentSupervisor;
+class CPluginsManager;
 class CRecordingManager;
 class QDomElement;
 class QXmlStreamWriter;
@@ -37,8 +38,8 @@ class COperation : public QObject
     // clang-format on
 
 public:
-    /// `supervisor` is not owned and must outlive the operation.
-    explicit COperation(CInstrumentSupervisor* supervisor, QObject* parent = nullptr);
+    /// `supervisor` and `pluginsManager` are not owned and must outlive the operation.
+    COperation(CInstrumentSupervisor* supervisor, CPluginsManager* pluginsManager, QObject* parent = nullptr);
     ~COperation() override;
 
     QString GetName() const { return m_Name; }
@@ -90,10 +91,15 @@ public slots:
     virtual void Deactivate() = 0;
     virtual void StartSession();
     virtual void StopSession();
-    virtual void ResetSession() = 0;
+    /// Leaves the recording manager holding with nothing recorded, loaded, played or unsaved,
+    /// no comments, and its dataset empty (which also cancels a pending end of replay).
+    virtual void ResetSession();
+    /// The recording manager's `HasUnsavedData`.
     virtual bool HasUnsavedData();
-    virtual bool IsDataSetEmpty() = 0;
-    virtual const QList<CTriggerPlugin*>* GetTriggerPlugins() = 0;
+    /// The recording manager's `IsDataSetEmpty`.
+    virtual bool IsDataSetEmpty();
+    /// The plug-in manager's trigger plug-ins; null without a plug-in manager.
+    virtual const QList<CTriggerPlugin*>* GetTriggerPlugins();
     /// The operation's own sections of the parameter file, inside the root element.
     virtual void WriteOperationParameters(QXmlStreamWriter& writer) = 0;
     virtual void ReadOperationParameters(const QDomElement& element) = 0;
@@ -111,9 +117,9 @@ protected:
     /// `LoadParametersFile(fileName)`, or `defaults` applied in one configuration when the file
     /// cannot be read.
     void LoadParametersFileOrDefaults(const QString& fileName, const AcquisitionDefaults& defaults);
-    /// What a reset session leaves: `manager` holding with nothing recorded, loaded, played or
-    /// unsaved, no comments, and its `dataset` empty.
-    static void ClearRecording(CRecordingManager& manager, CDataset& dataset);
+    /// The operation's own recording manager.
+    virtual CRecordingManager* Recording() = 0;
+    CPluginsManager* PluginsManager() const { return m_PluginsManager; }
 
     /// Strong reference to the active instrument for the length of one call, or null.
     QSharedPointer<CInstrument> ActiveInstrument() const;
@@ -150,6 +156,7 @@ private:
     bool m_SessionInProgress = false;
     COperationParameters m_OperationParameters;
     CInstrumentSupervisor* m_InstrumentSupervisor = nullptr;
+    CPluginsManager* m_PluginsManager = nullptr;
     QPointer<CTriggerPlugin> m_StartedTriggerPlugin;
     QPointer<CInstrument> m_BlockSource;  ///< the instrument whose blocks reach this operation
     bool m_ReceivesBlocks = false;

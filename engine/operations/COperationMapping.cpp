@@ -36,10 +36,7 @@ double ChildNumber(const QDomElement& parent, const QString& tag)
 
 COperationMapping::COperationMapping(CSettings* settings, CPluginsManager* pluginsManager,
                                      CInstrumentSupervisor* supervisor, QObject* parent)
-    : COperation(supervisor, parent),
-      m_RecordingManager(settings),
-      m_PluginsManager(pluginsManager),
-      m_Settings(settings)
+    : COperation(supervisor, pluginsManager, parent), m_RecordingManager(settings), m_Settings(settings)
 {
     SetName(QStringLiteral("Mapping"));
     connect(&m_RecordingManager, &CRecordingManagerMapping::ReplayMeasureBlock, this,
@@ -50,7 +47,7 @@ COperationMapping::~COperationMapping() = default;
 
 const QList<CMapperPlugin*>* COperationMapping::GetMapperPlugins() const
 {
-    return m_PluginsManager != nullptr ? &m_PluginsManager->GetMapperPlugins() : nullptr;
+    return PluginsManager() != nullptr ? &PluginsManager()->GetMapperPlugins() : nullptr;
 }
 
 // ---- Runs ------------------------------------------------------------------------------------
@@ -237,17 +234,6 @@ void COperationMapping::Deactivate()
 {
     SaveParametersFile(ApplicationConstants::MappingSettingsFileName);
     DisconnectInstrumentBlocks();
-}
-
-void COperationMapping::ResetSession() { ClearRecording(m_RecordingManager, *m_RecordingManager.GetDataSet()); }
-
-bool COperationMapping::HasUnsavedData() { return m_RecordingManager.GetHasUnsavedData(); }
-
-bool COperationMapping::IsDataSetEmpty() { return m_RecordingManager.GetIsDataSetEmpty(); }
-
-const QList<CTriggerPlugin*>* COperationMapping::GetTriggerPlugins()
-{
-    return m_PluginsManager != nullptr ? &m_PluginsManager->GetTriggerPlugins() : nullptr;
 }
 
 // ---- Mapping section of the parameter file ---------------------------------------------------

@@ -69,12 +69,11 @@ public slots:
     void Deactivate() override;
     void StartSession() override;
     void StopSession() override;
-    void ResetSession() override;
-    bool HasUnsavedData() override;
-    bool IsDataSetEmpty() override;
-    const QList<CTriggerPlugin*>* GetTriggerPlugins() override;
     void WriteOperationParameters(QXmlStreamWriter& writer) override;
     void ReadOperationParameters(const QDomElement& element) override;
+
+protected:
+    CRecordingManager* Recording() override { return &m_RecordingManager; }
 
 private:
     void DisconnectMapper(CMapperPlugin* mapper);
@@ -83,7 +82,6 @@ private:
 
     CRecordingManagerMapping m_RecordingManager;
     CMappingParameters m_MappingParameters;
-    CPluginsManager* m_PluginsManager = nullptr;
     CSettings* m_Settings = nullptr;
     QPointer<CMapperPlugin> m_RunningMapper;
 };

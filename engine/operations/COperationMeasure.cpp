@@ -11,10 +11,9 @@
 
 COperationMeasure::COperationMeasure(CSettings* settings, CPluginsManager* pluginsManager,
                                      CInstrumentSupervisor* supervisor, QObject* parent)
-    : COperation(supervisor, parent),
+    : COperation(supervisor, pluginsManager, parent),
       m_RecordingManager(settings),
       m_LimitsFile(this),
-      m_PluginsManager(pluginsManager),
       m_Settings(settings)
 {
     SetName(QStringLiteral("MeterSpectrumAc"));
@@ -113,17 +112,6 @@ void COperationMeasure::Deactivate()
 {
     SaveParametersFile(ApplicationConstants::MeasureSettingsFileName);
     DisconnectInstrumentBlocks();
-}
-
-void COperationMeasure::ResetSession() { ClearRecording(m_RecordingManager, *m_RecordingManager.GetDataSet()); }
-
-bool COperationMeasure::HasUnsavedData() { return m_RecordingManager.GetHasUnsavedData(); }
-
-bool COperationMeasure::IsDataSetEmpty() { return m_RecordingManager.GetIsDataSetEmpty(); }
-
-const QList<CTriggerPlugin*>* COperationMeasure::GetTriggerPlugins()
-{
-    return m_PluginsManager != nullptr ? &m_PluginsManager->GetTriggerPlugins() : nullptr;
 }
 
 void COperationMeasure::WriteOperationParameters(QXmlStreamWriter& /*writer*/) {}

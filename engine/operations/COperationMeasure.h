@@ -68,17 +68,15 @@ public slots:
     quint64 GetMaxMeasurementCount() override;
     void Activate() override;
     void Deactivate() override;
-    void ResetSession() override;
-    bool HasUnsavedData() override;
-    bool IsDataSetEmpty() override;
-    const QList<CTriggerPlugin*>* GetTriggerPlugins() override;
     void WriteOperationParameters(QXmlStreamWriter& writer) override;
     void ReadOperationParameters(const QDomElement& element) override;
+
+protected:
+    CRecordingManager* Recording() override { return &m_RecordingManager; }
 
 private:
     CRecordingManagerMeasure m_RecordingManager;
     LimitsXmlFile m_LimitsFile;
     bool m_LimitsFileLoaded = false;
-    CPluginsManager* m_PluginsManager = nullptr;
     CSettings* m_Settings = nullptr;
 };

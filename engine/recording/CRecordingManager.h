@@ -151,8 +151,11 @@ public slots:
     virtual bool Load(QString path);
     void OnBlockProcessed();
 
-protected:
+public:
+    /// The dataset the manager owns, whichever its block type.
     virtual CDataset* Dataset() = 0;
+
+protected:
     /// The block at `index`, or null when there is none.
     virtual const CMeasureBlock* BlockAt(int index) const = 0;
     virtual void EmitReplayBlock(int index) = 0;

@@ -43,9 +43,11 @@ public slots:
     void OnIsHoldingChanged(bool isHolding);
     void l_OnStopReplayTimerTimeout();
 
+public:
+    CDataset* Dataset() override { return &m_dataSet; }
+
 protected:
     void CancelEndOfReplay() override;
-    CDataset* Dataset() override { return &m_dataSet; }
     const CMeasureBlock* BlockAt(int index) const override;
     void EmitReplayBlock(int index) override;
     bool WriteRecord(QIODevice* device) override;

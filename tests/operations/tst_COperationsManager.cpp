@@ -16,6 +16,7 @@
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationsManager.h"
 #include "tests/common/CScriptedDialogs.h"
+#include "types/core/CMeasureBlockMapping.h"
 
 namespace {
 
@@ -158,6 +159,51 @@ private slots:
         emit bench.instrument->OnNewMeasureBlock(MakeBlock(2));
         QCOMPARE(measureBlocks.count(), 0);
         QCOMPARE(mappingBlocks.count(), 1);
+    }
+
+    // Both operations reset their recording the same way; a replay that waits for its end
+    // must not stop anything after the reset.
+    void resetSessionClearsTheRecording_data()
+    {
+        QTest::addColumn<bool>("mapping");
+        QTest::newRow("measure") << false;
+        QTest::newRow("mapping") << true;
+    }
+    void resetSessionClearsTheRecording()
+    {
+        QFETCH(bool, mapping);
+        Bench bench;
+        COperation& operation = mapping ? static_cast<COperation&>(bench.mapping()) : bench.measure();
+        CRecordingManager* manager = mapping ? static_cast<CRecordingManager*>(bench.mapping().GetRecordingManager())
+                                             : bench.measure().GetRecordingManager();
+        const QTimer* end = mapping ? &bench.mapping().GetRecordingManager()->GetEndOfReplayTimer()
+                                    : &bench.measure().GetRecordingManager()->GetStopReplayTimer();
+        manager->ResetRecord();
+        manager->SetBodyComment(QStringLiteral("run"));
+        if (mapping) {
+            bench.mapping().GetRecordingManager()->AddMeasureBlock(QSharedPointer<CMeasureBlockMapping>::create());
+        } else {
+            bench.measure().GetRecordingManager()->AddMeasureBlock(MakeBlock(2));
+        }
+        manager->StopRecord();
+        QVERIFY(operation.HasUnsavedData());
+        QVERIFY(!operation.IsDataSetEmpty());
+        manager->StartReplay();
+        auto* replayTimer = const_cast<QTimer*>(&manager->GetReplayTimer());
+        replayTimer->stop();
+        QMetaObject::invokeMethod(replayTimer, "timeout");
+        QVERIFY(end->isActive());
+
+        operation.ResetSession();
+        QVERIFY(!end->isActive());
+        QVERIFY(!operation.HasUnsavedData());
+        QVERIFY(operation.IsDataSetEmpty());
+        QVERIFY(!manager->GetIsPlayingBack());
+        QVERIFY(!manager->GetIsRecording());
+        QVERIFY(manager->GetIsHolding());
+        QVERIFY(manager->GetBodyComment().isEmpty());
+        QCOMPARE(manager->Dataset()->BlockCount(), 0);
+        QCOMPARE(operation.GetTriggerPlugins(), &bench.plugins.GetTriggerPlugins());
     }
 
     void activatingTheActiveOperationAgainDoesNothing()
