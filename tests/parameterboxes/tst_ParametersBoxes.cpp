@@ -40,6 +40,17 @@ private:
     CAlarmParametersMeterViewModel m_alarm;
 };
 
+/// The one property of the main view model the small panel uses.
+class CMenuState : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool ParameterMenuExpanded MEMBER expanded NOTIFY ParameterMenuExpandedChanged)
+public:
+    bool expanded = false;
+signals:
+    void ParameterMenuExpandedChanged();
+};
+
 class tst_ParametersBoxes : public QObject
 {
     Q_OBJECT
@@ -303,6 +314,54 @@ private slots:
         // Clearing with no file chosen still clears.
         QmlTestSupport::ClickCentre(Find("clearLimitsButton"));
         QCOMPARE(limits.GetLimitsFileName(), QString());
+    }
+
+    void binsNeverDivideByZero()
+    {
+        OpenPage();
+        QQuickItem* box = Find("measurementBox");
+        box->setProperty("numberOfBinsVisible", true);
+        box->setProperty("frequencyVisible", true);
+        QCoreApplication::processEvents();
+        CMeasurementParameters& parameters = m_bench->parameters();
+        parameters.SetFrequencyMax(100.0);
+        parameters.SetFrequencyMin(20.0);
+        parameters.SetNumberOfBins(50.0);
+        // The bins inside the band are shown: 50 x (100 - 20) / 100.
+        QCOMPARE(Find("numberOfBinsField")->property("value").toDouble(), 40.0);
+        TypeInto("numberOfBinsField", QStringLiteral("8"));
+        QCOMPARE(parameters.GetNumberOfBins(), 10.0);
+
+        // A band of no width: the bins are shown and written as they are.
+        parameters.SetFrequencyMax(0.0);
+        parameters.SetFrequencyMin(0.0);
+        const double bins = parameters.GetNumberOfBins();
+        QCOMPARE(Find("numberOfBinsField")->property("value").toDouble(), bins);
+        TypeInto("numberOfBinsField", QStringLiteral("12"));
+        QCOMPARE(parameters.GetNumberOfBins(), 12.0);
+    }
+
+    void boxesCollapseAndTheSmallPanelFollowsTheMenu()
+    {
+        OpenPage();
+        QQuickItem* alarm = Find("alarmBox");
+        const double open = alarm->height();
+        QmlTestSupport::ClickCentre(alarm->property("titleBar").value<QQuickItem*>());
+        QCOMPARE(alarm->property("expanded").toBool(), false);
+        QVERIFY(alarm->height() < open);
+        QVERIFY(!Find("alarmStateCombo")->isVisible());
+
+        CMenuState menu;
+        CQmlPageHost host;
+        host.Context()->setContextProperty(QStringLiteral("MainViewModel"), &menu);
+        host.Show(QUrl(QStringLiteral("qrc:/Resources/Widgets/ParametersBoxes/SmallParametersPanel.qml")),
+                  QSize(240, 500));
+        QCOMPARE(host.Page()->property("expanded").toBool(), false);
+        auto* button = host.Page()->findChild<QQuickItem*>(QStringLiteral("parameterMenuButton"));
+        QmlTestSupport::ClickCentre(button);
+        QVERIFY(menu.expanded);
+        QCOMPARE(host.Page()->property("expanded").toBool(), true);
+        QVERIFY(host.Page()->property("panel").value<QQuickItem*>()->isVisible());
     }
 
     void replayBoxCountsBlocksFromOne()

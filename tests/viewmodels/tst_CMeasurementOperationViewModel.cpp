@@ -193,6 +193,22 @@ private slots:
         QVERIFY(alone.manager().GetIsRecording());
     }
 
+    void stoppingARecordingShowsItsComment()
+    {
+        ViewModelBench bench;
+        CTestMeasurementPage vm(&bench.measure, nullptr);
+        QSignalSpy comment(&vm, &CMeasurementOperationViewModel::CommentOverAllChanged);
+        bench.manager().SetBodyComment(QStringLiteral("north wall, 1 m"));
+        vm.resume();
+        vm.record();
+        bench.manager().AddMeasureBlock(MakeBlock(2));
+        QCOMPARE(vm.CommentOverAll(), QString());
+        vm.stop();
+        QCOMPARE(vm.CommentOverAll(), QStringLiteral("north wall, 1 m"));
+        vm.stop();  // nothing recorded any more: no change
+        QCOMPARE(comment.count(), 1);
+    }
+
     void zeroOffset()
     {
         ViewModelBench bench;
