@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "presentation/acanalysis/CFrequencyTableData.h"
+
+#include <QDebug>
+
+#include "app/shell/seams/CNotifier.h"
+#include "app/shell/utils/CUtils.h"
+#include "engine/numeric/Numeric.h"
+#include "presentation/meter/MeasurePageRules.h"
+#include "presentation/spectrum/CExposureLimits.h"
+#include "types/parameters/CMeasurementParameters.h"
+
+namespace {
+QString General(double value) { return QString::number(value, 'g', 6); }
+}  // namespace
+
+CFrequencyTableData::CFrequencyTableData(COperationMeasure* operation, QObject* parent)
+    : QAbstractTableModel(parent), m_Operation(operation)
+{
+    Update(0);
+}
+
+CFrequencyTableData::~CFrequencyTableData() = default;
+
+void CFrequencyTableData::setFlagNotification(bool value)
+{
+    m_FlagNotification = value;
+    emit FlagNotificationChanged(value);
+}
+
+int CFrequencyTableData::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_RowCount; }
+
+int CFrequencyTableData::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 7; }
+
+QString CFrequencyTableData::BandText(int row) const
+{
+    const CExposureLimits limits(m_Operation ? m_Operation->GetLimitsFile() : nullptr, m_DisplayUnits);
+    if (limits.Count() == 0) {
+        double rate = 0.0;
+        if (m_Operation && m_Operation->GetRecordingManager()->GetDataSet()->GetMeasurementParameters()) {
+            rate = m_Operation->GetRecordingManager()->GetDataSet()->GetMeasurementParameters()->GetAcquisitionRate();
+        }
+        return QStringLiteral("0-") + General(rate * 0.5);
+    }
+    if (row == 0) {
+        return QStringLiteral("0-") + General(limits.UpperFrequency(0));
+    }
+    return General(limits.UpperFrequency(row - 1)) + QStringLiteral("-") + General(limits.UpperFrequency(row));
+}
+
+QVariant CFrequencyTableData::data(const QModelIndex& index, int role) const
+{
+    const int row = index.row();
+    if (!index.isValid() || row < 0 || row >= m_RowCount || static_cast<std::size_t>(row) >= m_Values[0].size()) {
+        return {};
+    }
+    const auto at = [row](const std::vector<float>& values) -> QVariant {
+        return static_cast<std::size_t>(row) < values.size() ? QVariant(values[static_cast<std::size_t>(row)])
+                                                              : QVariant();
+    };
+    switch (role) {
+        case FrequencyBandRole:
+            return BandText(row);
+        case BRole:
+        case BBprimeRole:
+        case BxRole:
+        case ByRole:
+        case BzRole:
+            return at(m_Values[role - BRole]);
+        case ExposureLimitRole: {
+            const CExposureLimits limits(m_Operation ? m_Operation->GetLimitsFile() : nullptr, m_DisplayUnits);
+            if (limits.Count() == 0) {
+                return QStringLiteral("0");
+            }
+            return limits.Limit(row);
+        }
+        default:
+            return {};
+    }
+}
+
+QHash<int, QByteArray> CFrequencyTableData::roleNames() const
+{
+    return {{FrequencyBandRole, "FrequencyBand"}, {BRole, "B"},   {BBprimeRole, "BBprime"},
+            {BxRole, "Bx"},                       {ByRole, "By"}, {BzRole, "Bz"},
+            {ExposureLimitRole, "ExposureLimit"}};
+}
+
+void CFrequencyTableData::Update(int figure)
+{
+    if (!m_Operation) {
+        return;
+    }
+    CRecordingManagerMeasure* rm = m_Operation->GetRecordingManager();
+    CDataSetMeasurement* dataSet = rm->GetDataSet();
+    const QSharedPointer<CMeasureBlock> block = MeasurePageRules::ShownBlock(*rm);
+    if (!block) {
+        return;
+    }
+    // The same rows are shown with new values: one reset, not a removal and re-insertion.
+    beginResetModel();
+    m_Block = block;
+    std::vector<float> signals_[5];
+    for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {
+        signals_[0].push_back(sample->GetB());
+        signals_[1].push_back(sample->GetBBprime());
+        signals_[2].push_back(sample->GetBx());
+        signals_[3].push_back(sample->GetBy());
+        signals_[4].push_back(sample->GetBz());
+    }
+    for (std::vector<float>& values : m_Values) {
+        values.clear();
+    }
+    m_Figure = (figure >= 0 && figure <= 2) ? figure : 0;
+
+    const CMeasurementParameters* parameters = dataSet->GetMeasurementParameters();
+    const double rate = parameters ? parameters->GetAcquisitionRate() : 0.0;
+    const CExposureLimits limits(m_Operation->GetLimitsFile(), m_DisplayUnits);
+    m_BandFrequencies.clear();
+    if (limits.Count() == 0) {
+        m_BandFrequencies.push_back(static_cast<float>(rate * 0.5));
+    } else {
+        for (int i = 0; i < limits.Count(); ++i) {
+            m_BandFrequencies.push_back(static_cast<float>(limits.UpperFrequency(i)));
+        }
+    }
+    for (int c = 0; c < 5; ++c) {
+        Numeric::ComputeACFigureOfMeritPerBand(signals_[c], m_BandFrequencies, m_Figure, m_Values[c],
+                                               static_cast<float>(rate));
+    }
+    m_RowCount = static_cast<int>(m_BandFrequencies.size());
+    endResetModel();
+
+    const CAlarmParametersAcAnalysis* alarm = m_Operation->GetOperationParameters()->GetAlarmParametersAcAnalysis();
+    const int axis = static_cast<int>(alarm->GetAxis());
+    if (alarm->GetState() != CAlarm::Off && axis >= CAxis::B && axis <= CAxis::Bz) {
+        CheckExposureLimits(m_Values[axis - CAxis::B]);
+    }
+}
+
+void CFrequencyTableData::Clear()
+{
+    beginResetModel();
+    m_RowCount = 0;
+    for (std::vector<float>& values : m_Values) {
+        values.clear();
+    }
+    endResetModel();
+}
+
+void CFrequencyTableData::CheckExposureLimits(const std::vector<float>& values)
+{
+    if (!m_Operation) {
+        return;
+    }
+    const CExposureLimits limits(m_Operation->GetLimitsFile(), m_DisplayUnits);
+    const std::size_t bands = std::min(values.size(), static_cast<std::size_t>(limits.Count()));
+    for (std::size_t i = 0; i < bands; ++i) {
+        const double limit = limits.Limit(static_cast<int>(i));
+        if (!(values[i] > limit)) {
+            if (m_FlagNotification) {
+                setFlagNotification(false);
+            }
+            continue;
+        }
+        if (!m_FlagNotification) {
+            setFlagNotification(true);
+        }
+        const bool due = m_Rearm.OutOfLimit();
+        const CAlarmParametersAcAnalysis* alarm =
+            m_Operation->GetOperationParameters()->GetAlarmParametersAcAnalysis();
+        const CAlarm::AlarmState state = alarm->GetState();
+        if (!due || !MeasurePageRules::MayNotify(*m_Operation->GetRecordingManager()) ||
+            (state != CAlarm::Notification && state != CAlarm::Audio)) {
+            return;
+        }
+        const CUtils utils;
+        const QString axisText = CUtils::AxisTypeToDisplayString(alarm->GetAxis());
+        const double below = i == 0 ? 0.0 : limits.Limit(static_cast<int>(i) - 1);
+        const QString title = axisText + QStringLiteral(" is out-of-limit");
+        const QString message = QStringLiteral("Minimum = ") + utils.doubleToString(below, 5) + QStringLiteral("\n") +
+                                axisText + QStringLiteral(" = ") + utils.doubleToString(values[i], 5) +
+                                QStringLiteral("\nMaximum = ") + utils.doubleToString(limit, 5);
+        CNotifier::Instance().ShowBalloon(title, message, 5000);
+        if (state == CAlarm::Audio) {
+            CNotifier::Instance().Beep();
+        }
+        return;
+    }
+}

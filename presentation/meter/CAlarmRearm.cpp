@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "presentation/meter/CAlarmRearm.h"
+
+CAlarmRearm::CAlarmRearm(QObject* parent) : QObject(parent)
+{
+    m_Timer.setInterval(kRearmMs);
+    connect(&m_Timer, &QTimer::timeout, this, &CAlarmRearm::OnRangeTimerTimedOut);
+    m_Timer.start();
+}
+
+CAlarmRearm::~CAlarmRearm() = default;
+
+bool CAlarmRearm::OutOfLimit()
+{
+    m_Timer.start();
+    const bool due = m_NotifyDue;
+    m_NotifyDue = false;
+    return due;
+}
