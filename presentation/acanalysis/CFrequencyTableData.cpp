@@ -166,12 +166,11 @@ void CFrequencyTableData::CheckExposureLimits(const std::vector<float>& values)
         if (!m_FlagNotification) {
             setFlagNotification(true);
         }
-        const bool due = m_Rearm.OutOfLimit();
         const CAlarmParametersAcAnalysis* alarm =
             m_Operation->GetOperationParameters()->GetAlarmParametersAcAnalysis();
         const CAlarm::AlarmState state = alarm->GetState();
-        if (!due || !MeasurePageRules::MayNotify(*m_Operation->GetRecordingManager()) ||
-            (state != CAlarm::Notification && state != CAlarm::Audio)) {
+        const bool due = m_Rearm.OutOfLimit(MeasurePageRules::MayNotify(*m_Operation->GetRecordingManager()));
+        if (!due || (state != CAlarm::Notification && state != CAlarm::Audio)) {
             return;
         }
         const CUtils utils;

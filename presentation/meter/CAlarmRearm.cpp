@@ -10,9 +10,12 @@ CAlarmRearm::CAlarmRearm(QObject* parent) : QObject(parent)
 
 CAlarmRearm::~CAlarmRearm() = default;
 
-bool CAlarmRearm::OutOfLimit()
+bool CAlarmRearm::OutOfLimit(bool mayNotify)
 {
     m_Timer.start();
+    if (!mayNotify) {
+        return false;
+    }
     const bool due = m_NotifyDue;
     m_NotifyDue = false;
     return due;

@@ -18,8 +18,9 @@ public:
     ~CAlarmRearm() override;
 
     /// An out-of-limit block: restarts the wait; true when a notice is due now (the caller gives
-    /// it), after which the next one waits again.
-    bool OutOfLimit();
+    /// it), after which the next one waits again. A block that may not notify (`mayNotify`
+    /// false: a file or a replay) restarts the wait and leaves a due notice due.
+    bool OutOfLimit(bool mayNotify = true);
     /// The next out-of-limit block gives a notice.
     void Rearm() { m_NotifyDue = true; }
     bool NotifyDue() const { return m_NotifyDue; }

@@ -1,12 +1,156 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/meter/CMeterOperationViewModel.h"
 
-#include "engine/operations/COperation.h"
+#include <QDebug>
+#include <QQuaternion>
+#include <QVector3D>
+#include <cmath>
+#include <limits>
+
+#include "app/shell/seams/CNotifier.h"
+#include "app/shell/settings/CSettings.h"
+#include "app/shell/utils/CUtils.h"
+#include "engine/numeric/Numeric.h"
+#include "engine/numeric/UnitConversion.h"
+#include "presentation/meter/MeasurePageRules.h"
+#include "types/core/CFieldIntensityResult.h"
+#include "types/core/CMeasureBlock.h"
+#include "types/parameters/CMeasurementParameters.h"
+
+namespace {
+
+/// The full time of a sample in nanoseconds since the epoch: the date-time and its fraction.
+qint64 SampleTimeNs(const CFieldIntensityResult& sample)
+{
+    return sample.GetTimestamp().toMSecsSinceEpoch() * 1000000LL + static_cast<qint64>(sample.GetNanoseconds());
+}
+
+/// A delay in ms for a timer: rounded, at least 1, at most what an int holds.
+int TimerDelay(double milliseconds)
+{
+    const double rounded = std::trunc(milliseconds + 0.5);
+    if (!(rounded >= 1.0)) {
+        return 1;
+    }
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(rounded);
+}
+
+QStringList ProbeAxisTexts()
+{
+    return {CUtils::AxisTypeToDisplayString(CAxis::Bx), CUtils::AxisTypeToDisplayString(CAxis::By),
+            CUtils::AxisTypeToDisplayString(CAxis::Bz)};
+}
+
+QStringList ModeTexts() { return {QStringLiteral("DC"), QStringLiteral("AC")}; }
+
+/// The viewing axis of a camera preset of the 3-D view ("Front Low" .. "Directly Above CCW 45").
+QVector3D ViewingAxis(int preset)
+{
+    if ((preset >= 3 && preset <= 8) || preset == 12 || preset == 13) {
+        return {1.0f, 0.0f, 0.0f};
+    }
+    if (preset >= 16 && preset <= 18) {
+        return {0.0f, 1.0f, 0.0f};
+    }
+    // Presets 0-2, 9-11, 14, 15, and any value outside the table.
+    return {0.0f, 0.0f, 1.0f};
+}
+
+}  // namespace
 
 CMeterOperationViewModel::CMeterOperationViewModel(COperation* operation, QQmlContext* context, QObject* parent)
-    : COperationViewModel(context, parent), m_Operation(operation)
+    : CMeasurementOperationViewModel(operation, context, parent),
+      m_MeasurementParametersViewModel(operation, false, this),
+      m_AlarmParametersViewModel(Operation(), this),
+      m_DatasetViewModel(Operation(), this),
+      m_ProbeAxisNames(ProbeAxisTexts()),
+      m_ModeNames(ModeTexts())
 {
     SetName(QStringLiteral("MeterOperation"));
+    m_SubBlockTimer.setSingleShot(true);
+    m_PresentTimer.setSingleShot(true);
+    m_PresentTimer.setInterval(kPresentIntervalMs);
+    COperationMeasure* op = Operation();
+    if (!op) {
+        return;
+    }
+    CRecordingManagerMeasure* rm = Rm();
+    CDataSetMeasurement* dataSet = DataSet();
+    const CAlarmParametersMeter* alarm = op->GetOperationParameters()->GetAlarmParametersMeter();
+    m_LastAlarmState = alarm->GetState();
+    m_LastAlarmAxis = alarm->GetAxis();
+    // The limits are shown in the unit of the component the alarm watches from the start.
+    OnAlarmAxisUnitChanged();
+
+    CMeasurementParameters* parameters = op->MeasurementParameters();
+    m_Connections << connect(op, &COperationMeasure::NewMeasure, this, &CMeterOperationViewModel::OnNewMeasure);
+    m_Connections << connect(parameters, &CMeasurementParameters::UnitsChanged, this,
+                             &CMeterOperationViewModel::OnOperationParameterUnitChanged);
+    m_Connections << connect(parameters, &CMeasurementParameters::UncertaintyUnitsChanged, this,
+                             &CMeterOperationViewModel::OnMeasureParametersUncertaintyUnitChanged);
+    m_Connections << connect(parameters, &CMeasurementParameters::UncertaintyUnitsChanged, this,
+                             &CMeterOperationViewModel::OnAlarmAxisUnitChanged);
+    m_Connections << connect(op->GetOperationParameters()->GetAlarmParametersMeter(), &CAlarmParametersRange::AxisChanged,
+                             this, &CMeterOperationViewModel::OnAlarmAxisUnitChanged);
+    m_Connections << connect(dataSet, &CDataset::ClearedChanged, this, &CMeterOperationViewModel::OnDataSetCleared);
+    m_Connections << connect(rm, &CRecordingManager::IsPlayingBackChanged, this,
+                             &CMeterOperationViewModel::OnPlayingBackChanged);
+    m_Connections << connect(this, &CMeterOperationViewModel::SelectedProbeAxisIndexChanged, this,
+                             &CMeterOperationViewModel::OnCompassChoiceChanged);
+    m_Connections << connect(this, &CMeterOperationViewModel::SelectedModeIndexChanged, this,
+                             &CMeterOperationViewModel::OnCompassChoiceChanged);
+    m_Connections << connect(this, &COperationViewModel::DatasetLoaded, this,
+                             &CMeterOperationViewModel::OnDatasetLoaded);
+    m_Connections << connect(&m_SubBlockTimer, &QTimer::timeout, this, &CMeterOperationViewModel::OnSmallBlockTimer);
+    m_Connections << connect(&m_PresentTimer, &QTimer::timeout, this,
+                             &CMeterOperationViewModel::PresentPendingBlock);
+    m_Connections << connect(rm, &CRecordingManager::IsHoldingChanged, this,
+                             &CMeterOperationViewModel::OnIsHoldingChanged);
+    // The alarm units follow the page's unit too.
+    m_Connections << connect(this, &COperationViewModel::DisplayUnitsChanged, this,
+                             &CMeterOperationViewModel::OnAlarmAxisUnitChanged);
+    m_Connections << connect(this, &COperationViewModel::DisplayUncertaintyUnitsChanged, this,
+                             &CMeterOperationViewModel::OnAlarmAxisUnitChanged);
+
+    ResetValues();
+    MeasurePageRules::BlockDrawn(*rm);
+
+    const CDataSetMeasurement::BlockQueue& blocks = dataSet->GetMeasureBlocks();
+    const int n = static_cast<int>(blocks.size());
+    if (n >= 1) {
+        int shown = n - 1;
+        if (MeasurePageRules::IsBrowsing(*rm) && rm->GetReplayIndex() >= 0) {
+            shown = std::min(rm->GetReplayIndex(), n - 1);
+        }
+        const QSharedPointer<CMeasureBlock>& block = blocks[static_cast<std::size_t>(shown)];
+        ComputeDbDisplayValues(block.data());
+        UpdateLastValues(*block);
+        UpdateMaxima(*block);
+        setCommentBlock(block->GetComment());
+        UpdateCompass(block.data());
+        UpdateOrientation(*block);
+        setNewMeasureReady(true);
+    }
+    setCommentOverAll(dataSet->GetComment());
+
+    CChart2DMeterData* chart = m_DatasetViewModel.Chart2DData();
+    if (rm->GetIsPlayingBack()) {
+        const bool resumeAfter = !rm->GetReplayStepByStep() && !rm->GetIsHolding();
+        if (resumeAfter) {
+            rm->PauseReplay();
+        }
+        chart->LoadDatasetUntil(blocks, rm->GetReplayIndex(), false);
+        if (resumeAfter) {
+            rm->StartReplay();
+        }
+    } else if (!rm->GetIsDataLoaded() && (rm->GetIsRecording() || !rm->GetIsIdleWithData())) {
+        chart->LoadDataset(blocks);
+    } else {
+        chart->LoadDatasetUntil(blocks, rm->GetReplayIndex(), true);
+    }
 }
 
 CMeterOperationViewModel::~CMeterOperationViewModel() { DisconnectAll(); }
@@ -15,4 +159,814 @@ QString CMeterOperationViewModel::GetHelpPageName()
 {
     return SectionHelpPage(
         {QStringLiteral("meter_component"), QStringLiteral("meter_plot"), QStringLiteral("meter_table")});
+}
+
+void CMeterOperationViewModel::DisconnectAll()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_Connections)) {
+        disconnect(connection);
+    }
+    m_Connections.clear();
+    m_SubBlockTimer.stop();
+    m_PresentTimer.stop();
+}
+
+void CMeterOperationViewModel::PointDataSetAtOperationParameters()
+{
+    DataSet()->SetMeasurementParameters(Operation()->MeasurementParameters());
+}
+
+void CMeterOperationViewModel::ResetValues()
+{
+    setBLastBlock(0.0);
+    setdBLastBlock(0.0);
+    setBPrimeLastBlock(0.0);
+    setBxLastBlock(0.0);
+    setByLastBlock(0.0);
+    setBzLastBlock(0.0);
+    resetAllMaximum();
+    setProbeAxisNames(ProbeAxisTexts());
+    setModeNames(ModeTexts());
+    // With their signals, so that the combo boxes show what the compass uses.
+    setSelectedModeIndex(0);
+    setSelectedProbeAxisIndex(2);
+    m_Queue.clear();
+    m_SubBlockTimer.stop();
+    m_Speed = 1.0;
+    m_PendingBlock.reset();
+    m_PresentTimer.stop();
+    setBlocksWaiting(0);
+    if (Operation() && !Rm()->GetIsDataLoaded()) {
+        PointDataSetAtOperationParameters();
+    }
+}
+
+void CMeterOperationViewModel::resetAllMaximum()
+{
+    setBMax(0.0);
+    setBPrimeMax(0.0);
+    setBxMax(0.0);
+    setByMax(0.0);
+    setBzMax(0.0);
+}
+
+// ---- Blocks ------------------------------------------------------------------------------------
+
+void CMeterOperationViewModel::OnNewMeasure(QSharedPointer<CMeasureBlock> block)
+{
+    if (!block || !Operation()) {
+        return;
+    }
+    CRecordingManagerMeasure* rm = Rm();
+    if (MeasurePageRules::IsBrowsingStoredData(*rm)) {
+        ShowStoredBlock(block);
+        return;
+    }
+    if (rm->GetReplayIndex() == rm->GetStartReplayIndex() && rm->GetIsPlayingBack()) {
+        // First block of a replay pass.
+        m_SubBlockTimer.stop();
+        m_Queue.clear();
+    }
+    if (!rm->GetIsPlayingBack()) {
+        // Live: every block counts for the maxima, the chart and the alarm; the page shows the
+        // newest one at the next frame.
+        UpdateMaxima(*block);
+        UpdateChart(block, false);
+        CheckAlarm(*block);
+        if (m_PendingBlock) {
+            setSkippedBlocks(m_SkippedBlocks + 1);
+        }
+        m_PendingBlock = block;
+        setBlocksWaiting(m_BlocksWaiting + 1);
+        if (!m_PresentTimer.isActive()) {
+            m_PresentTimer.start();
+        }
+        return;
+    }
+    if (rm->GetReplayStepByStep()) {
+        ProcessBlock(block, true, false);
+        MeasurePageRules::BlockDrawn(*rm);
+        return;
+    }
+    CutIntoSubBlocks(block);
+}
+
+void CMeterOperationViewModel::ShowStoredBlock(const QSharedPointer<CMeasureBlock>& block)
+{
+    CRecordingManagerMeasure* rm = Rm();
+    const CMeasurementParameters* parameters = DataSet()->GetMeasurementParameters();
+    const int blockSize = parameters ? parameters->GetBlockSize() : 0;
+    const CChart2DMeterData* chart = m_DatasetViewModel.Chart2DData();
+    if (blockSize != 0 &&
+        chart->GetMeasureResultCount() / static_cast<qulonglong>(blockSize) < static_cast<qulonglong>(rm->GetNumBlocks())) {
+        m_ChartReload = true;  // the chart does not hold the whole dataset
+    }
+    ProcessBlock(block, true, true);
+    m_ChartReload = false;
+    MeasurePageRules::BlockDrawn(*rm);
+}
+
+void CMeterOperationViewModel::PresentPendingBlock()
+{
+    m_PresentTimer.stop();
+    const QSharedPointer<CMeasureBlock> block = m_PendingBlock;
+    m_PendingBlock.reset();
+    setBlocksWaiting(0);
+    if (!block) {
+        return;
+    }
+    setNewMeasureReady(false);
+    ComputeDbDisplayValues(block.data());
+    UpdateCompass(block.data());
+    UpdateLastValues(*block);
+    CMeasureBlockData* table = m_DatasetViewModel.TableData();
+    table->Clear();
+    table->SetMeasureBlock(block);
+    setCommentBlock(block->GetComment());
+    UpdateOrientation(*block);
+    setNewMeasureReady(true);
+}
+
+void CMeterOperationViewModel::CutIntoSubBlocks(const QSharedPointer<CMeasureBlock>& block)
+{
+    CRecordingManagerMeasure* rm = Rm();
+    const CMeasureBlock::Results& samples = block->GetResults();
+    if (samples.isEmpty()) {
+        // Nothing to pace: the block is shown whole.
+        ProcessBlock(block, true, false);
+        if (m_Queue.empty()) {
+            MeasurePageRules::BlockDrawn(*rm);
+        }
+        return;
+    }
+    m_Speed = rm->GetTimeWarp();
+    const double spanMs = std::trunc(m_Speed * rm->GetMinReplaySmallBlockDelayMillisecond() + 0.5);
+    const qint64 w = std::isfinite(spanMs) && spanMs > 0.0
+                         ? static_cast<qint64>(std::min(spanMs, 1.0e12)) * 1000000LL
+                         : 0;  // ns of data per sub-block
+    const qint64 endLimit = SampleTimeNs(*samples.last()) - (w / 1000000LL / 2) * 1000000LL;
+
+    QSharedPointer<CMeasureBlock> current;
+    qint64 currentStart = 0;
+    bool first = true;
+    for (int i = 0; i < samples.size(); ++i) {
+        const qint64 t = SampleTimeNs(*samples.at(i));
+        if (i == 0 || (t >= currentStart + w && t < endLimit)) {
+            current = QSharedPointer<CMeasureBlock>::create();
+            current->SetComment(block->GetComment());
+            current->GetBprime().SetX(block->GetBprime().GetX());
+            current->GetBprime().SetY(block->GetBprime().GetY());
+            current->GetBprime().SetZ(block->GetBprime().GetZ());
+            currentStart = t;
+            m_Queue.push_back({current, first});
+            first = false;
+        }
+        current->AppendResult(samples.at(i));
+    }
+    if (!m_SubBlockTimer.isActive()) {
+        m_SubBlockTimer.start(1);
+    }
+}
+
+void CMeterOperationViewModel::OnSmallBlockTimer()
+{
+    CRecordingManagerMeasure* rm = Rm();
+    if (!rm || !rm->GetIsPlayingBack() || rm->GetIsHolding()) {
+        m_SubBlockTimer.stop();
+        return;
+    }
+    if (m_Queue.size() >= 2) {
+        const qint64 from = SampleTimeNs(*m_Queue[0].block->GetResults().first());
+        const qint64 to = SampleTimeNs(*m_Queue[1].block->GetResults().first());
+        const double speed = m_Speed > 0.0 ? m_Speed : 1.0;
+        m_SubBlockTimer.start(TimerDelay(static_cast<double>(to - from) / 1.0e6 / speed));
+    }
+    if (!m_Queue.empty()) {
+        // A shown sub-block leaves the queue.
+        const SubBlock next = m_Queue.front();
+        m_Queue.pop_front();
+        ProcessBlock(next.block, next.firstOfBlock, false);
+    }
+    if (m_Queue.empty()) {
+        MeasurePageRules::BlockDrawn(*rm);
+    }
+}
+
+void CMeterOperationViewModel::OnIsHoldingChanged(bool isHolding)
+{
+    if (!isHolding && Rm()->GetIsPlayingBack() && !m_Queue.empty() && !m_SubBlockTimer.isActive()) {
+        m_SubBlockTimer.start(1);
+    }
+}
+
+void CMeterOperationViewModel::ProcessBlock(const QSharedPointer<CMeasureBlock>& block, bool clearTable,
+                                            bool fromDataset)
+{
+    setNewMeasureReady(false);
+    ComputeDbDisplayValues(block.data());
+    UpdateCompass(block.data());
+    UpdateLastValues(*block);
+    UpdateMaxima(*block);
+    CMeasureBlockData* table = m_DatasetViewModel.TableData();
+    if (clearTable) {
+        table->Clear();
+    }
+    table->SetMeasureBlock(block);
+    UpdateChart(block, fromDataset);
+    CheckAlarm(*block);
+    setCommentBlock(block->GetComment());
+    UpdateOrientation(*block);
+    setNewMeasureReady(true);
+}
+
+void CMeterOperationViewModel::UpdateChart(const QSharedPointer<CMeasureBlock>& block, bool fromDataset)
+{
+    CChart2DMeterData* chart = m_DatasetViewModel.Chart2DData();
+    const CDataSetMeasurement::BlockQueue& blocks = DataSet()->GetMeasureBlocks();
+    if (m_ChartReload) {
+        if (chart->GetMeasureResultCount() != 0) {
+            chart->ClearChartData();
+        }
+        if (fromDataset) {
+            chart->LoadDatasetUntil(blocks, Rm()->GetReplayIndex(), true);
+        } else {
+            chart->LoadDataset(blocks);
+        }
+    } else if (fromDataset) {
+        chart->ScrollToBlock(blocks, Rm()->GetReplayIndex(), true);
+    } else {
+        chart->AddMeasureBlock(block);
+    }
+}
+
+void CMeterOperationViewModel::UpdateLastValues(const CMeasureBlock& block)
+{
+    if (block.GetResults().isEmpty()) {
+        return;
+    }
+    const CFieldIntensityResult& last = *block.GetResults().last();
+    setBLastBlock(last.GetB());
+    setdBLastBlock(last.GetdBConverted());
+    setBPrimeLastBlock(last.GetBBprime());
+    setBxLastBlock(last.GetBx());
+    setByLastBlock(last.GetBy());
+    setBzLastBlock(last.GetBz());
+}
+
+void CMeterOperationViewModel::UpdateMaxima(const CMeasureBlock& block)
+{
+    const auto raise = [](double last, double max, void (CMeterOperationViewModel::*setter)(double),
+                          CMeterOperationViewModel* self) {
+        if (std::fabs(last) > std::fabs(max)) {
+            (self->*setter)(last);
+        }
+    };
+    double b = m_BLastBlock, bPrime = m_BPrimeLastBlock, bx = m_BxLastBlock, by = m_ByLastBlock,
+           bz = m_BzLastBlock;
+    if (!block.GetResults().isEmpty()) {
+        const CFieldIntensityResult& last = *block.GetResults().last();
+        b = last.GetB();
+        bPrime = last.GetBBprime();
+        bx = last.GetBx();
+        by = last.GetBy();
+        bz = last.GetBz();
+    }
+    raise(b, m_BMax, &CMeterOperationViewModel::setBMax, this);
+    raise(bPrime, m_BPrimeMax, &CMeterOperationViewModel::setBPrimeMax, this);
+    raise(bx, m_BxMax, &CMeterOperationViewModel::setBxMax, this);
+    raise(by, m_ByMax, &CMeterOperationViewModel::setByMax, this);
+    raise(bz, m_BzMax, &CMeterOperationViewModel::setBzMax, this);
+}
+
+// ---- Compass and 3-D arrow -----------------------------------------------------------------------
+
+void CMeterOperationViewModel::UpdateCompass(const CMeasureBlock* block)
+{
+    if (!block || block->GetResults().isEmpty()) {
+        return;
+    }
+    double x = 0.0, y = 0.0, z = 0.0, norm = 0.0;
+    if (m_SelectedModeIndex == 0) {
+        const CFieldIntensityResult& last = *block->GetResults().last();
+        x = last.GetBx();
+        y = last.GetBy();
+        z = last.GetBz();
+        norm = last.GetB();
+    } else if (m_SelectedModeIndex == 1) {
+        x = block->GetBprime().GetX();
+        y = block->GetBprime().GetY();
+        z = block->GetBprime().GetZ();
+        norm = std::sqrt(x * x + y * y + z * z);
+    }
+    if (norm == 0.0 || !std::isfinite(norm)) {
+        setClearCompas(true);
+        setClearCompas(false);
+        return;
+    }
+    double a = z, r = std::hypot(x, y);
+    if (m_SelectedProbeAxisIndex == 0) {
+        a = x;
+        r = std::hypot(y, z);
+    } else if (m_SelectedProbeAxisIndex == 1) {
+        a = y;
+        r = std::hypot(x, z);
+    }
+    setCompasWidth(a / norm);
+    setCompasHeight(1.0 - r / norm);
+    setUpdateLeftCompas(false);
+    setUpdateRightCompas(false);
+    if (m_CompasWidth < 0) {
+        m_UpdateLeftCompas = true;
+        m_CompasWidth = -m_CompasWidth;
+        emit UpdateLeftCompasChanged(true);
+    } else {
+        setUpdateRightCompas(true);
+    }
+}
+
+void CMeterOperationViewModel::OnCompassChoiceChanged()
+{
+    // The block on display, so that a browsed block's compass follows the new choice too.
+    if (Operation()) {
+        const QSharedPointer<CMeasureBlock> block = MeasurePageRules::ShownBlock(*Rm());
+        UpdateCompass(block.data());
+    }
+}
+
+void CMeterOperationViewModel::UpdateOrientation(const CMeasureBlock& block)
+{
+    QVector3D v;
+    if (m_SelectedModeIndex == 0) {
+        v = QVector3D(static_cast<float>(m_BxLastBlock), static_cast<float>(m_ByLastBlock),
+                      static_cast<float>(m_BzLastBlock));
+    } else {
+        v = QVector3D(static_cast<float>(block.GetBprime().GetX()), static_cast<float>(block.GetBprime().GetY()),
+                      static_cast<float>(block.GetBprime().GetZ()));
+    }
+    const float length = v.length();
+    // A zero or non-finite field has no direction: the arrow keeps its last one.
+    if (length > 0.0f && std::isfinite(length)) {
+        const QQuaternion q = QQuaternion::rotationTo(QVector3D(0.0f, 1.0f, 0.0f), v / length);
+        setQuatX(q.x());
+        setQuatY(q.y());
+        setQuatZ(q.z());
+        setQuatScalar(q.scalar());
+    }
+
+    if (!m_RotEnable) {
+        setRotVisible(false);
+        return;
+    }
+    const CSettings* settings = DataSet()->GetSettings();
+    const QVector3D r = ViewingAxis(settings ? static_cast<int>(settings->Meter3DCameraPreset()) : 14);
+    const CMeasureBlock::Results& samples = block.GetResults();
+    double minD = std::numeric_limits<double>::infinity();
+    double maxD = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i + 1 < samples.size(); ++i) {
+        const QVector3D p0(samples.at(i)->GetBx(), samples.at(i)->GetBy(), samples.at(i)->GetBz());
+        const QVector3D p1(samples.at(i + 1)->GetBx(), samples.at(i + 1)->GetBy(), samples.at(i + 1)->GetBz());
+        const double d = QVector3D::dotProduct(r, QVector3D::crossProduct(p0, p1));
+        minD = std::min(minD, d);
+        maxD = std::max(maxD, d);
+    }
+    int sense = -1;
+    if (samples.size() >= 2 && minD > 0 && maxD > 0) {
+        sense = 0;
+    } else if (samples.size() >= 2 && minD < 0 && maxD < 0) {
+        sense = 1;
+    }
+    if (sense < 0) {
+        setRotVisible(false);
+        return;
+    }
+    setRotVisible(true);
+    QQuaternion rotation;
+    if (r.x() != 0.0f) {
+        rotation = sense == 0 ? QQuaternion::fromEulerAngles(0, 0, 0) : QQuaternion::fromEulerAngles(0, 180, 0);
+    } else if (r.y() != 0.0f) {
+        rotation = sense == 0 ? QQuaternion::fromEulerAngles(180, 0, -90) : QQuaternion::fromEulerAngles(0, 0, -90);
+    } else {
+        rotation = sense == 0 ? QQuaternion::fromEulerAngles(0, -90, 0) : QQuaternion::fromEulerAngles(0, 90, 0);
+    }
+    setRotQuatX(rotation.x());
+    setRotQuatY(rotation.y());
+    setRotQuatZ(rotation.z());
+    setRotQuatScalar(rotation.scalar());
+}
+
+// ---- Alarm ------------------------------------------------------------------------------------------
+
+void CMeterOperationViewModel::CheckAlarm(const CMeasureBlock& block)
+{
+    const CAlarmParametersMeter* alarm = Operation()->GetOperationParameters()->GetAlarmParametersMeter();
+    const CAlarm::AlarmState state = alarm->GetState();
+    const CAxis::AxisType axis = alarm->GetAxis();
+    if (state != m_LastAlarmState || axis != m_LastAlarmAxis) {
+        m_LastAlarmState = state;
+        m_LastAlarmAxis = axis;
+        m_Rearm.Rearm();
+    }
+    if (state == CAlarm::Off) {
+        if (m_AlarmParametersViewModel.FlagNotification()) {
+            m_AlarmParametersViewModel.setFlagNotification(false);
+        }
+        return;
+    }
+    if (axis < CAxis::B || axis > CAxis::dB) {
+        return;
+    }
+    const double minimum = alarm->GetMinimum();
+    const double maximum = alarm->GetMaximum();
+    for (const QSharedPointer<CFieldIntensityResult>& sample : block.GetResults()) {
+        double value = 0.0;
+        switch (axis) {
+            case CAxis::B:
+                value = sample->GetB();
+                break;
+            case CAxis::BBprime:
+                value = sample->GetBBprime();
+                break;
+            case CAxis::Bx:
+                value = sample->GetBx();
+                break;
+            case CAxis::By:
+                value = sample->GetBy();
+                break;
+            case CAxis::Bz:
+                value = sample->GetBz();
+                break;
+            default:
+                if (DisplayUncertaintyUnits() == CUnits::PERCENT) {
+                    const double b = sample->GetB();
+                    value = Numeric::IsAlmostEqual(b, 0.0, 0.0001) ? qQNaN()
+                                                                   : static_cast<double>(sample->GetdB()) * 100.0 / b;
+                } else {
+                    float converted = qQNaN();
+                    Numeric::ConvertUnitValue(DisplayUnits(), DisplayUncertaintyUnits(), &converted, sample->GetdB());
+                    value = converted;
+                }
+                break;
+        }
+        if (minimum <= value && value <= maximum) {
+            if (m_AlarmParametersViewModel.FlagNotification()) {
+                m_AlarmParametersViewModel.setFlagNotification(false);
+            }
+            continue;
+        }
+        if (!m_AlarmParametersViewModel.FlagNotification()) {
+            m_AlarmParametersViewModel.setFlagNotification(true);
+        }
+        if (!m_Rearm.OutOfLimit(MeasurePageRules::MayNotify(*Rm()))) {
+            return;
+        }
+        const CUtils utils;
+        const auto number = [&utils](double v) { return utils.doubleToString(v, 5, false).trimmed(); };
+        const QString axisText = CUtils::AxisTypeToDisplayString(axis);
+        const QString title = axisText + QStringLiteral(" is out-of-limit [") +
+                              CUnits::GetUnitText(m_AlarmParametersViewModel.DisplayAlarmUnits()) + QStringLiteral("]");
+        qWarning().noquote() << title + QStringLiteral(" : Minimum = ") + number(minimum) + QStringLiteral(", ") +
+                                    axisText + QStringLiteral(" = ") + number(value) + QStringLiteral(", Maximum = ") +
+                                    number(maximum);
+        if (state == CAlarm::Notification || state == CAlarm::Audio) {
+            CNotifier::Instance().ShowBalloon(title,
+                                              QStringLiteral("Minimum = ") + number(minimum) + QStringLiteral("\n") +
+                                                  axisText + QStringLiteral(" = ") + number(value) +
+                                                  QStringLiteral("\nMaximum = ") + number(maximum),
+                                              5000);
+        }
+        if (state == CAlarm::Audio) {
+            CNotifier::Instance().Beep();
+        }
+        return;
+    }
+}
+
+void CMeterOperationViewModel::OnAlarmAxisUnitChanged()
+{
+    if (!Operation()) {
+        return;
+    }
+    const CAlarmParametersMeter* alarm = Operation()->GetOperationParameters()->GetAlarmParametersMeter();
+    m_AlarmParametersViewModel.setDisplayAlarmUnits(alarm->GetAxis() == CAxis::dB ? DisplayUncertaintyUnits()
+                                                                                  : DisplayUnits());
+}
+
+// ---- Units, dataset and replay ------------------------------------------------------------------------
+
+void CMeterOperationViewModel::OnOperationParameterUnitChanged()
+{
+    DataSet()->Clear();
+    ResetValues();
+    OnAlarmAxisUnitChanged();
+}
+
+void CMeterOperationViewModel::OnMeasureParametersUncertaintyUnitChanged()
+{
+    const CDataSetMeasurement::BlockQueue& blocks = DataSet()->GetMeasureBlocks();
+    if (blocks.empty()) {
+        return;
+    }
+    ComputeDbDisplayValues(blocks.back().data());
+    UpdateLastValues(*blocks.back());
+    m_DatasetViewModel.TableData()->RefreshRows();
+}
+
+void CMeterOperationViewModel::OnDataSetCleared()
+{
+    m_DatasetViewModel.Chart2DData()->ClearChartData();
+    m_DatasetViewModel.TableData()->Clear();
+    ResetValues();
+    setCommentBlock(QString());
+    setCommentOverAll(QString());
+    setClearCompas(!m_ClearCompas);
+    setClearCompas(!m_ClearCompas);
+    PointDataSetAtOperationParameters();
+}
+
+void CMeterOperationViewModel::OnPlayingBackChanged(bool isPlayingBack)
+{
+    if (!isPlayingBack) {
+        return;
+    }
+    m_PendingBlock.reset();
+    m_PresentTimer.stop();
+    setBlocksWaiting(0);
+    m_DatasetViewModel.Chart2DData()->ClearChartData();
+    m_DatasetViewModel.TableData()->Clear();
+    setCommentBlock(QString());
+    setCommentOverAll(DataSet()->GetComment());
+}
+
+void CMeterOperationViewModel::OnDatasetLoaded()
+{
+    CRecordingManagerMeasure* rm = Rm();
+    MeasurePageRules::ShowWholeLoadedRange(*ReplayParametersViewModel(), *rm);
+    const CDataSetMeasurement::BlockQueue& blocks = DataSet()->GetMeasureBlocks();
+    m_ChartReload = true;
+    if (!blocks.empty()) {
+        OnNewMeasure(blocks.back());
+    }
+    m_ChartReload = false;
+    setCommentOverAll(DataSet()->GetComment());
+}
+
+void CMeterOperationViewModel::setDefaultParameters()
+{
+    COperationMeasure* op = Operation();
+    if (!op || op->GetInstrument() == nullptr) {
+        return;
+    }
+    CMeasurementParameters* parameters = op->MeasurementParameters();
+    parameters->SetApplyConfiguration(false);
+    parameters->SetTriggerMode(CTrigger::CONTINUOUS);
+    parameters->SetAveraging(10);
+    parameters->SetDisplayRate(10.0);
+    parameters->SetAcquisitionRate(20.0);
+    parameters->SetApplyConfiguration(true);
+    MeasurePageRules::ResetSelections(m_MeasurementParametersViewModel);
+}
+
+// ---- Properties ------------------------------------------------------------------------------------------
+
+void CMeterOperationViewModel::setBLastBlock(double value)
+{
+    m_BLastBlock = value;
+    emit BLastBlockChanged(value);
+}
+
+void CMeterOperationViewModel::setdBLastBlock(double value)
+{
+    m_dBLastBlock = value;
+    emit dBLastBlockChanged(value);
+}
+
+void CMeterOperationViewModel::setBPrimeLastBlock(double value)
+{
+    m_BPrimeLastBlock = value;
+    emit BPrimeLastBlockChanged(value);
+}
+
+void CMeterOperationViewModel::setBxLastBlock(double value)
+{
+    m_BxLastBlock = value;
+    emit BxLastBlockChanged(value);
+}
+
+void CMeterOperationViewModel::setByLastBlock(double value)
+{
+    m_ByLastBlock = value;
+    emit ByLastBlockChanged(value);
+}
+
+void CMeterOperationViewModel::setBzLastBlock(double value)
+{
+    m_BzLastBlock = value;
+    emit BzLastBlockChanged(value);
+}
+
+void CMeterOperationViewModel::setBMax(double value)
+{
+    m_BMax = value;
+    emit BMaxChanged(value);
+}
+
+void CMeterOperationViewModel::setBPrimeMax(double value)
+{
+    m_BPrimeMax = value;
+    emit BPrimeMaxChanged(value);
+}
+
+void CMeterOperationViewModel::setBxMax(double value)
+{
+    m_BxMax = value;
+    emit BxMaxChanged(value);
+}
+
+void CMeterOperationViewModel::setByMax(double value)
+{
+    m_ByMax = value;
+    emit ByMaxChanged(value);
+}
+
+void CMeterOperationViewModel::setBzMax(double value)
+{
+    m_BzMax = value;
+    emit BzMaxChanged(value);
+}
+
+void CMeterOperationViewModel::setProbeAxisNames(const QStringList& value)
+{
+    if (m_ProbeAxisNames == value) {
+        return;
+    }
+    m_ProbeAxisNames = value;
+    emit ProbeAxisNamesChanged(value);
+}
+
+void CMeterOperationViewModel::setSelectedProbeAxisIndex(int value)
+{
+    if (m_SelectedProbeAxisIndex == value) {
+        return;
+    }
+    m_SelectedProbeAxisIndex = value;
+    emit SelectedProbeAxisIndexChanged(value);
+}
+
+void CMeterOperationViewModel::setModeNames(const QStringList& value)
+{
+    if (m_ModeNames == value) {
+        return;
+    }
+    m_ModeNames = value;
+    emit ModeNamesChanged(value);
+}
+
+void CMeterOperationViewModel::setSelectedModeIndex(int value)
+{
+    if (m_SelectedModeIndex == value) {
+        return;
+    }
+    m_SelectedModeIndex = value;
+    emit SelectedModeIndexChanged(value);
+}
+
+void CMeterOperationViewModel::setUpdateLeftCompas(bool value)
+{
+    m_UpdateLeftCompas = value;
+    emit UpdateLeftCompasChanged(value);
+}
+
+void CMeterOperationViewModel::setUpdateRightCompas(bool value)
+{
+    m_UpdateRightCompas = value;
+    emit UpdateRightCompasChanged(value);
+}
+
+void CMeterOperationViewModel::setClearCompas(bool value)
+{
+    m_ClearCompas = value;
+    emit ClearCompasChanged(value);
+}
+
+void CMeterOperationViewModel::setCompasHeight(double value)
+{
+    m_CompasHeight = value;
+    emit CompasHeightChanged(value);
+}
+
+void CMeterOperationViewModel::setCompasWidth(double value)
+{
+    m_CompasWidth = value;
+    emit CompasWidthChanged(value);
+}
+
+void CMeterOperationViewModel::setLastAlarmState(CAlarm::AlarmState value)
+{
+    if (m_LastAlarmState == value) {
+        return;
+    }
+    m_LastAlarmState = value;
+    emit LastAlarmStateChanged(value);
+}
+
+void CMeterOperationViewModel::setLastAlarmAxis(CAxis::AxisType value)
+{
+    if (m_LastAlarmAxis == value) {
+        return;
+    }
+    m_LastAlarmAxis = value;
+    emit LastAlarmAxisChanged(value);
+}
+
+void CMeterOperationViewModel::setCommentBlock(const QString& value)
+{
+    if (m_CommentBlock == value) {
+        return;
+    }
+    m_CommentBlock = value;
+    emit CommentBlockChanged(value);
+}
+
+void CMeterOperationViewModel::setNewMeasureReady(bool value)
+{
+    m_NewMeasureReady = value;
+    emit NewMeasureReadyChanged(value);
+}
+
+void CMeterOperationViewModel::setQuatX(double value)
+{
+    m_QuatX = value;
+    emit QuatXChanged(value);
+}
+
+void CMeterOperationViewModel::setQuatY(double value)
+{
+    m_QuatY = value;
+    emit QuatYChanged(value);
+}
+
+void CMeterOperationViewModel::setQuatZ(double value)
+{
+    m_QuatZ = value;
+    emit QuatZChanged(value);
+}
+
+void CMeterOperationViewModel::setQuatScalar(double value)
+{
+    m_QuatScalar = value;
+    emit QuatScalarChanged(value);
+}
+
+void CMeterOperationViewModel::setRotEnable(bool value)
+{
+    m_RotEnable = value;
+    emit RotEnableChanged(value);
+}
+
+void CMeterOperationViewModel::setRotVisible(bool value)
+{
+    m_RotVisible = value;
+    emit RotVisibleChanged(value);
+}
+
+void CMeterOperationViewModel::setRotQuatX(double value)
+{
+    m_RotQuatX = value;
+    emit RotQuatXChanged(value);
+}
+
+void CMeterOperationViewModel::setRotQuatY(double value)
+{
+    m_RotQuatY = value;
+    emit RotQuatYChanged(value);
+}
+
+void CMeterOperationViewModel::setRotQuatZ(double value)
+{
+    m_RotQuatZ = value;
+    emit RotQuatZChanged(value);
+}
+
+void CMeterOperationViewModel::setRotQuatScalar(double value)
+{
+    m_RotQuatScalar = value;
+    emit RotQuatScalarChanged(value);
+}
+
+void CMeterOperationViewModel::setBlocksWaiting(int value)
+{
+    if (m_BlocksWaiting == value) {
+        return;
+    }
+    m_BlocksWaiting = value;
+    emit BlocksWaitingChanged(value);
+}
+
+void CMeterOperationViewModel::setSkippedBlocks(qulonglong value)
+{
+    if (m_SkippedBlocks == value) {
+        return;
+    }
+    m_SkippedBlocks = value;
+    emit SkippedBlocksChanged(value);
 }

@@ -4,6 +4,8 @@
 #include <QSharedPointer>
 
 #include "engine/recording/CRecordingManagerMeasure.h"
+#include "presentation/parameters/CMeasurementParametersViewModel.h"
+#include "presentation/parameters/CReplayParametersViewModel.h"
 #include "types/core/CMeasureBlock.h"
 
 /// Rules the Meter, Spectrum and AC-analysis pages share about the block they show.
@@ -40,5 +42,34 @@ inline QSharedPointer<CMeasureBlock> ShownBlock(CRecordingManagerMeasure& rm)
 /// Alarm balloons and beeps are for the field measured now: never for blocks of a file, a
 /// replay or a stored recording.
 inline bool MayNotify(const CRecordingManager& rm) { return !IsBrowsing(rm); }
+
+/// After a file was loaded: the replay range is the whole file and the page shows its last
+/// block.
+inline void ShowWholeLoadedRange(CReplayParametersViewModel& replay, CRecordingManagerMeasure& rm)
+{
+    const int n = rm.GetDataSet()->BlockCount();
+    replay.setNumBlocks(n);
+    replay.setStartingBlock(1);
+    replay.setEndingBlock(n);
+    replay.setCurrentBlock(replay.EndingBlock());
+    rm.SetReplayIndex(n >= 1 ? n - 1 : 0);
+}
+
+/// The selections of the measurement box after its "Default" button.
+inline void ResetSelections(CMeasurementParametersViewModel& parameters)
+{
+    parameters.setSelectedUnitIndex(0);
+    parameters.setSelectedUncertaintyUnitIndex(0);
+    parameters.setSelectedRangeIndex(0);
+    parameters.setSelectedTriggerIndex(0);
+}
+
+/// Tells the recording manager that the block it handed on has been drawn.
+inline void BlockDrawn(CRecordingManager& rm)
+{
+    if (rm.GetIsProcessingBlock()) {
+        rm.SetIsProcessingBlock(false);
+    }
+}
 
 }  // namespace MeasurePageRules
