@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The band table of the AC-analysis page: the figure of merit of each field component per
+// frequency band, with the band's exposure limit.
+import QtQuick 2.15
+import QtQuick.Controls 1.4 as Controls1
+import "../../Utils/Style.js" as Style
+
+Table {
+    id: root
+
+    property int unit: 17
+
+    function unitText(u) {
+        return typeof Utils !== "undefined" && Utils ? Utils.getUnitText(u) : ""
+    }
+    function numberText(value) {
+        if (value === undefined || value === null || value === "")
+            return ""
+        if (typeof value === "string")
+            return value
+        return isNaN(value) ? "" : Number(value).toPrecision(4)
+    }
+    function titled(name) {
+        return name + " [" + unitText(unit) + "]"
+    }
+
+    objectName: "frequencyTable"
+
+    Controls1.TableViewColumn {
+        role: "FrequencyBand"
+        title: "Freq, Band [Hz]"
+        movable: false
+        resizable: false
+        width: 100
+    }
+    Controls1.TableViewColumn {
+        role: "B"
+        title: root.titled("B")
+        movable: false
+        resizable: false
+        width: 100
+        delegate: TableTextCell { text: root.numberText(styleData.value) }
+    }
+    Controls1.TableViewColumn {
+        role: "BBprime"
+        title: root.titled("B·B'")
+        movable: false
+        resizable: false
+        width: 100
+        delegate: TableTextCell { text: root.numberText(styleData.value) }
+    }
+    Controls1.TableViewColumn {
+        role: "Bx"
+        title: root.titled("Bx")
+        movable: false
+        resizable: false
+        width: 100
+        delegate: TableTextCell { text: root.numberText(styleData.value) }
+    }
+    Controls1.TableViewColumn {
+        role: "By"
+        title: root.titled("By")
+        movable: false
+        resizable: false
+        width: 100
+        delegate: TableTextCell { text: root.numberText(styleData.value) }
+    }
+    Controls1.TableViewColumn {
+        role: "Bz"
+        title: root.titled("Bz")
+        movable: false
+        resizable: false
+        width: 100
+        delegate: TableTextCell { text: root.numberText(styleData.value) }
+    }
+    Controls1.TableViewColumn {
+        role: "ExposureLimit"
+        title: root.titled("Exposure Limit")
+        movable: false
+        resizable: false
+        width: 110
+        delegate: TableTextCell { text: root.numberText(styleData.value) }
+    }
+}
