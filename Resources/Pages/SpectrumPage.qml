@@ -1,14 +1,126 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Stand-in for the Spectrum page until its content is built.
+// The Spectrum page: the action bar, the block counter, the field component and the peak
+// threshold, and the "FFT Plot" and "Peaks Table" views of the block on display.
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import Quvexal.CUnit 1.0
 import "../Controls"
+import "../Controls/Chart2D"
+import "../Controls/MeasurementsTable"
+import "../Widgets"
+import "../Utils/Style.js" as Style
 
-Item {
-    id: root
+MeasurePageFrame {
+    id: page
 
-    ZLCLabel {
-        anchors.centerIn: parent
-        text: "Spectrum"
-        pointSize: 24
+    // The page view model, or null while another page's is published.
+    readonly property var vm: typeof ActivePageViewModel !== "undefined" && ActivePageViewModel
+                              && ActivePageViewModel.SpectrumOperationDatasetViewModel !== undefined ? ActivePageViewModel : null
+    readonly property var operation: typeof ActiveOperation !== "undefined" ? ActiveOperation : null
+    readonly property var rm: operation ? operation.RecordingManager : null
+    readonly property var datasetViewModel: vm ? vm.SpectrumOperationDatasetViewModel : null
+    property int currentTab: 0
+
+    page: "spectrum"
+
+    function showTab(index) {
+        if (index === 0 && page.vm)
+            page.vm.unloadData()
+        page.currentTab = index
+        if (page.vm)
+            page.vm.SectionIndex = index
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        MeasureActionBar {
+            objectName: "spectrumActionBar"
+            mainWindow: page
+            measurementValid: page.measurementValid
+        }
+        LabelDisplayer {
+            objectName: "blockCounter"
+            Layout.preferredWidth: 200
+            label: " Block :  "
+            value: page.rm && page.rm.NumBlocks > 0 ? String(page.rm.ReplayIndex + 1) : "--"
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 20
+            ZLCComboBox {
+                id: fieldCombo
+                objectName: "spectrumFieldCombo"
+                text: "Field component"
+                comboboxWidth: 90
+                model: page.vm ? page.vm.FieldNames : []
+                currentIndex: page.vm ? page.vm.SelectedFieldIndex : 1
+                onActivated: {
+                    if (page.vm)
+                        page.vm.SelectedFieldIndex = index
+                    currentIndex = Qt.binding(function() { return page.vm ? page.vm.SelectedFieldIndex : 1 })
+                }
+            }
+            ZLCValueField {
+                id: thresholdField
+                objectName: "spectrumThresholdField"
+                Layout.preferredWidth: 200
+                visible: page.currentTab === 1
+                label: "Threshold"
+                unit: Unit.DECIBEL
+                minValue: 0
+                maxValue: Number.MAX_VALUE
+                value: page.vm ? page.vm.Threshold : 10
+                onValueEditDoneChanged: {
+                    if (!valueEditDone)
+                        return
+                    var input = valueInput
+                    valueEditDone = false
+                    if (page.vm && input >= 0)
+                        page.vm.Threshold = input
+                }
+            }
+            ZLCLabel {
+                visible: page.currentTab === 1
+                text: "above noise"
+            }
+            AlarmWarning {
+                objectName: "spectrumAlarmWarning"
+                raised: page.vm !== null && page.vm.AlarmParametersViewModel.FlagNotification
+            }
+            Item { Layout.fillWidth: true }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Loader {
+                anchors.fill: parent
+                active: page.currentTab === 0
+                sourceComponent: SpectrumChart2D {
+                    objectName: "spectrumChart"
+                    dataModel: page.datasetViewModel ? page.datasetViewModel.FFTChart2DData : null
+                    verticalAxisLabel: "Field strength"
+                    unit: page.vm ? page.vm.DisplayUnits : Unit.UNKNOWN
+                    horizontalAxisLabel: "F [Hz]"
+                    currentField: fieldCombo.currentIndex
+                    limitFileLoaded: page.operation ? page.operation.LimitsFileLoaded : false
+                    limitFileConverted: page.operation ? page.operation.LimitsFile.Converted : false
+                }
+            }
+            SpectrumPeakTable {
+                anchors.fill: parent
+                visible: page.currentTab === 1
+                model: page.datasetViewModel ? page.datasetViewModel.TableData : null
+                unit: page.vm ? page.vm.DisplayUnits : Unit.UNKNOWN
+            }
+        }
+        TabBar {
+            Layout.fillWidth: true
+            currentIndex: page.currentTab
+            ZLCTabButton { objectName: "spectrumPlotTab"; text: "FFT Plot"; onClicked: page.showTab(0) }
+            ZLCTabButton { objectName: "spectrumTableTab"; text: "Peaks Table"; onClicked: page.showTab(1) }
+        }
     }
 }

@@ -56,7 +56,7 @@ QVariant CFrequencyTableData::data(const QModelIndex& index, int role) const
     }
     const auto at = [row](const std::vector<float>& values) -> QVariant {
         return static_cast<std::size_t>(row) < values.size() ? QVariant(values[static_cast<std::size_t>(row)])
-                                                              : QVariant();
+                                                             : QVariant();
     };
     switch (role) {
         case FrequencyBandRole:
@@ -81,8 +81,12 @@ QVariant CFrequencyTableData::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> CFrequencyTableData::roleNames() const
 {
-    return {{FrequencyBandRole, "FrequencyBand"}, {BRole, "B"},   {BBprimeRole, "BBprime"},
-            {BxRole, "Bx"},                       {ByRole, "By"}, {BzRole, "Bz"},
+    return {{FrequencyBandRole, "FrequencyBand"},
+            {BRole, "B"},
+            {BBprimeRole, "BBprime"},
+            {BxRole, "Bx"},
+            {ByRole, "By"},
+            {BzRole, "Bz"},
             {ExposureLimitRole, "ExposureLimit"}};
 }
 
@@ -166,8 +170,7 @@ void CFrequencyTableData::CheckExposureLimits(const std::vector<float>& values)
         if (!m_FlagNotification) {
             setFlagNotification(true);
         }
-        const CAlarmParametersAcAnalysis* alarm =
-            m_Operation->GetOperationParameters()->GetAlarmParametersAcAnalysis();
+        const CAlarmParametersAcAnalysis* alarm = m_Operation->GetOperationParameters()->GetAlarmParametersAcAnalysis();
         const CAlarm::AlarmState state = alarm->GetState();
         const bool due = m_Rearm.OutOfLimit(MeasurePageRules::MayNotify(*m_Operation->GetRecordingManager()));
         if (!due || (state != CAlarm::Notification && state != CAlarm::Audio)) {

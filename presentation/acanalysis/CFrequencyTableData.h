@@ -73,8 +73,8 @@ private:
     QPointer<COperationMeasure> m_Operation;
     QSharedPointer<CMeasureBlock> m_Block;
     int m_RowCount = 0;
-    std::vector<float> m_BandFrequencies;    ///< upper frequency of each band, Hz
-    std::vector<float> m_Values[5];          ///< B, B·B′, Bx, By, Bz per band, display unit
+    std::vector<float> m_BandFrequencies;  ///< upper frequency of each band, Hz
+    std::vector<float> m_Values[5];        ///< B, B·B′, Bx, By, Bz per band, display unit
     int m_Figure = 0;
     CUnits::UnitType m_DisplayUnits = CUnits::UNKNOWN;
     CAlarmRearm m_Rearm;

@@ -93,8 +93,9 @@ CMeterOperationViewModel::CMeterOperationViewModel(COperation* operation, QQmlCo
                              &CMeterOperationViewModel::OnMeasureParametersUncertaintyUnitChanged);
     m_Connections << connect(parameters, &CMeasurementParameters::UncertaintyUnitsChanged, this,
                              &CMeterOperationViewModel::OnAlarmAxisUnitChanged);
-    m_Connections << connect(op->GetOperationParameters()->GetAlarmParametersMeter(), &CAlarmParametersRange::AxisChanged,
-                             this, &CMeterOperationViewModel::OnAlarmAxisUnitChanged);
+    m_Connections << connect(op->GetOperationParameters()->GetAlarmParametersMeter(),
+                             &CAlarmParametersRange::AxisChanged, this,
+                             &CMeterOperationViewModel::OnAlarmAxisUnitChanged);
     m_Connections << connect(dataSet, &CDataset::ClearedChanged, this, &CMeterOperationViewModel::OnDataSetCleared);
     m_Connections << connect(rm, &CRecordingManager::IsPlayingBackChanged, this,
                              &CMeterOperationViewModel::OnPlayingBackChanged);
@@ -105,8 +106,7 @@ CMeterOperationViewModel::CMeterOperationViewModel(COperation* operation, QQmlCo
     m_Connections << connect(this, &COperationViewModel::DatasetLoaded, this,
                              &CMeterOperationViewModel::OnDatasetLoaded);
     m_Connections << connect(&m_SubBlockTimer, &QTimer::timeout, this, &CMeterOperationViewModel::OnSmallBlockTimer);
-    m_Connections << connect(&m_PresentTimer, &QTimer::timeout, this,
-                             &CMeterOperationViewModel::PresentPendingBlock);
+    m_Connections << connect(&m_PresentTimer, &QTimer::timeout, this, &CMeterOperationViewModel::PresentPendingBlock);
     m_Connections << connect(rm, &CRecordingManager::IsHoldingChanged, this,
                              &CMeterOperationViewModel::OnIsHoldingChanged);
     // The alarm units follow the page's unit too.
@@ -257,8 +257,8 @@ void CMeterOperationViewModel::ShowStoredBlock(const QSharedPointer<CMeasureBloc
     const CMeasurementParameters* parameters = DataSet()->GetMeasurementParameters();
     const int blockSize = parameters ? parameters->GetBlockSize() : 0;
     const CChart2DMeterData* chart = m_DatasetViewModel.Chart2DData();
-    if (blockSize != 0 &&
-        chart->GetMeasureResultCount() / static_cast<qulonglong>(blockSize) < static_cast<qulonglong>(rm->GetNumBlocks())) {
+    if (blockSize != 0 && chart->GetMeasureResultCount() / static_cast<qulonglong>(blockSize) <
+                              static_cast<qulonglong>(rm->GetNumBlocks())) {
         m_ChartReload = true;  // the chart does not hold the whole dataset
     }
     ProcessBlock(block, true, true);
@@ -301,9 +301,8 @@ void CMeterOperationViewModel::CutIntoSubBlocks(const QSharedPointer<CMeasureBlo
     }
     m_Speed = rm->GetTimeWarp();
     const double spanMs = std::trunc(m_Speed * rm->GetMinReplaySmallBlockDelayMillisecond() + 0.5);
-    const qint64 w = std::isfinite(spanMs) && spanMs > 0.0
-                         ? static_cast<qint64>(std::min(spanMs, 1.0e12)) * 1000000LL
-                         : 0;  // ns of data per sub-block
+    const qint64 w = std::isfinite(spanMs) && spanMs > 0.0 ? static_cast<qint64>(std::min(spanMs, 1.0e12)) * 1000000LL
+                                                           : 0;  // ns of data per sub-block
     const qint64 endLimit = SampleTimeNs(*samples.last()) - (w / 1000000LL / 2) * 1000000LL;
 
     QSharedPointer<CMeasureBlock> current;
@@ -421,8 +420,7 @@ void CMeterOperationViewModel::UpdateMaxima(const CMeasureBlock& block)
             (self->*setter)(last);
         }
     };
-    double b = m_BLastBlock, bPrime = m_BPrimeLastBlock, bx = m_BxLastBlock, by = m_ByLastBlock,
-           bz = m_BzLastBlock;
+    double b = m_BLastBlock, bPrime = m_BPrimeLastBlock, bx = m_BxLastBlock, by = m_ByLastBlock, bz = m_BzLastBlock;
     if (!block.GetResults().isEmpty()) {
         const CFieldIntensityResult& last = *block.GetResults().last();
         b = last.GetB();

@@ -133,17 +133,17 @@ public:
     void setByMax(double value);
     void setBzMax(double value);
     void setProbeAxisNames(const QStringList& value);  // compares first
-    void setSelectedProbeAxisIndex(int value);  // compares first
-    void setModeNames(const QStringList& value);  // compares first
-    void setSelectedModeIndex(int value);  // compares first
+    void setSelectedProbeAxisIndex(int value);         // compares first
+    void setModeNames(const QStringList& value);       // compares first
+    void setSelectedModeIndex(int value);              // compares first
     void setUpdateLeftCompas(bool value);
     void setUpdateRightCompas(bool value);
     void setClearCompas(bool value);
     void setCompasHeight(double value);
     void setCompasWidth(double value);
     void setLastAlarmState(CAlarm::AlarmState value);  // compares first
-    void setLastAlarmAxis(CAxis::AxisType value);  // compares first
-    void setCommentBlock(const QString& value);  // compares first
+    void setLastAlarmAxis(CAxis::AxisType value);      // compares first
+    void setCommentBlock(const QString& value);        // compares first
     void setNewMeasureReady(bool value);
     void setQuatX(double value);
     void setQuatY(double value);
@@ -155,7 +155,7 @@ public:
     void setRotQuatY(double value);
     void setRotQuatZ(double value);
     void setRotQuatScalar(double value);
-    void setBlocksWaiting(int value);  // compares first
+    void setBlocksWaiting(int value);         // compares first
     void setSkippedBlocks(qulonglong value);  // compares first
 
     Q_INVOKABLE void setDefaultParameters();

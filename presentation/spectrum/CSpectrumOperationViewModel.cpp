@@ -16,8 +16,7 @@ QStringList FieldTexts()
 }
 }  // namespace
 
-CSpectrumOperationViewModel::CSpectrumOperationViewModel(COperation* operation, QQmlContext* context,
-                                                         QObject* parent)
+CSpectrumOperationViewModel::CSpectrumOperationViewModel(COperation* operation, QQmlContext* context, QObject* parent)
     : CMeasurementOperationViewModel(operation, context, parent),
       m_MeasurementParametersViewModel(operation, false, this),
       m_AlarmParametersViewModel(Operation(), this),
@@ -32,7 +31,8 @@ CSpectrumOperationViewModel::CSpectrumOperationViewModel(COperation* operation, 
     m_Connections << connect(op, &COperationMeasure::NewMeasure, this, &CSpectrumOperationViewModel::OnNewMeasure);
     m_Connections << connect(op->MeasurementParameters(), &CMeasurementParameters::UnitsChanged, this,
                              &CSpectrumOperationViewModel::OnOperationParameterUnitChanged);
-    m_Connections << connect(DataSet(), &CDataset::ClearedChanged, this, &CSpectrumOperationViewModel::OnDataSetCleared);
+    m_Connections << connect(DataSet(), &CDataset::ClearedChanged, this,
+                             &CSpectrumOperationViewModel::OnDataSetCleared);
     m_Connections << connect(RecordingManager(), &CRecordingManager::IsPlayingBackChanged, this,
                              &CSpectrumOperationViewModel::OnPlayingBackChanged);
     m_Connections << connect(op, &COperationMeasure::LimitsFileLoadedChanged, this,
@@ -82,8 +82,8 @@ double CSpectrumOperationViewModel::MinimumFrequency() const
 
 void CSpectrumOperationViewModel::UpdatePeaks()
 {
-    m_DatasetViewModel.TableData()->Update(m_DatasetViewModel.FFTChart2DData()->GetSpectrum(), BinWidth(),
-                                           m_Threshold, MinimumFrequency());
+    m_DatasetViewModel.TableData()->Update(m_DatasetViewModel.FFTChart2DData()->GetSpectrum(), BinWidth(), m_Threshold,
+                                           MinimumFrequency());
 }
 
 void CSpectrumOperationViewModel::OnNewMeasure(QSharedPointer<CMeasureBlock> block)
@@ -125,7 +125,8 @@ void CSpectrumOperationViewModel::CheckSpectrumAlarm(const std::vector<float>& s
         if (!m_AlarmParametersViewModel.FlagNotification()) {
             m_AlarmParametersViewModel.setFlagNotification(true);
         }
-        const CAlarm::AlarmState state = Operation()->GetOperationParameters()->GetAlarmParametersSpectrum()->GetState();
+        const CAlarm::AlarmState state =
+            Operation()->GetOperationParameters()->GetAlarmParametersSpectrum()->GetState();
         if (!m_Rearm.OutOfLimit(MeasurePageRules::MayNotify(*RecordingManager())) ||
             (state != CAlarm::Notification && state != CAlarm::Audio)) {
             return;

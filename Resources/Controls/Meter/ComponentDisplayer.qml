@@ -39,8 +39,8 @@ Item {
     Component {
         id: arrowComponent
         Custom3DItem {
-            meshFile: "qrc:/Resources/Mesh/ArrowMesh.obj"
-            textureFile: "qrc:/Resources/Mesh/RedTexture.png"
+            meshFile: ":/Resources/Mesh/ArrowMesh.obj"
+            textureFile: ":/Resources/Mesh/RedTexture.png"
             scaling: Qt.vector3d(0.7, 0.7, 0.7)
             scalingAbsolute: false
         }
@@ -115,28 +115,28 @@ Item {
 
                 customItemList: [
                     Custom3DItem {
-                        meshFile: "qrc:/Resources/Mesh/ArrowMesh.obj"
-                        textureFile: "qrc:/Resources/Mesh/RedTexture.png"
+                        meshFile: ":/Resources/Mesh/ArrowMesh.obj"
+                        textureFile: ":/Resources/Mesh/RedTexture.png"
                         scaling: Qt.vector3d(0.2, 0.45, 0.2)
                         position: Qt.vector3d(0, 0, 0)
                         rotation: Qt.quaternion(0.7071067690849304, 0, 0, -0.7071067690849304)
                     },
                     Custom3DItem {
-                        meshFile: "qrc:/Resources/Mesh/ArrowMesh.obj"
-                        textureFile: "qrc:/Resources/Mesh/GreenTexture.png"
+                        meshFile: ":/Resources/Mesh/ArrowMesh.obj"
+                        textureFile: ":/Resources/Mesh/GreenTexture.png"
                         scaling: Qt.vector3d(0.2, 0.45, 0.2)
                         position: Qt.vector3d(0, 0, 0)
                     },
                     Custom3DItem {
-                        meshFile: "qrc:/Resources/Mesh/ArrowMesh.obj"
-                        textureFile: "qrc:/Resources/Mesh/BlueTexture.png"
+                        meshFile: ":/Resources/Mesh/ArrowMesh.obj"
+                        textureFile: ":/Resources/Mesh/BlueTexture.png"
                         scaling: Qt.vector3d(0.2, 0.45, 0.2)
                         position: Qt.vector3d(0, 0, 0)
                         rotation: Qt.quaternion(0.7071067690849304, 0.7071067690849304, 0, 0)
                     },
                     Custom3DItem {
-                        meshFile: "qrc:/Resources/Mesh/RotationArrowMesh.obj"
-                        textureFile: "qrc:/Resources/Mesh/GrayTexture.png"
+                        meshFile: ":/Resources/Mesh/RotationArrowMesh.obj"
+                        textureFile: ":/Resources/Mesh/GrayTexture.png"
                         scaling: Qt.vector3d(0.5, 0.5, 0.5)
                         position: Qt.vector3d(0, 0, 0)
                         visible: root.viewModel !== null && root.viewModel.RotEnable && root.viewModel.RotVisible
