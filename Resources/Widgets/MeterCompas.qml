@@ -19,22 +19,27 @@ Column {
 
     spacing: 20
 
-    Connections {
-        target: root.viewModel
-        function onUpdateRightCompasChanged(value) {
-            if (value) {
-                root.showRight = true
-                root.cleared = false
-            }
+    // The view model signals each update by setting these; a change to true picks the half.
+    readonly property bool updateRight: viewModel ? viewModel.UpdateRightCompas : false
+    readonly property bool updateLeft: viewModel ? viewModel.UpdateLeftCompas : false
+    readonly property bool clearRequest: viewModel ? viewModel.ClearCompas : false
+    onUpdateRightChanged: {
+        if (updateRight) {
+            showRight = true
+            cleared = false
         }
-        function onUpdateLeftCompasChanged(value) {
-            if (value) {
-                root.showRight = false
-                root.cleared = false
-            }
+    }
+    onUpdateLeftChanged: {
+        if (updateLeft) {
+            showRight = false
+            cleared = false
         }
-        function onClearCompasChanged() {
-            root.cleared = true
+    }
+    onClearRequestChanged: cleared = true
+    Component.onCompleted: {
+        if (updateRight || updateLeft) {
+            showRight = updateRight
+            cleared = false
         }
     }
 
@@ -57,7 +62,7 @@ Column {
                 height: bar.height
                 visible: !root.showRight && !root.cleared
                 readonly property real th: root.compasHeight * height
-                readonly property real tw: root.compasWidth * width
+                readonly property real tw: Math.abs(root.compasWidth) * width
                 Shape {
                     anchors.fill: parent
                     ShapePath {
@@ -80,7 +85,7 @@ Column {
                 height: bar.height
                 visible: root.showRight && !root.cleared
                 readonly property real th: root.compasHeight * height
-                readonly property real tw: root.compasWidth * width
+                readonly property real tw: Math.abs(root.compasWidth) * width
                 Shape {
                     anchors.fill: parent
                     ShapePath {

@@ -62,7 +62,8 @@ Rectangle {
         for (var m = 0; m < mappers.length; ++m)
             mappers[m].destroy()
         mappers = []
-        chart.removeAllSeries()
+        for (var s = 0; s < seriesList.length; ++s)
+            chart.removeSeries(seriesList[s])
         var list = []
         if (!bindingActived) {
             seriesList = list

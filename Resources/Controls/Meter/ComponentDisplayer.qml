@@ -28,13 +28,10 @@ Item {
         arrowItem.rotation = Qt.quaternion(viewModel.QuatScalar, viewModel.QuatX, viewModel.QuatY, viewModel.QuatZ)
     }
 
-    Connections {
-        target: root.viewModel
-        function onNewMeasureReadyChanged(value) {
-            if (value)
-                root.updateArrow()
-        }
-    }
+    // The arrow is placed on each change of the view model's NewMeasureReady to true, so it
+    // appears with the first block processed after the view was built.
+    readonly property bool newMeasureReady: viewModel ? viewModel.NewMeasureReady : false
+    onNewMeasureReadyChanged: if (newMeasureReady) updateArrow()
 
     Component {
         id: arrowComponent
