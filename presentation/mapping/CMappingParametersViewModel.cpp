@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "presentation/mapping/CMappingParametersViewModel.h"
+
+#include "engine/operations/COperationMapping.h"
+#include "types/plugins/CMapperPlugin.h"
+
+CMappingParametersViewModel::CMappingParametersViewModel(COperationMapping* operation, QObject* parent)
+    : QObject(parent), m_Operation(operation)
+{
+    setSources({tr("Cartesian"), tr("File")});
+    setSelectedSourceIndex(kCartesianSourceIndex);
+    if (!m_Operation) {
+        return;
+    }
+    CMappingParameters* parameters = m_Operation->GetMappingParameters();
+    parameters->SetMapperSource(parameters->GetMapperSourceCartesian());
+
+    m_Connections << connect(this, &CMappingParametersViewModel::SelectedSourceIndexChanged, this,
+                             &CMappingParametersViewModel::OnSelectedSourceIndexChanged);
+    m_Connections << connect(this, &CMappingParametersViewModel::SelectedMapperIndexChanged, this,
+                             &CMappingParametersViewModel::OnSelectedMapperIndexChanged);
+
+    QStringList names;
+    const QList<CMapperPlugin*>* mappers = m_Operation->GetMapperPlugins();
+    if (mappers != nullptr) {
+        for (const CMapperPlugin* mapper : *mappers) {
+            names << (mapper != nullptr ? mapper->Name : QString());
+        }
+    }
+    setMappers(names);
+    setSelectedMapperIndex(m_Mappers.isEmpty() ? -1 : 0);
+    // An unchanged index emitted nothing above; the selection is written either way.
+    OnSelectedMapperIndexChanged(m_SelectedMapperIndex);
+}
+
+CMappingParametersViewModel::~CMappingParametersViewModel()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_Connections)) {
+        disconnect(connection);
+    }
+}
+
+void CMappingParametersViewModel::setMappers(const QStringList& value)
+{
+    if (m_Mappers == value) {
+        return;
+    }
+    m_Mappers = value;
+    emit MappersChanged(m_Mappers);
+}
+
+void CMappingParametersViewModel::setSelectedMapperIndex(int value)
+{
+    if (m_SelectedMapperIndex == value) {
+        return;
+    }
+    m_SelectedMapperIndex = value;
+    emit SelectedMapperIndexChanged(m_SelectedMapperIndex);
+}
+
+void CMappingParametersViewModel::setSources(const QStringList& value)
+{
+    if (m_Sources == value) {
+        return;
+    }
+    m_Sources = value;
+    emit SourcesChanged(m_Sources);
+}
+
+void CMappingParametersViewModel::setSelectedSourceIndex(int value)
+{
+    if (value != kCartesianSourceIndex && value != kFileSourceIndex) {
+        return;
+    }
+    if (m_SelectedSourceIndex == value) {
+        return;
+    }
+    m_SelectedSourceIndex = value;
+    emit SelectedSourceIndexChanged(m_SelectedSourceIndex);
+}
+
+void CMappingParametersViewModel::setIsCartesianSource(bool value)
+{
+    if (m_IsCartesianSource == value) {
+        return;
+    }
+    m_IsCartesianSource = value;
+    emit IsCartesianSourceChanged(m_IsCartesianSource);
+}
+
+void CMappingParametersViewModel::setIsMapperOnTheFly(bool value)
+{
+    if (m_IsMapperOnTheFly == value) {
+        return;
+    }
+    m_IsMapperOnTheFly = value;
+    emit IsMapperOnTheFlyChanged(m_IsMapperOnTheFly);
+}
+
+void CMappingParametersViewModel::OnSelectedMapperIndexChanged(int index)
+{
+    if (!m_Operation) {
+        return;
+    }
+    const QList<CMapperPlugin*>* mappers = m_Operation->GetMapperPlugins();
+    if (mappers == nullptr || index < 0 || index >= mappers->size()) {
+        return;
+    }
+    CMapperPlugin* mapper = mappers->at(index);
+    m_Operation->GetMappingParameters()->SetSelectedMapper(mapper);
+    setIsMapperOnTheFly(mapper != nullptr && mapper->Mode == CMapperPlugin::kModeOnTheFly);
+}
+
+void CMappingParametersViewModel::OnSelectedSourceIndexChanged(int index)
+{
+    if (!m_Operation || (index != kCartesianSourceIndex && index != kFileSourceIndex)) {
+        return;
+    }
+    setIsCartesianSource(index == kCartesianSourceIndex);
+    CMappingParameters* parameters = m_Operation->GetMappingParameters();
+    if (m_IsCartesianSource) {
+        parameters->SetMapperSource(parameters->GetMapperSourceCartesian());
+    } else {
+        parameters->SetMapperSource(parameters->GetMapperSourceFile());
+    }
+    parameters->ForwardSourceChanged();
+}
