@@ -97,9 +97,11 @@ CMappingOperationViewModel::CMappingOperationViewModel(COperationMapping* operat
       m_MappingParametersViewModel(operation),
       m_DatasetViewModel(operation),
       m_ReplayParametersViewModel(operation),
-      m_Operation(operation)
+      m_Operation(operation),
+      m_RangeTimer(this)
 {
     SetName(QStringLiteral("MappingOperation"));
+    m_RangeTimer.setObjectName(QStringLiteral("RangeTimer"));
     m_RangeTimer.setInterval(m_RangeTimerInterval);
     if (!m_Operation) {
         return;
@@ -606,6 +608,7 @@ void CMappingOperationViewModel::ResetValues()
     OnMappingParmsSourceChanged();
 
     CMeasurementParameters* parameters = m_Operation->MeasurementParameters();
+    m_OperationUnits = parameters->GetUnits();
     CDataSetMapping* dataSet = DataSet();
     const CMeasurementParameters* loaded = dataSet->GetMeasurementParameters();
     if (RecordingManager()->GetIsDataLoaded() && dataSet->BlockCount() > 0 && loaded != nullptr &&
@@ -664,9 +667,17 @@ void CMappingOperationViewModel::StartOverHeldData()
 
 void CMappingOperationViewModel::OnOperationParameterUnitChanged()
 {
-    if (m_Operation) {
-        DataSet()->Clear();
+    if (!m_Operation) {
+        return;
     }
+    // The unit is announced on every write (a parameter file read names it again); only a
+    // real change makes the data held meaningless.
+    const CUnits::UnitType units = m_Operation->MeasurementParameters()->GetUnits();
+    if (units == m_OperationUnits) {
+        return;
+    }
+    m_OperationUnits = units;
+    DataSet()->Clear();
 }
 
 void CMappingOperationViewModel::OnDataSetCleared()

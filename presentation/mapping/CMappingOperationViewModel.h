@@ -316,9 +316,10 @@ private:
     bool m_CanAcceptNewMeasure = false;
     int m_MaxVectorCount = 0;
     QPointer<COperationMapping> m_Operation;
+    CUnits::UnitType m_OperationUnits = CUnits::UNKNOWN;  ///< the acquisition unit the data held was taken in
     bool m_RebuildVectors = false;
     CVectorStore m_Vectors3D;
-    QTimer m_RangeTimer;
+    QTimer m_RangeTimer;  ///< parented to the view model (found as "RangeTimer")
     int m_RangeTimerInterval = kRangeTimerIntervalMs;
     /// The next out-of-limit block gives the warning, the balloon and the beep.
     bool m_AlarmNotifyPending = true;
