@@ -684,6 +684,13 @@ void CRecordText::TimestampParser::ParseSlow(QStringView field, QDateTime& times
     const QStringView datePart = t < 0 ? field : field.left(t);
     const QDate date = QDate::fromString(datePart.toString(), QStringLiteral("yyyy.MM.dd"));
     if (t < 0) {
+        // A sample without a valid time stamp is written as its fraction alone (".500000000"):
+        // read that back as it was.
+        if (field.startsWith(QLatin1Char('.'))) {
+            bool ok = true;
+            const quint64 ns = FractionToNanoseconds(field.mid(1), ok);
+            nanoseconds = ok ? ns : 0;
+        }
         return;
     }
     QStringView rest = field.mid(t + 1);

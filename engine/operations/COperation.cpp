@@ -14,6 +14,7 @@
 #include "app/shell/utils/ApplicationConstants.h"
 #include "app/shell/utils/CUtils.h"
 #include "engine/data/CDataset.h"
+#include "engine/files/CRecordText.h"
 #include "engine/files/XmlTags.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/PluginCalls.h"
@@ -38,9 +39,11 @@ bool TextToBool(const QString& text)
     return text.toInt(&ok, 10) == 1 && ok;
 }
 
+// Texts (file names, plug-in names) may hold characters XML cannot carry, read from a lenient
+// file or typed in; written as they are, they would make the whole file unreadable.
 void WriteElement(QXmlStreamWriter& writer, const QString& tag, const QString& text)
 {
-    writer.writeTextElement(tag, text);
+    writer.writeTextElement(tag, CRecordText::XmlSafe(text));
 }
 
 // The alarms of the Meter and the Mapping page have the same four values.

@@ -9,6 +9,7 @@
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/ApplicationConstants.h"
+#include "engine/files/CRecordText.h"
 #include "engine/files/XmlTags.h"
 #include "engine/operations/PluginCalls.h"
 #include "types/core/CMeasureBlock.h"
@@ -242,7 +243,7 @@ void COperationMapping::WriteOperationParameters(QXmlStreamWriter& writer)
 {
     writer.writeStartElement(XmlTags::kMappingParameters);
     const CMapperPlugin* mapper = m_MappingParameters.GetSelectedMapper();
-    writer.writeTextElement(XmlTags::kMapper, mapper != nullptr ? mapper->Name : QString());
+    writer.writeTextElement(XmlTags::kMapper, CRecordText::XmlSafe(mapper != nullptr ? mapper->Name : QString()));
     const CMapperPositionSource* source = m_MappingParameters.GetMapperSource();
     writer.writeTextElement(XmlTags::kMappingSource, source != nullptr ? source->GetTypeName() : QString());
 
@@ -268,8 +269,9 @@ void COperationMapping::WriteOperationParameters(QXmlStreamWriter& writer)
     } else if (source != nullptr && source->GetType() == CMapperPositionSource::File) {
         // The path of the mapping file, for the reader of the file; the program does not read
         // it back (the mapping panel chooses the source).
-        writer.writeTextElement(XmlTags::kMappingFileRoot,
-                                m_MappingParameters.GetMapperSourceFile()->GetMappingFile()->GetFilePath());
+        writer.writeTextElement(
+            XmlTags::kMappingFileRoot,
+            CRecordText::XmlSafe(m_MappingParameters.GetMapperSourceFile()->GetMappingFile()->GetFilePath()));
     }
     writer.writeEndElement();
 }
