@@ -15,6 +15,7 @@ packages=(
     libcurl4-openssl-dev libeigen3-dev libfftw3-dev libbenchmark-dev
     fonts-oxygen
     xvfb xauth libgl1-mesa-dri x11-utils openssl xdotool
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -123,18 +123,18 @@ private slots:
         const bool print = qEnvironmentVariableIntValue("QUVEXAL_FUZZ_PRINT") != 0;
         for (const ReaderProbes::Outcome& outcome : outcomes) {
             if (print) {
-                const QString summary = Normalised(outcome.summary);
+                const QString summary = Normalised(outcome.summary).trimmed();
                 qInfo().noquote() << file + QStringLiteral(" | ") + outcome.reading +
                                          (outcome.ok ? QStringLiteral(" | ok | ") + summary
                                                      : QStringLiteral(" | fail | ") + summary + QStringLiteral(" | ") +
-                                                           Normalised(outcome.error));
+                                                           Normalised(outcome.error).trimmed());
             }
         }
         for (const ReaderProbes::Outcome& outcome : outcomes) {
-            const QString summary = Normalised(outcome.summary);
-            const QString error = Normalised(outcome.error);
-            QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.reading + QStringLiteral(": ") +
-                                                          outcome.faults.join(QStringLiteral("; "))));
+            const QString summary = Normalised(outcome.summary).trimmed();
+            const QString error = Normalised(outcome.error).trimmed();
+            QVERIFY2(outcome.faults.isEmpty(),
+                     qPrintable(outcome.reading + QStringLiteral(": ") + outcome.faults.join(QStringLiteral("; "))));
             QVERIFY2(expectations.value(file).contains(outcome.reading),
                      qPrintable(QStringLiteral("no expected outcome for the reading as ") + outcome.reading));
             const Expected expected = expectations.value(file).value(outcome.reading);

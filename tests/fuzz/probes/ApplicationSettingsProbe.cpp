@@ -60,7 +60,8 @@ QList<Outcome> ReadApplicationSettings(const QByteArray& bytes, bool describe)
             FuzzSupport::CCapturedMessages again;
             CSettings reread(folder);
             if (!again.First(QStringLiteral("Error: ")).isEmpty()) {
-                outcome.faults << QStringLiteral("its own file does not read: ") + again.First(QStringLiteral("Error: "));
+                outcome.faults << QStringLiteral("its own file does not read: ") +
+                                      again.First(QStringLiteral("Error: "));
             } else if (Values(reread) != read) {
                 outcome.faults << QStringLiteral("its own file reads differently");
             }

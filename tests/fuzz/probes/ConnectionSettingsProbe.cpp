@@ -15,7 +15,8 @@ namespace {
 
 QStringList Values(const CConnectionPageSettings& connection)
 {
-    return {QStringLiteral("Name=") + connection.GetName(), QStringLiteral("SerialNumber=") + connection.GetSerialNumber(),
+    return {QStringLiteral("Name=") + connection.GetName(),
+            QStringLiteral("SerialNumber=") + connection.GetSerialNumber(),
             QStringLiteral("SerialPort=") + connection.GetSerialPort(),
             QStringLiteral("BaudRate=") + connection.GetBaudRate()};
 }
@@ -40,8 +41,8 @@ QList<Outcome> ReadConnectionSettings(const QByteArray& bytes, bool describe)
 
     Outcome outcome;
     outcome.reading = QStringLiteral("connection");
-    const QString path = settings.InstrumentParameterPath() + QLatin1Char('/') +
-                         ApplicationConstants::ConnectionSettingsFileName;
+    const QString path =
+        settings.InstrumentParameterPath() + QLatin1Char('/') + ApplicationConstants::ConnectionSettingsFileName;
     QFile::remove(path);
     FuzzSupport::CCapturedMessages messages;
     FuzzSupport::WriteFile(path, bytes);

@@ -30,8 +30,9 @@ void EnsureApplication()
     static const bool checked = [] {
         const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
         if (dataHome.isEmpty() || !ApplicationConstants::AppDataFolder.startsWith(dataHome)) {
-            std::fprintf(stderr, "The reader probes write settings files: set HOME and XDG_DATA_HOME to a scratch "
-                                 "folder (scripts/fuzz.sh does).\n");
+            std::fprintf(stderr,
+                         "The reader probes write settings files: set HOME and XDG_DATA_HOME to a scratch "
+                         "folder (scripts/fuzz.sh does).\n");
             std::exit(2);
         }
         QDir().mkpath(ApplicationConstants::AppDataFolder);

@@ -26,10 +26,10 @@ QString Describe(const MappingXmlFile& file)
         text += QStringLiteral(" last=%1,%2,%3,%4,%5,%6")
                     .arg(Number(p.GetX()), Number(p.GetY()), Number(p.GetZ()), Number(o.GetRoll()),
                          Number(o.GetPitch()), Number(o.GetYaw()));
-        text += QStringLiteral(" x=%1:%2 y=%3:%4 z=%5:%6")
-                    .arg(Number(file.GetPositionXMin()), Number(file.GetPositionXMax()),
-                         Number(file.GetPositionYMin()), Number(file.GetPositionYMax()),
-                         Number(file.GetPositionZMin()), Number(file.GetPositionZMax()));
+        text +=
+            QStringLiteral(" x=%1:%2 y=%3:%4 z=%5:%6")
+                .arg(Number(file.GetPositionXMin()), Number(file.GetPositionXMax()), Number(file.GetPositionYMin()),
+                     Number(file.GetPositionYMax()), Number(file.GetPositionZMin()), Number(file.GetPositionZMax()));
     }
     return text;
 }
@@ -88,7 +88,8 @@ QList<Outcome> ReadMappingFile(const QByteArray& bytes, bool describe)
                 ++visited;
             }
             if (visited != file->Positions().size()) {
-                outcome.faults << QStringLiteral("hands out %1 of %2 points").arg(visited).arg(file->Positions().size());
+                outcome.faults
+                    << QStringLiteral("hands out %1 of %2 points").arg(visited).arg(file->Positions().size());
             }
         }
     }

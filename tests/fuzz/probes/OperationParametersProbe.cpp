@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSharedPointer>
 #include <QXmlStreamReader>
+#include <type_traits>
 
 #include "FuzzSupport.h"
 #include "ReaderProbes.h"
@@ -60,13 +61,19 @@ QStringList Flatten(const QByteArray& xml)
     return entries;
 }
 
-/// An operation as the connected instrument leaves it: in the instrument's first unit.
+/// An operation as the program has it when a file is loaded: in the connected instrument's
+/// first unit and, for mapping, with the grid chosen as the position source (so that the grid
+/// is written, and seen).
 template <typename Operation>
-void InInstrumentUnits(Operation& operation)
+void AsInTheProgram(Operation& operation)
 {
     CMeasurementParameters* measurement = operation.MeasurementParameters();
     measurement->SetUnits(CUnits::MILLI_TESLA);
     measurement->SetUncertaintyUnits(CUnits::GetUncertaintyUnit(CUnits::MILLI_TESLA));
+    if constexpr (std::is_same_v<Operation, COperationMapping>) {
+        CMappingParameters* mapping = operation.GetMappingParameters();
+        mapping->SetMapperSource(mapping->GetMapperSourceCartesian());
+    }
 }
 
 QByteArray Saved(COperation& operation, const QString& path)
@@ -85,7 +92,7 @@ Outcome LoadInto(const QString& reading, const QString& path, bool describe)
     FuzzSupport::CCapturedMessages messages;
     CScriptedDialogs dialogs;
     Operation operation(&FuzzSupport::Settings(), &FuzzSupport::Plugins(), &FuzzSupport::Supervisor());
-    InInstrumentUnits(operation);
+    AsInTheProgram(operation);
     const QByteArray before = describe ? Saved(operation, copy) : QByteArray();
     outcome.ok = operation.LoadParameters(path);
     if (!outcome.ok) {
@@ -112,7 +119,7 @@ Outcome LoadInto(const QString& reading, const QString& path, bool describe)
         outcome.summary = changed.isEmpty() ? QStringLiteral("unchanged") : changed.join(QLatin1Char(' '));
     }
     Operation reloaded(&FuzzSupport::Settings(), &FuzzSupport::Plugins(), &FuzzSupport::Supervisor());
-    InInstrumentUnits(reloaded);
+    AsInTheProgram(reloaded);
     if (!reloaded.LoadParameters(copy)) {
         outcome.faults << QStringLiteral("its own file does not load");
     } else {

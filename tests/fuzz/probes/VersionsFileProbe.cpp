@@ -34,8 +34,9 @@ QList<Outcome> ReadVersionsFile(const QByteArray& bytes, bool describe)
     if (!outcome.ok && !offered.isEmpty()) {
         outcome.faults << QStringLiteral("failed but signalled ") + offered.join(QLatin1Char(','));
     }
-    if (!offered.isEmpty() && CVersionChecker::CompareVersions(CVersionChecker::ParseVersion(offered.first()),
-                                                               CVersionChecker::ParseVersion(QStringLiteral("1.2.4"))) <= 0) {
+    if (!offered.isEmpty() &&
+        CVersionChecker::CompareVersions(CVersionChecker::ParseVersion(offered.first()),
+                                         CVersionChecker::ParseVersion(QStringLiteral("1.2.4"))) <= 0) {
         outcome.faults << QStringLiteral("offers the older version ") + offered.first();
     }
     return {outcome};
