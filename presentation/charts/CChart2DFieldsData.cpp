@@ -521,27 +521,28 @@ void CChart2DFieldsData::SetRow(int row, double x, const std::array<float, kSeri
 
 void CChart2DFieldsData::UpdateDownsampling()
 {
+    using Series = std::array<float, kSeriesCount>;
     const int n = static_cast<int>(std::min(m_DisplayedValues.size(), m_ResultTimes.size()));
-    std::array<float, kSeriesCount> localMin;
-    std::array<float, kSeriesCount> localMax;
+    Series localMin;
+    Series localMax;
     localMin.fill(kFloatMax);
     localMax.fill(-kFloatMax);
-    const auto take = [&](const FieldValues& values, std::array<float, kSeriesCount>& row) {
-        for (int c = 0; c < kSeriesCount; ++c) {
-            const float v = SeriesValue(values, c);
-            row[static_cast<std::size_t>(c)] = v;
-            if (std::isfinite(v)) {
-                localMin[static_cast<std::size_t>(c)] = std::min(localMin[static_cast<std::size_t>(c)], v);
-                localMax[static_cast<std::size_t>(c)] = std::max(localMax[static_cast<std::size_t>(c)], v);
-            }
+    // The seven series of a sample; a NaN never wins a comparison, so it enters no extreme.
+    const auto take = [&localMin, &localMax](const FieldValues& v, Series& row) {
+        row = {{v[0], v[1], v[2], v[3], v[4], v[0] - v[5], v[0] + v[5]}};
+        for (std::size_t c = 0; c < kSeriesCount; ++c) {
+            localMin[c] = row[c] < localMin[c] ? row[c] : localMin[c];
+            localMax[c] = row[c] > localMax[c] ? row[c] : localMax[c];
         }
     };
 
-    std::array<float, kSeriesCount> row{};
+    Series row{};
     if (n == 0) {
         SetDownsampledSignalLength(0);
         return;  // no row: the Y range stays as it is
     }
+    int lo = 0;
+    int hi = 0;
     if (n == 1) {
         take(m_DisplayedValues.front(), row);
         SetRow(0, 0.0, row);
@@ -550,8 +551,8 @@ void CChart2DFieldsData::UpdateDownsampling()
         SetYminMaxReseted(true);
         SetFirstDataInit(true);
     } else {
-        const int hi = FindFirstIndexAtOrAbove(GetXmax());
-        const int lo = FindLastIndexAtOrBelow(GetXmin());
+        hi = FindFirstIndexAtOrAbove(GetXmax());
+        lo = FindLastIndexAtOrBelow(GetXmin());
         const int span = hi - lo;
         if (span < 0 || lo >= n) {
             m_DownsamplingStep = 1.0;
@@ -565,31 +566,29 @@ void CChart2DFieldsData::UpdateDownsampling()
 
         take(m_DisplayedValues[static_cast<std::size_t>(lo)], row);
         SetRow(0, SampleX(lo), row);
-        std::array<float, kSeriesCount> previous = row;
+        Series previous = row;
         int previousEnd = lo;
-        auto it = m_DisplayedValues.begin() + lo;
+        auto it = m_DisplayedValues.cbegin() + lo + 1;
         for (int r = 1; r < rows; ++r) {
             int end = lo + static_cast<int>(std::llround(r * m_DownsamplingStep));
             end = std::max(previousEnd + 1, std::min(end, hi));
             // Every sample of the bucket (previousEnd, end] is examined; the one farthest from
             // the previous row wins, the earliest on ties.
-            std::array<float, kSeriesCount> best{};
-            std::array<float, kSeriesCount> bestDelta{};
-            bool first = true;
-            for (int i = previousEnd + 1; i <= end; ++i) {
-                ++it;
-                std::array<float, kSeriesCount> values;
+            Series values;
+            take(*it, values);
+            ++it;
+            Series best = values;
+            Series bestDelta;
+            for (std::size_t c = 0; c < kSeriesCount; ++c) {
+                bestDelta[c] = std::fabs(previous[c] - values[c]);
+            }
+            for (int i = previousEnd + 2; i <= end; ++i, ++it) {
                 take(*it, values);
-                if (first) {
-                    best = values;
-                    first = false;
-                }
                 for (std::size_t c = 0; c < kSeriesCount; ++c) {
-                    const float delta = previous[c] - values[c];
-                    if (std::fabs(bestDelta[c]) < std::fabs(delta)) {
-                        bestDelta[c] = delta;
-                        best[c] = values[c];
-                    }
+                    const float delta = std::fabs(previous[c] - values[c]);
+                    const bool farther = bestDelta[c] < delta;
+                    bestDelta[c] = farther ? delta : bestDelta[c];
+                    best[c] = farther ? values[c] : best[c];
                 }
             }
             SetRow(r, SampleX(end), best);
@@ -605,6 +604,20 @@ void CChart2DFieldsData::UpdateDownsampling()
     for (std::size_t c = 0; c < kSeriesCount; ++c) {
         if (!m_ComponentVisible[c]) {
             continue;
+        }
+        if (!std::isfinite(localMin[c]) || !std::isfinite(localMax[c])) {
+            // An infinite value took the extreme: look again at the finite ones only.
+            localMin[c] = kFloatMax;
+            localMax[c] = -kFloatMax;
+            const int first = n == 1 ? 0 : lo;
+            const int last = n == 1 ? 0 : hi;
+            for (int i = first; i <= last; ++i) {
+                const float v = SeriesValue(m_DisplayedValues[static_cast<std::size_t>(i)], static_cast<int>(c));
+                if (std::isfinite(v)) {
+                    localMin[c] = std::min(localMin[c], v);
+                    localMax[c] = std::max(localMax[c], v);
+                }
+            }
         }
         if (localMin[c] <= localMax[c]) {
             UpdateRunningMin(runningMin, localMin[c]);
