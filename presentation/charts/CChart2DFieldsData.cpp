@@ -150,7 +150,15 @@ void CChart2DFieldsData::SetNbPointsAxeX(int value)
 
 void CChart2DFieldsData::SetDownsampledSignalLength(int value)
 {
+    // The row count changes only inside a model reset, also when written from outside.
+    const bool ownReset = !m_InReset;
+    if (ownReset) {
+        BeginRowsReset();
+    }
     m_DownsampledSignalLength = std::max(0, std::min(value, m_NbPointsAxeX));
+    if (ownReset) {
+        EndRowsReset();
+    }
     emit DownsampledSignalLengthChanged(m_DownsampledSignalLength);
 }
 

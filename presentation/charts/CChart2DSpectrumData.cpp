@@ -101,7 +101,15 @@ void CChart2DSpectrumData::SetNbPointsAxeX(int value)
 
 void CChart2DSpectrumData::SetDownsampledSignalLength(int value)
 {
+    // The row count changes only inside a model reset, also when written from outside.
+    const bool ownReset = !m_InReset;
+    if (ownReset) {
+        beginResetModel();
+    }
     m_DownsampledSignalLength = std::max(0, std::min(value, m_NbPointsAxeX));
+    if (ownReset) {
+        endResetModel();
+    }
     emit DownsampledSignalLengthChanged(m_DownsampledSignalLength);
 }
 
@@ -170,10 +178,12 @@ void CChart2DSpectrumData::UpdatePlot()
         return;
     }
     m_RowsStale = false;
+    m_InReset = true;
     beginResetModel();
     UpdateDownsampling();
     UpdateAxisY();
     endResetModel();
+    m_InReset = false;
 }
 
 void CChart2DSpectrumData::UpdateDownsampling()

@@ -105,4 +105,5 @@ private:
     double m_DownsamplingStep = 1.0;
     QTimer* m_PlotTimer = nullptr;  ///< child of this model
     bool m_RowsStale = false;
+    bool m_InReset = false;
 };
