@@ -46,10 +46,7 @@ struct Bench
     }
 };
 
-std::unique_ptr<Bench> MakeBench()
-{
-    return std::make_unique<Bench>();
-}
+std::unique_ptr<Bench> MakeBench() { return std::make_unique<Bench>(); }
 
 /// A noisy field sample at `seconds` after kEpoch.
 QSharedPointer<CFieldIntensityResult> Sample(double seconds, std::mt19937& generator)
@@ -88,8 +85,8 @@ CDataSetMeasurement::BlockQueue MeterBlocks(long total, int blockSize, double sp
     const double period = span / static_cast<double>(total);
     CDataSetMeasurement::BlockQueue blocks;
     for (long first = 0; first < total; first += blockSize) {
-        blocks.push_back(MakeBlock(static_cast<int>(std::min<long>(blockSize, total - first)), first * period, period,
-                                   generator));
+        blocks.push_back(
+            MakeBlock(static_cast<int>(std::min<long>(blockSize, total - first)), first * period, period, generator));
     }
     return blocks;
 }
@@ -171,9 +168,7 @@ void BM_MeterProcessBlock(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * blockSize);
 }
-BENCHMARK(BM_MeterProcessBlock)
-    ->ArgsProduct({{1, 100, 2000, 65535}, {0, 1}})
-    ->ArgNames({"block", "filter"});
+BENCHMARK(BM_MeterProcessBlock)->ArgsProduct({{1, 100, 2000, 65535}, {0, 1}})->ArgNames({"block", "filter"});
 
 // Resident memory per kept sample of the Meter chart's own queues (the samples themselves are
 // shared with the dataset and made before the measurement). Args: filter.
@@ -240,7 +235,12 @@ void BM_MappingAddBlock(benchmark::State& state)
     }
     state.counters["blocks"] = chart.BlockCount();
 }
-BENCHMARK(BM_MappingAddBlock)->Arg(0)->Arg(3)->ArgName("axis")->Iterations(kMappingExtra)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MappingAddBlock)
+    ->Arg(0)
+    ->Arg(3)
+    ->ArgName("axis")
+    ->Iterations(kMappingExtra)
+    ->Unit(benchmark::kMicrosecond);
 
 // One 20 ms tick with a new block (window scroll and row rebuild) at 100 000 blocks.
 void BM_MappingTick(benchmark::State& state)

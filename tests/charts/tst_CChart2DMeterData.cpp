@@ -396,6 +396,11 @@ private slots:
         chart.SetNbPointsAxeX(700);
         QCOMPARE(chart.rowCount(), 700);
         QCOMPARE(RowX(chart, 699), chart.SampleX(999));
+        // A write from outside changes the row count inside a reset too.
+        QSignalSpy resets(&chart, &QAbstractItemModel::modelReset);
+        chart.SetDownsampledSignalLength(3);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(chart.rowCount(), 3);
     }
 
     void clearReturnsToTheStart()
