@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "PropertyWrites.h"
 #include "types/core/CBprimeResult.h"
@@ -11,6 +12,7 @@
 #include "types/core/CMeasureBlockMapping.h"
 #include "types/core/COrientation.h"
 #include "types/core/CPosition.h"
+#include "types/core/CXYZVector.h"
 
 namespace {
 
@@ -55,6 +57,7 @@ private slots:
     void setterSemantics_data();
     void setterSemantics();
     void positionCopiesAreQuietAndParentless();
+    void positionAndBprimeShareOneImplementation();
 };
 
 void tst_CMeasureBlock::textForm_data()
@@ -216,6 +219,22 @@ void tst_CMeasureBlock::positionCopiesAreQuietAndParentless()
     QCOMPARE(block.GetOrientation().GetYaw(), 90.0);
     QVERIFY(block.GetOrientation().parent() == nullptr);
     QCOMPARE(poseSpy.count(), 0);
+}
+
+// Two classes with their own names (QML, metatypes) over one X/Y/Z implementation.
+void tst_CMeasureBlock::positionAndBprimeShareOneImplementation()
+{
+    for (const QMetaObject* meta : {&CPosition::staticMetaObject, &CBprimeResult::staticMetaObject}) {
+        QCOMPARE(meta->superClass(), &CXYZVector::staticMetaObject);
+        QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 0);  // nothing of its own
+        for (const char* name : {"X", "Y", "Z"}) {
+            QVERIFY(meta->property(meta->indexOfProperty(name)).hasNotifySignal());
+        }
+    }
+    QCOMPARE(QByteArray(CPosition::staticMetaObject.className()), QByteArray("CPosition"));
+    QCOMPARE(QByteArray(CBprimeResult::staticMetaObject.className()), QByteArray("CBprimeResult"));
+    QVERIFY(std::is_copy_constructible<CPosition>::value);
+    QVERIFY(!std::is_copy_constructible<CBprimeResult>::value);
 }
 
 QTEST_GUILESS_MAIN(tst_CMeasureBlock)
