@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A read-only folder field with a button that opens the platform's folder dialog.
+// A read-only folder field with a button that opens the folder dialog.
+//
+// The dialog opens in `startFolder` (the folder currently set); the folder the user chooses,
+// by a click in the list or by a typed path, becomes `path` and is announced by
+// `folderChosen`, also when it is the same folder again.
 import QtQuick 2.15
-import Qt.labs.platform 1.1 as Platform
 import "../Utils/Style.js" as Style
-import "../Utils/Constants.js" as Constants
 
 Item {
     id: root
@@ -12,16 +14,22 @@ Item {
     property string value: ""
     property string path: "-"
     property string tooltipText: ""
+    property string startFolder: ""
     property int fieldWidth: 590
-    property alias dialog: folderDialog
+    property alias button: folderButton
+
+    signal folderChosen(string folder)
 
     implicitWidth: fieldWidth + 10 + folderButton.width
     implicitHeight: caption.implicitHeight + 4 + field.implicitHeight
 
-    function urlOfPath(localPath) {
-        if (localPath === "" || localPath === "-")
-            return ""
-        return (Utils.isUnix() ? "file://" : "file:///") + localPath
+    function chooseFolder() {
+        var chosen = Utils.selectFolder(root.label.trim(), root.startFolder !== "" ? root.startFolder
+                                                                                   : (root.path !== "-" ? root.path : ""))
+        if (chosen === "")
+            return
+        root.path = chosen
+        root.folderChosen(chosen)
     }
 
     ZLCLabel {
@@ -39,30 +47,24 @@ Item {
         anchors.topMargin: 4
         width: root.fieldWidth
         enabled: root.enabled
+        // Only shows the path; the button next to it is the control.
+        activeFocusOnTab: false
         text: root.value
-        placeholderText: Constants.localPathFromUrl(folderDialog.currentFolder, Utils.isUnix())
+        placeholderText: root.startFolder
         font.pointSize: 10
         toolTipText: root.tooltipText
     }
 
     StatusBarButton {
         id: folderButton
+        objectName: root.objectName !== "" ? root.objectName + "Button" : ""
         anchors.left: field.right
         anchors.leftMargin: 10
         anchors.verticalCenter: field.verticalCenter
         enabled: root.enabled
         imageSource: "qrc:///Resources/Images/Folder.svg"
         sourceSize: 20
-        onClicked: {
-            var start = root.urlOfPath(root.value)
-            if (start !== "")
-                folderDialog.currentFolder = start
-            folderDialog.open()
-        }
-    }
-
-    Platform.FolderDialog {
-        id: folderDialog
-        onFolderChanged: root.path = Constants.localPathFromUrl(folder, Utils.isUnix())
+        toolTipText: root.label.trim()
+        onClicked: root.chooseFolder()
     }
 }

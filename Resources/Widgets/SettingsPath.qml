@@ -89,16 +89,8 @@ ScrollView {
                 label: "Location of instrument parameters"
                 value: SettingsPageViewModel.InstrumentParameterPathShort
                 tooltipText: SettingsPageViewModel.InstrumentParameterPath
-                // On every accepted choice, so the same folder chosen again after a restore
-                // is written too.
-                Connections {
-                    target: instrumentPathSelector.dialog
-                    function onAccepted() {
-                        var chosen = instrumentPathSelector.path
-                        if (chosen !== "" && chosen !== "-")
-                            SettingsPageViewModel.InstrumentParameterPath = chosen
-                    }
-                }
+                startFolder: SettingsPageViewModel.InstrumentParameterPath
+                onFolderChosen: SettingsPageViewModel.InstrumentParameterPath = folder
             }
             FolderSelector {
                 id: storagePathSelector
@@ -108,16 +100,8 @@ ScrollView {
                 label: "Default storage location"
                 value: SettingsPageViewModel.DefaultStoragePathShort
                 tooltipText: SettingsPageViewModel.DefaultStoragePath
-                // On every accepted choice, so the same folder chosen again after a restore
-                // is written too.
-                Connections {
-                    target: storagePathSelector.dialog
-                    function onAccepted() {
-                        var chosen = storagePathSelector.path
-                        if (chosen !== "" && chosen !== "-")
-                            SettingsPageViewModel.DefaultStoragePath = chosen
-                    }
-                }
+                startFolder: SettingsPageViewModel.DefaultStoragePath
+                onFolderChosen: SettingsPageViewModel.DefaultStoragePath = folder
             }
             ZLCCheckBox {
                 objectName: "saveRecordingsAsCsvCheckBox"

@@ -63,7 +63,7 @@ Rectangle {
             ZLCSettingsSection {
                 width: parent.width
                 title: "File Paths"
-                FolderSelector { id: folderSelector; label: "Default storage location"; value: "/home/field/Documents"; fieldWidth: 340 }
+                FolderSelector { id: folderSelector; label: "Default storage location"; value: "/home/field/Documents"; startFolder: "/home/field/Documents"; fieldWidth: 340 }
                 FileSelector { id: fileSelector; width: 300; label: "Limits file"; value: "ICNIRP-2010.xml"; placeHolderText: "/home/field/limits/ICNIRP-2010.xml" }
             }
             Row {

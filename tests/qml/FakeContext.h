@@ -170,6 +170,14 @@ class FakeUtils : public QObject
 {
     Q_OBJECT
 public:
+    /// The folder dialog answers `folderAnswer` ("" = cancelled) and keeps "title | folder".
+    QString folderAnswer;
+    QStringList folderRequests;
+    Q_INVOKABLE QString selectFolder(const QString& title, const QString& folder)
+    {
+        folderRequests << title + QStringLiteral(" | ") + folder;
+        return folderAnswer;
+    }
     Q_INVOKABLE QString getUnitText(int unit) const
     {
         static const QStringList texts = {"T",   "mT",   "µT",   "nT",  "G",  "kG", "mG", "MHzp",

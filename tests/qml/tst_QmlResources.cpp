@@ -339,11 +339,21 @@ private slots:
         QCOMPARE(checkBox->property("checked").toBool(), true);
 
         // The selectors hand back local paths, escapes decoded.
+        // The folder dialog opens in the folder set; a cancelled one changes nothing.
         QObject* folder = child("folderSelector");
         QCOMPARE(folder->property("path").toString(), QStringLiteral("-"));
-        QObject* folderDialog = qvariant_cast<QObject*>(folder->property("dialog"));
-        QVERIFY(folderDialog->setProperty("folder", QUrl::fromLocalFile(QStringLiteral("/home/field/Field data"))));
+        QSignalSpy chosen(folder, SIGNAL(folderChosen(QString)));
+        auto* folderButton = qvariant_cast<QQuickItem*>(folder->property("button"));
+        Click(folderButton);
+        QCOMPARE(m_utils->folderRequests,
+                 QStringList{QStringLiteral("Default storage location | /home/field/Documents")});
+        QCOMPARE(folder->property("path").toString(), QStringLiteral("-"));
+        QCOMPARE(chosen.count(), 0);
+        m_utils->folderAnswer = QStringLiteral("/home/field/Field data");
+        Click(folderButton);
         QCOMPARE(folder->property("path").toString(), QStringLiteral("/home/field/Field data"));
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().toString(), QStringLiteral("/home/field/Field data"));
         QObject* file = child("fileSelector");
         QObject* fileDialog = qvariant_cast<QObject*>(file->property("dialog"));
         QCOMPARE(fileDialog->property("title").toString(), QStringLiteral("Select a limits file"));

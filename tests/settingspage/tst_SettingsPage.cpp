@@ -3,13 +3,20 @@
 // settings file, driven with the mouse and keyboard on a virtual display.
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
+#include "app/CDesktopDialogProvider.h"
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/ApplicationConstants.h"
 #include "app/shell/utils/CUtils.h"
@@ -124,6 +131,18 @@ private:
         }
         QTest::keyClick(m_host->Window(), Qt::Key_Return);
         QCoreApplication::processEvents();
+    }
+
+    static QModelIndex FindRow(const QListView* list, const QString& name)
+    {
+        const QAbstractItemModel* model = list->model();
+        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, list->rootIndex());
+            if (index.data().toString() == name) {
+                return index;
+            }
+        }
+        return {};
     }
 
     QQuickItem* CheckBoxOf(const char* name)
@@ -241,9 +260,11 @@ private slots:
         // A folder chosen in the dialog: in force, shown in its short form, the full path as tool tip.
         const QString longFolder = QStringLiteral("/mnt/field data/") + QString(70, 'f') + QStringLiteral("/probes");
         QQuickItem* selector = Find("instrumentParameterPathSelector");
-        QObject* dialog = selector->property("dialog").value<QObject*>();
-        QVERIFY(dialog->setProperty("folder", QUrl::fromLocalFile(longFolder)));
-        QVERIFY(QMetaObject::invokeMethod(dialog, "accepted"));
+        m_dialogs->fileAnswers = QStringList{longFolder};
+        Click(Find("instrumentParameterPathSelectorButton"));
+        QCOMPARE(m_dialogs->fileDialogs.size(), 1);
+        QCOMPARE(m_dialogs->fileDialogs.first().kind, QStringLiteral("folder"));
+        QCOMPARE(m_dialogs->fileDialogs.first().caption, QStringLiteral("Location of instrument parameters"));
         QCOMPARE(m_settings->InstrumentParameterPath(), longFolder);
         QCOMPARE(selector->property("value").toString(), CSettingsPageViewModel::ShortenPath(longFolder));
         QVERIFY(selector->property("value").toString().startsWith(QLatin1String(".../")));
@@ -370,6 +391,111 @@ private slots:
         QCOMPARE(field->property("text").toString(), corrected);
         QVERIFY(textField->property("color").value<QColor>() != QColor(Qt::red));
         QCOMPARE(Snapshot(*m_settings), correctedSettings);
+    }
+
+    // The real folder dialog of the desktop, used with the mouse and the keyboard.
+    void folderChosenInTheDialog_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("single click and Choose") << false;
+        QTest::newRow("full path typed and Enter") << true;
+    }
+
+    void folderChosenInTheDialog()
+    {
+        QFETCH(bool, typed);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString current = root.filePath(QStringLiteral("probes"));
+        const QString wanted = current + QStringLiteral("/site survey");
+        QVERIFY(QDir().mkpath(wanted));
+        QVERIFY(QDir().mkpath(current + QStringLiteral("/archive")));
+        m_settings->setInstrumentParameterPath(current);
+        QVERIFY(m_settings->WriteSettingsFile());
+        OpenPage();
+        QCOMPARE(m_viewModel->InstrumentParameterPath(), current);
+
+        CDesktopDialogProvider desktop;
+        CDialogProvider* previous = CDialogProvider::SetInstance(&desktop);
+        QString openedIn;
+        bool sawDialog = false;
+        // Acts once the dialog is up, inside its modal loop.
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || sawDialog) {
+                return;
+            }
+            poll.stop();
+            sawDialog = true;
+            openedIn = dialog->directory().absolutePath();
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            if (typed) {
+                edit->setFocus();
+                QTest::keyClicks(edit, wanted);
+                QTest::qWait(300);  // the completer has looked at the folder and shows its list
+                QmlTestSupport::SaveScreenshot(dialog->grab().toImage(), QStringLiteral("folder-dialog-typed.png"));
+                QTest::keyClick(edit, Qt::Key_Return);
+            } else {
+                auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+                QVERIFY(list);
+                // The folder is listed once the file system model has read it.
+                QModelIndex entry;
+                QTRY_VERIFY((entry = FindRow(list, QStringLiteral("site survey"))).isValid());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(entry).center());
+                QmlTestSupport::SaveScreenshot(dialog->grab().toImage(), QStringLiteral("folder-dialog-clicked.png"));
+                auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                QVERIFY(buttons);
+                QPushButton* choose = buttons->button(QDialogButtonBox::Open);
+                QVERIFY(choose && choose->isEnabled());
+                QTest::mouseClick(choose, Qt::LeftButton);
+            }
+        });
+        // A dialog still open would block the test; the checks below then fail.
+        QTimer guard;
+        guard.setInterval(10000);
+        connect(&guard, &QTimer::timeout, this, [] {
+            if (QWidget* open = QApplication::activeModalWidget()) {
+                open->close();
+            }
+        });
+        poll.start();
+        guard.start();
+        Click(Find("instrumentParameterPathSelectorButton"));
+        poll.stop();
+        guard.stop();
+        CDialogProvider::SetInstance(previous);
+
+        QVERIFY(sawDialog);
+        QCOMPARE(openedIn, current);
+        QCOMPARE(m_viewModel->InstrumentParameterPath(), wanted);
+        QCOMPARE(m_settings->InstrumentParameterPath(), wanted);
+        QCOMPARE(Find("instrumentParameterPathSelector")->property("value").toString(), wanted);
+        // Nothing of the dialog stays on the screen, its completion list included.
+        QTest::qWait(100);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            QVERIFY2(!widget->isVisible(), widget->metaObject()->className());
+        }
+        Grab(QStringLiteral("settings-page-folder-chosen.png"));
+    }
+
+    // A folder that no longer exists opens the dialog in the nearest folder above it.
+    void folderDialogStartsInTheNearestExistingFolder()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        m_settings->setDefaultStoragePath(root.filePath(QStringLiteral("gone/deeper")));
+        QVERIFY(m_settings->WriteSettingsFile());
+        OpenPage();
+        Click(Find("defaultStoragePathSelectorButton"));
+        QCOMPARE(m_dialogs->fileDialogs.size(), 1);
+        QCOMPARE(m_dialogs->fileDialogs.first().path, root.path());
+        QCOMPARE(m_dialogs->fileDialogs.first().caption, QStringLiteral("Default storage location"));
+        // Cancelled: nothing changes.
+        QCOMPARE(m_settings->DefaultStoragePath(), root.filePath(QStringLiteral("gone/deeper")));
+        QCOMPARE(m_viewModel->HasUnsavedParameter(), false);
     }
 
     void comboBoxWritesTheCameraPreset()

@@ -162,6 +162,18 @@ QString CUtils::loadFile(const QString& path) const
     return text;
 }
 
+QString CUtils::selectFolder(const QString& title, const QString& folder) const
+{
+    // A folder that is gone would open the dialog in the working folder; its nearest parent
+    // that still exists is closer to what the user had chosen.
+    QString start = folder;
+    while (!start.isEmpty() && !QFileInfo(start).isDir()) {
+        const QString parent = QFileInfo(start).path();
+        start = parent == start ? QString() : parent;
+    }
+    return CDialogProvider::Instance().ExistingDirectory(title, start);
+}
+
 QString CUtils::AlarmStateToString(CAlarm::AlarmState state)
 {
     const AlarmText* entry = FindEntry(kAlarmTexts, [state](const AlarmText& e) { return e.state == state; });

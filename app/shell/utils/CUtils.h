@@ -44,6 +44,10 @@ public:
     Q_INVOKABLE void saveFile(const QString& path, const QString& text) const;
     /// The file's text decoded as UTF-8; on failure the error box and an empty text.
     Q_INVOKABLE QString loadFile(const QString& path) const;
+    /// Lets the user choose a folder in the modal folder dialog titled `title`, opened in
+    /// `folder` (or the nearest folder above it that exists); the chosen folder's local path,
+    /// or empty when the user cancelled.
+    Q_INVOKABLE QString selectFolder(const QString& title, const QString& folder) const;
 
     /// Texts of the operation-parameter files.
     static QString AlarmStateToString(CAlarm::AlarmState state);
