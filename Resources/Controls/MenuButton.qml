@@ -61,5 +61,8 @@ Button {
         }
     }
 
+    FocusFrame {
+        objectName: "focusFrame"
+    }
     CursorArea {}
 }

@@ -52,5 +52,8 @@ Button {
         color: root.pressed || root.isCurrentPage || root.forceBackgroundWhite ? Style.White : Style.LightGrey
     }
 
+    FocusFrame {
+        objectName: "focusFrame"
+    }
     CursorArea {}
 }

@@ -16,7 +16,8 @@ Button {
     implicitHeight: sourceSize + 10
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    // Reached with Tab; a click leaves the keyboard focus where it was.
+    focusPolicy: Qt.TabFocus
 
     contentItem: Item {
         Image {
@@ -44,6 +45,9 @@ Button {
     ZLCToolTip {
         visible: root.hovered && root.toolTipText !== ""
         text: root.toolTipText
+    }
+    FocusFrame {
+        objectName: "focusFrame"
     }
     CursorArea {}
 }

@@ -27,5 +27,8 @@ TabButton {
         border.width: Style.BorderWidth
         border.color: Style.BorderColor
     }
+    FocusFrame {
+        objectName: "focusFrame"
+    }
     CursorArea {}
 }

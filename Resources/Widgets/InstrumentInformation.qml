@@ -32,6 +32,10 @@ ScrollView {
     ScrollBar.vertical.policy: ScrollBar.AlwaysOn
     ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
+    FocusScroller {
+        flickable: root.contentItem
+    }
+
     Timer {
         id: connectTimer
         interval: 1

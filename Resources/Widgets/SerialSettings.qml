@@ -15,6 +15,10 @@ ScrollView {
     clip: true
     contentWidth: availableWidth
 
+    FocusScroller {
+        flickable: root.contentItem
+    }
+
     Column {
         width: root.availableWidth
 

@@ -29,6 +29,11 @@ ScrollView {
     ScrollBar.vertical.policy: ScrollBar.AlwaysOn
     ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
+    // Tab never lands on a control out of sight.
+    FocusScroller {
+        flickable: root.contentItem
+    }
+
     // A label at the left and a number field at the right; `edited` carries a finished edit
     // that lies inside the field's range (one outside stays in red until it is corrected or
     // the field is left, and is never written).

@@ -133,6 +133,28 @@ private:
         QCoreApplication::processEvents();
     }
 
+    // Whether the item lies wholly in the visible part of the option list (or outside it).
+    bool InView(const QQuickItem* item) const
+    {
+        const QQuickItem* list = OptionList();
+        if (!list->isAncestorOf(item)) {
+            return true;
+        }
+        const QRectF shown = item->mapRectToItem(list, QRectF(0, 0, item->width(), item->height()));
+        return shown.top() >= 0 && shown.bottom() <= list->height();
+    }
+
+    // The objectName of the item or of its nearest ancestor that has one.
+    static QString NamedAncestor(const QQuickItem* item)
+    {
+        for (; item; item = item->parentItem()) {
+            if (!item->objectName().isEmpty()) {
+                return item->objectName();
+            }
+        }
+        return {};
+    }
+
     static QModelIndex FindRow(const QListView* list, const QString& name)
     {
         const QAbstractItemModel* model = list->model();
@@ -496,6 +518,71 @@ private slots:
         // Cancelled: nothing changes.
         QCOMPARE(m_settings->DefaultStoragePath(), root.filePath(QStringLiteral("gone/deeper")));
         QCOMPARE(m_viewModel->HasUnsavedParameter(), false);
+    }
+
+    // Tab alone reaches every control of the page in order, and the option list follows the
+    // focus, so Space never toggles a box out of sight.
+    void tabReachesEveryControlInView()
+    {
+        OpenPage();
+        QQuickWindow* window = m_host->Window();
+        const QStringList expected = {"instrumentParameterPathSelectorButton",
+                                      "defaultStoragePathSelectorButton",
+                                      "saveRecordingsAsCsvCheckBox",
+                                      "checkForNewVersionCheckBox",
+                                      "logMaxHistoryCountRow",
+                                      "mappingMaxMeasurementCountRow",
+                                      "measurementMaxMeasurementCountRow",
+                                      "enableMeterModeCheckBox",
+                                      "enableSpectrumModeCheckBox",
+                                      "enableAcAnalysisModeCheckBox",
+                                      "enableMappingModeCheckBox",
+                                      "meter3DCameraPresetComboBox",
+                                      "meter3DZoomLevelRow",
+                                      "meter3DOrthoProjectionCheckBox",
+                                      "mapping2DHorizontalAxisComboBox",
+                                      "mapping3DCameraPresetComboBox",
+                                      "mapping3DZoomLevelRow",
+                                      "mapping3DOrthoProjectionCheckBox",
+                                      "restoreDefaultsButton",
+                                      "saveButton"};
+        QStringList reached;
+        for (int i = 0; i < 2 * expected.size() && reached.size() < expected.size(); ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QQuickItem* focus = window->activeFocusItem();
+            QVERIFY(focus);
+            const QString name = NamedAncestor(focus);
+            if (!reached.isEmpty() && reached.last() == name) {
+                continue;
+            }
+            reached << name;
+            QVERIFY2(InView(focus), qPrintable(name + QStringLiteral(" out of sight")));
+            if (name == QLatin1String("mapping3DZoomLevelRow")) {
+                Grab(QStringLiteral("settings-page-tab-zoom.png"));
+            }
+        }
+        QCOMPARE(reached, expected);
+
+        // Back to the last check box: in view, and Space toggles it.
+        QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(NamedAncestor(window->activeFocusItem()), QStringLiteral("mapping3DOrthoProjectionCheckBox"));
+        const bool ortho = m_settings->Mapping3DOrthoProjection();
+        QTest::keyClick(window, Qt::Key_Space);
+        QCOMPARE(m_settings->Mapping3DOrthoProjection(), !ortho);
+        QVERIFY(InView(window->activeFocusItem()));
+        Grab(QStringLiteral("settings-page-tab-ortho.png"));
+
+        // And up to the first folder button again: the list scrolls back.
+        for (int i = 0; i < 20 && NamedAncestor(window->activeFocusItem()) !=
+                                      QLatin1String("instrumentParameterPathSelectorButton");
+             ++i) {
+            QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+        }
+        QCOMPARE(NamedAncestor(window->activeFocusItem()), QStringLiteral("instrumentParameterPathSelectorButton"));
+        QVERIFY(InView(window->activeFocusItem()));
+        // The button shows that it has the focus.
+        QVERIFY(window->activeFocusItem()->findChild<QQuickItem*>(QStringLiteral("focusFrame"))->isVisible());
     }
 
     void comboBoxWritesTheCameraPreset()
