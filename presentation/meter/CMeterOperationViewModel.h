@@ -163,6 +163,15 @@ public:
 
     /// The sub-blocks of the paced replay still to show.
     int QueuedSubBlocks() const { return static_cast<int>(m_Queue.size()); }
+    /// The sample count of each queued sub-block, in showing order.
+    QList<int> QueuedSubBlockSizes() const
+    {
+        QList<int> sizes;
+        for (const SubBlock& sub : m_Queue) {
+            sizes << sub.block->GetResults().size();
+        }
+        return sizes;
+    }
     const QTimer& SubBlockTimer() const { return m_SubBlockTimer; }
     const QTimer& PresentTimer() const { return m_PresentTimer; }
     CAlarmRearm* AlarmRearm() { return &m_Rearm; }

@@ -1,0 +1,450 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Meter page view model on a real measure operation: the cutting of replayed blocks into
+// paced sub-blocks and the handshake with the replay, live blocks presented once per frame, the
+// compass, the signed maxima, the 3-D arrow, and the alarm with its notices.
+
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+#include "presentation/meter/CMeterOperationViewModel.h"
+#include "tests/measurepages/MeasurePageBench.h"
+
+Q_DECLARE_METATYPE(QList<qint64>)
+
+class tst_CMeterOperationViewModel : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void StartPacedReplay(ViewModelBench& bench, double speed)
+    {
+        bench.manager().SetTimeWarp(speed);
+        bench.manager().SetReplayStepByStep(false);
+        bench.manager().SetIsPlayingBack(true);
+        bench.manager().SetIsHolding(false);
+        bench.manager().SetIsProcessingBlock(true);
+    }
+
+    static void SetAlarm(ViewModelBench& bench, CAlarm::AlarmState state, CAxis::AxisType axis, double min, double max)
+    {
+        CAlarmParametersMeter* alarm = bench.measure.GetOperationParameters()->GetAlarmParametersMeter();
+        alarm->SetState(state);
+        alarm->SetAxis(axis);
+        alarm->SetMinimum(min);
+        alarm->SetMaximum(max);
+    }
+
+private slots:
+    void replayedBlocksAreCutOnTheSamplesFullTime_data()
+    {
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<QList<qint64>>("times");
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::addColumn<int>("firstDelayMs");
+
+        const QList<qint64> tenthSeconds = {0, 100, 200, 300, 400, 500, 600, 700, 800, 900};
+        // The last sample lies within the last w/2 of the block: it joins the sub-block before.
+        QTest::newRow("speed 1, 0.1 s spacing") << 1.0 << tenthSeconds << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 2} << 100;
+        // w = 0: every sample dated before the last starts a sub-block.
+        QTest::newRow("speed 0.0001") << 0.0001 << tenthSeconds << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 2} << 1000000;
+        QTest::newRow("speed 10, one sub-block") << 10.0 << tenthSeconds << QList<int>{10} << -1;
+        QList<qint64> hundredths;
+        for (int i = 0; i < 100; ++i) {
+            hundredths << 10 * i;
+        }
+        // All samples within one second: only the nanoseconds tell them apart.
+        QTest::newRow("sub-second block, speed 1")
+            << 1.0 << hundredths << QList<int>{10, 10, 10, 10, 10, 10, 10, 10, 10, 10} << 100;
+        // w = 10 ms: every sample starts a sub-block up to the last w/2 of the block.
+        QList<int> singles;
+        for (int i = 0; i < 98; ++i) {
+            singles << 1;
+        }
+        singles << 2;
+        QTest::newRow("sub-second block, speed 0.1") << 0.1 << hundredths << singles << 100;
+        QTest::newRow("one sample") << 1.0 << QList<qint64>{500} << QList<int>{1} << -1;
+    }
+
+    void replayedBlocksAreCutOnTheSamplesFullTime()
+    {
+        QFETCH(double, speed);
+        QFETCH(QList<qint64>, times);
+        QFETCH(QList<int>, sizes);
+        QFETCH(int, firstDelayMs);
+
+        ViewModelBench bench;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        StartPacedReplay(bench, speed);
+        vm.OnNewMeasure(MakeBlock(times));
+        QCOMPARE(vm.QueuedSubBlockSizes(), sizes);
+        QCOMPARE(vm.QueuedSubBlocks(), sizes.size());
+        QVERIFY(bench.manager().GetIsProcessingBlock());
+        QVERIFY(vm.SubBlockTimer().isActive());
+
+        // The first tick arms the next one at the data spacing scaled by the speed, then shows
+        // the first sub-block, which leaves the queue.
+        vm.OnSmallBlockTimer();
+        QCOMPARE(vm.QueuedSubBlocks(), sizes.size() - 1);
+        if (firstDelayMs > 0) {
+            QVERIFY(vm.SubBlockTimer().isActive());
+            QCOMPARE(vm.SubBlockTimer().interval(), firstDelayMs);
+        }
+        QCOMPARE(vm.BxLastBlock(), 0.0);
+        while (vm.QueuedSubBlocks() > 0) {
+            QVERIFY(bench.manager().GetIsProcessingBlock());
+            vm.OnSmallBlockTimer();
+        }
+        // The last sub-block drawn ends the handshake at once.
+        QVERIFY(!bench.manager().GetIsProcessingBlock());
+    }
+
+    void pacedReplayEdgeCases()
+    {
+        ViewModelBench bench;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+
+        // An empty block is shown whole and ends the handshake.
+        StartPacedReplay(bench, 1.0);
+        vm.OnNewMeasure(QSharedPointer<CMeasureBlock>::create());
+        QVERIFY(!bench.manager().GetIsProcessingBlock());
+        QCOMPARE(vm.QueuedSubBlocks(), 0);
+
+        // A hold stops the pacing; its end restarts it after 1 ms while sub-blocks wait.
+        bench.manager().SetIsProcessingBlock(true);
+        vm.OnNewMeasure(MakeBlock({0, 100, 200, 300}));
+        vm.OnSmallBlockTimer();
+        bench.manager().SetIsHolding(true);
+        vm.OnSmallBlockTimer();
+        QVERIFY(!vm.SubBlockTimer().isActive());
+        QCOMPARE(vm.QueuedSubBlocks(), 2);
+        bench.manager().SetIsHolding(false);
+        QVERIFY(vm.SubBlockTimer().isActive());
+        QCOMPARE(vm.SubBlockTimer().interval(), 1);
+
+        // A delay the speed makes longer than a timer holds is clamped, not overflowed.
+        bench.manager().SetTimeWarp(0.0001);
+        vm.OnNewMeasure(MakeBlock({0, 1000000000LL, 2000000000LL}));
+        while (vm.QueuedSubBlocks() > 2) {
+            vm.OnSmallBlockTimer();
+        }
+        vm.OnSmallBlockTimer();
+        QCOMPARE(vm.SubBlockTimer().interval(), std::numeric_limits<int>::max());
+
+        // Step by step: each block whole, at once, and the handshake ends.
+        bench.manager().SetReplayStepByStep(true);
+        bench.manager().SetIsProcessingBlock(true);
+        vm.OnNewMeasure(MakeValueBlock({{2.0f, 0.5f, 0.5f, 0.5f, 0.0f}, {3.0f, 1.0f, 2.0f, 2.0f, 0.0f}}));
+        QVERIFY(!bench.manager().GetIsProcessingBlock());
+        QCOMPARE(vm.BLastBlock(), 3.0);
+        QCOMPARE(vm.MeterOperationDatasetViewModel()->TableData()->rowCount(), 2);
+    }
+
+    void liveBlocksArePresentedOncePerFrameAndCountedForMaximaAndAlarm()
+    {
+        ViewModelBench bench;
+        CRecordingNotifier notifier;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        SetAlarm(bench, CAlarm::Notification, CAxis::Bx, -1.0, 1.0);
+        QSignalSpy ready(&vm, &CMeterOperationViewModel::NewMeasureReadyChanged);
+
+        vm.OnNewMeasure(MakeValueBlock({{1.0f, 0.5f, 0.0f, 0.0f, 0.0f}}));
+        vm.OnNewMeasure(MakeValueBlock({{7.0f, -6.0f, 0.0f, 0.0f, 0.0f}}));  // out of limits
+        vm.OnNewMeasure(MakeValueBlock({{2.0f, 0.25f, 0.0f, 0.0f, 0.0f}}));
+        QCOMPARE(vm.BlocksWaiting(), 3);
+        QVERIFY(vm.PresentTimer().isActive());
+        QCOMPARE(ready.count(), 0);
+        // Every block counted for the maxima and the alarm, none presented yet.
+        QCOMPARE(vm.BxMax(), -6.0);
+        QCOMPARE(vm.BMax(), 7.0);
+        QCOMPARE(notifier.titles.size(), 1);
+        QCOMPARE(vm.BxLastBlock(), 0.0);
+
+        vm.PresentPendingBlock();
+        QCOMPARE(vm.BlocksWaiting(), 0);
+        QCOMPARE(vm.SkippedBlocks(), qulonglong(2));
+        QCOMPARE(vm.BxLastBlock(), 0.25);
+        QVERIFY(vm.NewMeasureReady());
+        QCOMPARE(vm.MeterOperationDatasetViewModel()->TableData()->rowCount(), 1);
+        QCOMPARE(vm.MeterOperationDatasetViewModel()->Chart2DData()->GetMeasureResultCount(), qulonglong(3));
+    }
+
+    void signedMaxima()
+    {
+        ViewModelBench bench;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        const auto show = [&](float bz) {
+            vm.OnNewMeasure(MakeValueBlock({{std::fabs(bz), 0.0f, 0.0f, bz, 0.0f}}));
+            vm.PresentPendingBlock();
+        };
+        show(2.0f);
+        QCOMPARE(vm.BzMax(), 2.0);
+        show(-3.0f);
+        QCOMPARE(vm.BzMax(), -3.0);
+        show(2.5f);
+        QCOMPARE(vm.BzMax(), -3.0);
+        vm.resetAllMaximum();
+        QCOMPARE(vm.BzMax(), 0.0);
+        // An empty block leaves the last values and re-evaluates the maxima against them.
+        vm.OnNewMeasure(QSharedPointer<CMeasureBlock>::create());
+        vm.PresentPendingBlock();
+        QCOMPARE(vm.BzMax(), 2.5);
+    }
+
+    void compass_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<float>("bx");
+        QTest::addColumn<float>("by");
+        QTest::addColumn<float>("bz");
+        QTest::addColumn<float>("b");
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+
+        QTest::newRow("By negative, axis By") << 0 << 1 << 0.0f << -0.5f << 0.0f << 1.0f << true << 0.5 << 1.0;
+        QTest::newRow("Bz along the axis") << 0 << 2 << 0.0f << 0.0f << 2.0f << 2.0f << false << 1.0 << 1.0;
+        QTest::newRow("Bx across axis Bz") << 0 << 2 << 3.0f << 0.0f << 0.0f << 3.0f << false << 0.0 << 0.0;
+        QTest::newRow("Bx axis, 3-4-5") << 0 << 0 << 3.0f << 4.0f << 0.0f << 5.0f << false << 0.6 << 0.2;
+        // AC: the block's B' vector (3, 0, -4), whose length is the norm.
+        QTest::newRow("AC, axis Bz") << 1 << 2 << 0.0f << 0.0f << 0.0f << 1.0f << true << 0.8 << 0.4;
+    }
+
+    void compass()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, axis);
+        QFETCH(float, bx);
+        QFETCH(float, by);
+        QFETCH(float, bz);
+        QFETCH(float, b);
+        QFETCH(bool, left);
+        QFETCH(double, width);
+        QFETCH(double, height);
+
+        ViewModelBench bench;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        vm.setSelectedModeIndex(mode);
+        vm.setSelectedProbeAxisIndex(axis);
+        QSharedPointer<CMeasureBlock> block = MakeValueBlock({{b, bx, by, bz, 0.0f}});
+        block->GetBprime().SetX(3.0);
+        block->GetBprime().SetZ(-4.0);
+        vm.OnNewMeasure(block);
+        vm.PresentPendingBlock();
+        QCOMPARE(vm.UpdateLeftCompas(), left);
+        QCOMPARE(vm.UpdateRightCompas(), !left);
+        QVERIFY2(std::fabs(vm.CompasWidth() - width) < 1e-6, qPrintable(QString::number(vm.CompasWidth())));
+        QVERIFY2(std::fabs(vm.CompasHeight() - height) < 1e-6, qPrintable(QString::number(vm.CompasHeight())));
+    }
+
+    void compassChoicesResetWithTheirSignals()
+    {
+        ViewModelBench bench;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        vm.setSelectedModeIndex(1);
+        vm.setSelectedProbeAxisIndex(0);
+        QSignalSpy mode(&vm, &CMeterOperationViewModel::SelectedModeIndexChanged);
+        QSignalSpy axis(&vm, &CMeterOperationViewModel::SelectedProbeAxisIndexChanged);
+        bench.dataSet().Clear();
+        QCOMPARE(vm.SelectedModeIndex(), 0);
+        QCOMPARE(vm.SelectedProbeAxisIndex(), 2);
+        QCOMPARE(mode.count(), 1);
+        QCOMPARE(axis.count(), 1);
+    }
+
+    void arrowFollowsTheFieldAndKeepsItsLastDirectionWithoutOne()
+    {
+        ViewModelBench bench;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        vm.OnNewMeasure(MakeValueBlock({{1.0f, 1.0f, 0.0f, 0.0f, 0.0f}}));
+        vm.PresentPendingBlock();
+        // +Y turned onto +X: a quarter turn about -Z.
+        QVERIFY(std::fabs(vm.QuatScalar() - std::sqrt(0.5)) < 1e-5);
+        QVERIFY(std::fabs(vm.QuatZ() + std::sqrt(0.5)) < 1e-5);
+        const double z = vm.QuatZ();
+        vm.OnNewMeasure(MakeValueBlock({{0.0f, 0.0f, 0.0f, 0.0f, 0.0f}}));
+        vm.PresentPendingBlock();
+        QCOMPARE(vm.QuatZ(), z);
+        vm.OnNewMeasure(MakeValueBlock({{0.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f}}));
+        vm.PresentPendingBlock();
+        QCOMPARE(vm.QuatZ(), z);
+    }
+
+    void rotationSense_data()
+    {
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<bool>("counterClockwise");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<double>("rotY");
+
+        // A field turning about +Z (seen along z with preset 14): sense 0, yaw -90.
+        QTest::newRow("preset 14, z axis") << 14 << true << true << -std::sqrt(0.5);
+        QTest::newRow("preset 14, other sense") << 14 << false << true << std::sqrt(0.5);
+        // Preset 16 looks along y: the same turn has no component there.
+        QTest::newRow("preset 16, y axis") << 16 << true << false << 0.0;
+        // A preset outside the table looks along z.
+        QTest::newRow("preset 99") << 99 << true << true << -std::sqrt(0.5);
+    }
+
+    void rotationSense()
+    {
+        QFETCH(int, preset);
+        QFETCH(bool, counterClockwise);
+        QFETCH(bool, visible);
+        QFETCH(double, rotY);
+
+        ViewModelBench bench;
+        bench.settings.setMeter3DCameraPreset(static_cast<CSettings::CameraPreset>(preset));
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        vm.setRotEnable(true);
+        const float s = counterClockwise ? 1.0f : -1.0f;
+        vm.OnNewMeasure(MakeValueBlock(
+            {{1.0f, 1.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, s, 0.0f, 0.0f}, {1.0f, -1.0f, 0.0f, 0.0f, 0.0f}}));
+        vm.PresentPendingBlock();
+        QCOMPARE(vm.RotVisible(), visible);
+        if (visible) {
+            QVERIFY2(std::fabs(vm.RotQuatY() - rotY) < 1e-5, qPrintable(QString::number(vm.RotQuatY())));
+        }
+        vm.setRotEnable(false);
+        vm.OnNewMeasure(MakeValueBlock({{1.0f, 1.0f, 0.0f, 0.0f, 0.0f}}));
+        vm.PresentPendingBlock();
+        QVERIFY(!vm.RotVisible());
+    }
+
+    void alarmCheck_data()
+    {
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<bool>("percent");
+        QTest::addColumn<QList<float>>("values");  // B (or dB for the uncertainty axis) of each sample
+        QTest::addColumn<bool>("flag");
+
+        QTest::newRow("third sample out")
+            << int(CAxis::B) << 0.0 << 1.0 << false << QList<float>{0.5f, 0.9f, 1.2f, 0.5f} << true;
+        QTest::newRow("limits inclusive") << int(CAxis::B) << 0.0 << 1.0 << false << QList<float>{0.0f, 1.0f} << false;
+        QTest::newRow("NaN is out of limits")
+            << int(CAxis::B) << 0.0 << 1.0 << false << QList<float>{std::numeric_limits<float>::quiet_NaN()} << true;
+        // dB 0.1 of B 1: 10 %, over a maximum of 9 %.
+        QTest::newRow("percent over") << int(CAxis::dB) << 0.0 << 9.0 << true << QList<float>{0.1f} << true;
+        QTest::newRow("percent within") << int(CAxis::dB) << 0.0 << 9.0 << true << QList<float>{0.05f} << false;
+    }
+
+    void alarmCheck()
+    {
+        QFETCH(int, axis);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(bool, percent);
+        QFETCH(QList<float>, values);
+        QFETCH(bool, flag);
+
+        ViewModelBench bench;
+        CRecordingNotifier notifier;
+        if (percent) {
+            bench.parameters().SetUncertaintyUnits(CUnits::PERCENT);
+        }
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        if (percent) {
+            vm.setDisplayUncertaintyUnits(CUnits::PERCENT);
+        }
+        SetAlarm(bench, CAlarm::Audio, static_cast<CAxis::AxisType>(axis), minimum, maximum);
+        auto block = QSharedPointer<CMeasureBlock>::create();
+        for (float v : values) {
+            SampleValues s;
+            if (axis == CAxis::dB) {
+                s.db = v;
+            } else {
+                s.b = v;
+            }
+            block->AppendResult(MakeSample(0, s));
+        }
+        vm.OnNewMeasure(block);
+        QCOMPARE(vm.AlarmParametersViewModel()->FlagNotification(), flag);
+        QCOMPARE(notifier.titles.size(), flag ? 1 : 0);
+        QCOMPARE(notifier.beeps, flag ? 1 : 0);
+    }
+
+    void alarmNoticesAreThrottledAndRearmed()
+    {
+        ViewModelBench bench;
+        bench.parameters().SetUnits(CUnits::TESLA);
+        CRecordingNotifier notifier;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        SetAlarm(bench, CAlarm::Notification, CAxis::B, 0.0, 1.0);
+        const auto out = [] { return MakeValueBlock({{2.0f, 0.0f, 0.0f, 2.0f, 0.0f}}); };
+        const auto in = [] { return MakeValueBlock({{0.5f, 0.0f, 0.0f, 0.5f, 0.0f}}); };
+
+        vm.OnNewMeasure(out());
+        vm.OnNewMeasure(out());
+        QCOMPARE(notifier.titles, QStringList{QStringLiteral("B is out-of-limit [T]")});
+        QCOMPARE(notifier.messages.first(), QStringLiteral("Minimum = 0.0000\nB = 2.0000\nMaximum = 1.0000"));
+        vm.OnNewMeasure(in());
+        QVERIFY(!vm.AlarmParametersViewModel()->FlagNotification());
+        vm.OnNewMeasure(out());
+        QCOMPARE(notifier.titles.size(), 1);  // within 2000 ms of the last excess
+        vm.AlarmRearm()->OnRangeTimerTimedOut();
+        vm.OnNewMeasure(out());
+        QCOMPARE(notifier.titles.size(), 2);
+        // A change of the alarm's axis re-arms at once.
+        bench.measure.GetOperationParameters()->GetAlarmParametersMeter()->SetAxis(CAxis::BBprime);
+        vm.OnNewMeasure(out());
+        QCOMPARE(notifier.titles.size(), 3);
+        // Off clears the flag and gives nothing.
+        bench.measure.GetOperationParameters()->GetAlarmParametersMeter()->SetState(CAlarm::Off);
+        vm.OnNewMeasure(out());
+        QVERIFY(!vm.AlarmParametersViewModel()->FlagNotification());
+        QCOMPARE(notifier.titles.size(), 3);
+    }
+
+    void browsedBlocksRaiseTheFlagButNoNotice()
+    {
+        ViewModelBench bench;
+        CRecordingNotifier notifier;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        SetAlarm(bench, CAlarm::Audio, CAxis::B, 0.0, 1.0);
+        bench.manager().AddMeasureBlock(MakeValueBlock({{2.0f, 0.0f, 0.0f, 2.0f, 0.0f}}));
+        bench.manager().SetIsDataLoaded(true);
+        bench.manager().SetIsIdleWithData(true);
+        vm.OnNewMeasure(bench.dataSet().GetMeasureBlocks().back());
+        QVERIFY(vm.AlarmParametersViewModel()->FlagNotification());
+        QVERIFY(notifier.titles.isEmpty());
+        QCOMPARE(notifier.beeps, 0);
+        QCOMPARE(vm.BLastBlock(), 2.0);  // shown at once, not at the next frame
+    }
+
+    void alarmUnitsFollowTheAxisFromTheStart()
+    {
+        ViewModelBench bench;
+        bench.parameters().SetUnits(CUnits::MILLI_TESLA);
+        bench.parameters().SetUncertaintyUnits(CUnits::PERCENT);
+        bench.measure.GetOperationParameters()->GetAlarmParametersMeter()->SetAxis(CAxis::dB);
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        QCOMPARE(vm.AlarmParametersViewModel()->DisplayAlarmUnits(), CUnits::PERCENT);
+        bench.measure.GetOperationParameters()->GetAlarmParametersMeter()->SetAxis(CAxis::Bx);
+        QCOMPARE(vm.AlarmParametersViewModel()->DisplayAlarmUnits(), CUnits::MILLI_TESLA);
+    }
+
+    void constructionWritesNoSetting()
+    {
+        ViewModelBench bench;
+        CAlarmParametersMeter* alarm = bench.measure.GetOperationParameters()->GetAlarmParametersMeter();
+        alarm->SetState(CAlarm::Audio);
+        alarm->SetAxis(CAxis::By);
+        CSignalCounter alarmSignals(alarm);
+        CSignalCounter parameterSignals(&bench.parameters());
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        QVERIFY2(alarmSignals.Emitted().filter(QStringLiteral("State")).isEmpty(),
+                 qPrintable(alarmSignals.Emitted().join(',')));
+        QVERIFY(alarmSignals.Emitted().filter(QStringLiteral("AxisChanged")).isEmpty());
+        QCOMPARE(vm.GetHelpPageName(), QStringLiteral("meter_component"));
+        vm.setSectionIndex(2);
+        QCOMPARE(vm.GetHelpPageName(), QStringLiteral("meter_table"));
+        vm.setSectionIndex(3);
+        QCOMPARE(vm.GetHelpPageName(), QString());
+    }
+};
+
+QTEST_MAIN(tst_CMeterOperationViewModel)
+#include "tst_CMeterOperationViewModel.moc"

@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Spectrum and AC-analysis page view models on a real measure operation with a real limits
+// file: the band a frequency falls in, the spectrum alarm, the peak table and its limits in the
+// page's unit, the AC band texts and the exposure check with its re-armed notices.
+
+#include <QtTest>
+#include <cmath>
+#include <cstdint>
+
+#include "app/shell/utils/CUtils.h"
+#include "presentation/acanalysis/CAcAnalysisOperationViewModel.h"
+#include "presentation/spectrum/CExposureLimits.h"
+#include "presentation/spectrum/CSpectrumOperationViewModel.h"
+#include "tests/measurepages/MeasurePageBench.h"
+
+namespace {
+const QString kThreeBands = QStringLiteral(QUVEXAL_TEST_DATA_DIR "/limits/three_bands_uT.xml");
+
+/// The operation shows µT; the fixture's bands end at 50, 400 and 3000 Hz with 200, 100 and
+/// 27 µT.
+void LoadLimits(ViewModelBench& bench)
+{
+    if (bench.parameters().GetUnits() != CUnits::MICRO_TESLA) {
+        bench.parameters().SetDisplayUnits(CUnits::MICRO_TESLA);
+        bench.parameters().SetUnits(CUnits::MICRO_TESLA);
+    }
+    bench.measure.GetOperationParameters()->GetLimitsParameters()->SetLimitsFilePath(kThreeBands);
+    QVERIFY(bench.measure.GetLimitsFileLoaded());
+    QVERIFY(bench.measure.GetLimitsFile()->GetConverted());
+}
+
+/// Acquisition rate and block size giving the bin width asked for.
+void SetBinWidth(ViewModelBench& bench, double rate, int blockSize)
+{
+    CMeasurementParameters& parameters = bench.parameters();
+    parameters.SetApplyConfiguration(false);
+    parameters.SetBlockSize(blockSize);
+    parameters.SetAcquisitionRate(rate);
+    parameters.SetApplyConfiguration(true);
+}
+}  // namespace
+
+class tst_SpectrumAndAcViewModels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bandOfAFrequency_data()
+    {
+        QTest::addColumn<double>("frequency");
+        QTest::addColumn<int>("band");
+        QTest::newRow("zero") << 0.0 << 0;
+        QTest::newRow("at the first edge") << 50.0 << 0;
+        QTest::newRow("just above it") << 50.001 << 1;
+        QTest::newRow("at the last edge") << 3000.0 << 2;
+        QTest::newRow("beyond the last band") << 3000.5 << -1;
+    }
+
+    void bandOfAFrequency()
+    {
+        QFETCH(double, frequency);
+        QFETCH(int, band);
+        ViewModelBench bench;
+        LoadLimits(bench);
+        const CExposureLimits limits(bench.measure.GetLimitsFile(), CUnits::MICRO_TESLA);
+        QCOMPARE(limits.BandOf(frequency), band);
+        QCOMPARE(CExposureLimits(nullptr, CUnits::MICRO_TESLA).BandOf(frequency), -1);
+    }
+
+    void limitsAreShownInThePagesUnit()
+    {
+        ViewModelBench bench;
+        LoadLimits(bench);
+        // A record loaded in mT while the operation measures in µT.
+        const CExposureLimits mT(bench.measure.GetLimitsFile(), CUnits::MILLI_TESLA);
+        QVERIFY(std::fabs(mT.Limit(0) - 0.2) < 1e-7);
+        QVERIFY(std::fabs(mT.Limit(2) - 0.027) < 1e-7);
+        QCOMPARE(CExposureLimits(bench.measure.GetLimitsFile(), CUnits::MICRO_TESLA).Limit(1), 100.0);
+        QVERIFY(std::isnan(CExposureLimits(bench.measure.GetLimitsFile(), CUnits::ADC).Limit(1)));
+    }
+
+    void spectrumAlarm_data()
+    {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<int>("blockSize");
+        QTest::addColumn<int>("bin");
+        QTest::addColumn<float>("amplitude");
+        QTest::addColumn<bool>("limits");
+        QTest::addColumn<bool>("flag");
+
+        // 10 Hz bins: bin 5 is 50 Hz, the first band's edge, compared with 200 µT.
+        QTest::newRow("bin at a band edge, within") << 1000.0 << 100 << 5 << 150.0f << true << false;
+        QTest::newRow("next bin, next band") << 1000.0 << 100 << 6 << 150.0f << true << true;
+        // 100 Hz bins, wider than the first band: bin 1 (100 Hz) belongs to the 100 µT band.
+        QTest::newRow("wide bin does not lag") << 1000.0 << 10 << 1 << 150.0f << true << true;
+        QTest::newRow("no ranges") << 1000.0 << 100 << 6 << 1.0e6f << false << false;
+    }
+
+    void spectrumAlarm()
+    {
+        QFETCH(double, rate);
+        QFETCH(int, blockSize);
+        QFETCH(int, bin);
+        QFETCH(float, amplitude);
+        QFETCH(bool, limits);
+        QFETCH(bool, flag);
+
+        ViewModelBench bench;
+        CRecordingNotifier notifier;
+        if (limits) {
+            LoadLimits(bench);
+        }
+        SetBinWidth(bench, rate, blockSize);
+        QCOMPARE(bench.parameters().GetBlockRate(), rate / blockSize);
+        bench.parameters().SetFrequencyMin(0.0);
+        bench.measure.GetOperationParameters()->GetAlarmParametersSpectrum()->SetState(CAlarm::Notification);
+        CSpectrumOperationViewModel vm(&bench.measure, nullptr);
+        std::vector<float> spectrum(40, 1.0f);
+        spectrum[static_cast<std::size_t>(bin)] = amplitude;
+        vm.CheckSpectrumAlarm(spectrum);
+        QCOMPARE(vm.AlarmParametersViewModel()->FlagNotification(), flag);
+        QCOMPARE(notifier.titles.size(), flag ? 1 : 0);
+        if (flag) {
+            QCOMPARE(notifier.titles.first(), QStringLiteral("Spectrum is out-of-limit"));
+            QVERIFY2(notifier.messages.first().startsWith(
+                         QStringLiteral("Frequency = %1 Hz\nExposure = 150.00\nLimit = 100.00")
+                             .arg(CUtils().doubleToString(bin * rate / blockSize, 5))),
+                     qPrintable(notifier.messages.first()));
+        }
+    }
+
+    void spectrumAlarmNoticesAreThrottled()
+    {
+        ViewModelBench bench;
+        CRecordingNotifier notifier;
+        LoadLimits(bench);
+        SetBinWidth(bench, 1000.0, 100);
+        bench.measure.GetOperationParameters()->GetAlarmParametersSpectrum()->SetState(CAlarm::Audio);
+        CSpectrumOperationViewModel vm(&bench.measure, nullptr);
+        std::vector<float> spectrum(40, 1.0f);
+        spectrum[10] = 500.0f;
+        vm.CheckSpectrumAlarm(spectrum);
+        vm.CheckSpectrumAlarm(spectrum);
+        QCOMPARE(notifier.titles.size(), 1);
+        QCOMPARE(notifier.beeps, 1);
+        vm.AlarmRearm()->OnRangeTimerTimedOut();
+        vm.CheckSpectrumAlarm(spectrum);
+        QCOMPARE(notifier.titles.size(), 2);
+        // A file's blocks raise the flag but give no notice.
+        vm.AlarmRearm()->OnRangeTimerTimedOut();
+        bench.manager().SetIsDataLoaded(true);
+        vm.CheckSpectrumAlarm(spectrum);
+        QCOMPARE(notifier.titles.size(), 2);
+        QVERIFY(vm.AlarmParametersViewModel()->FlagNotification());
+        // A minimum frequency beyond the spectrum checks nothing.
+        bench.manager().SetIsDataLoaded(false);
+        vm.AlarmParametersViewModel()->setFlagNotification(false);
+        bench.parameters().SetFrequencyMin(450.0);
+        vm.CheckSpectrumAlarm(spectrum);
+        QVERIFY(!vm.AlarmParametersViewModel()->FlagNotification());
+    }
+
+    void peakTable()
+    {
+        ViewModelBench bench;
+        LoadLimits(bench);
+        CFrequencyPeakListData table(bench.measure.GetLimitsFile());
+        table.SetDisplayUnits(CUnits::MICRO_TESLA);
+        std::vector<float> spectrum(200, 0.001f);
+        spectrum[10] = 1.0f;
+        spectrum[50] = 1.0f;
+        spectrum[60] = 1.0f;
+        spectrum[70] = 1.0f;
+        table.Update(spectrum, 1.0, 10.0, 50.0);
+        QCOMPARE(table.rowCount(), 3);
+        const auto value = [&](int row, int role) { return table.data(table.index(row, 0), role); };
+        QCOMPARE(value(0, CFrequencyPeakListData::PeakRole).toInt(), 1);
+        QCOMPARE(value(1, CFrequencyPeakListData::PeakRole).toInt(), 2);
+        QCOMPARE(value(0, CFrequencyPeakListData::FrequencyRole).toFloat(), 50.0f);
+        // A peak at a band's upper frequency has that band's limit.
+        QCOMPARE(value(0, CFrequencyPeakListData::ExposureLimitRole).toDouble(), 200.0);
+        QCOMPARE(value(1, CFrequencyPeakListData::ExposureLimitRole).toDouble(), 100.0);
+        QVERIFY(!value(3, CFrequencyPeakListData::PeakRole).isValid());
+        QVERIFY(!table.data(table.index(0, 4), CFrequencyPeakListData::PeakRole).isValid());
+
+        // The limit column follows the page's unit.
+        QSignalSpy changed(&table, &QAbstractItemModel::dataChanged);
+        table.SetDisplayUnits(CUnits::MILLI_TESLA);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(std::fabs(value(1, CFrequencyPeakListData::ExposureLimitRole).toDouble() - 0.1) < 1e-7);
+
+        bench.measure.clearLimitsFile();
+        QCOMPARE(value(1, CFrequencyPeakListData::ExposureLimitRole).toDouble(), 0.0);
+    }
+
+    void spectrumPageFollowsItsBlocks()
+    {
+        ViewModelBench bench;
+        SetBinWidth(bench, 1000.0, 1000);
+        CSpectrumOperationViewModel vm(&bench.measure, nullptr);
+        QCOMPARE(vm.SelectedFieldIndex(), 1);
+        QCOMPARE(vm.GetHelpPageName(), QStringLiteral("spectrum_plot"));
+        auto block = QSharedPointer<CMeasureBlock>::create();
+        // A 50 Hz line over a floor of white noise (a noiseless signal's window leakage would
+        // join every bin into one run).
+        std::uint32_t seed = 12345;
+        for (int i = 0; i < 1000; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const double noise = (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 0.01;
+            SampleValues v;
+            v.b = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 50.0 * i / 1000.0) + noise);
+            block->AppendResult(MakeSample(i, v));
+        }
+        bench.manager().SetIsProcessingBlock(true);
+        bench.manager().AddMeasureBlock(block);
+        vm.OnNewMeasure(block);
+        QVERIFY(!bench.manager().GetIsProcessingBlock());
+        CFrequencyPeakListData* peaks = vm.SpectrumOperationDatasetViewModel()->TableData();
+        QVERIFY(peaks->rowCount() >= 1);
+        bool found50 = false;
+        for (int row = 0; row < peaks->rowCount(); ++row) {
+            const float f = peaks->data(peaks->index(row, 0), CFrequencyPeakListData::FrequencyRole).toFloat();
+            found50 = found50 || std::fabs(f - 50.0f) < 1.0f;
+        }
+        QStringList found;
+        for (int row = 0; row < peaks->rowCount(); ++row) {
+            found << peaks->data(peaks->index(row, 0), CFrequencyPeakListData::FrequencyRole).toString();
+        }
+        QVERIFY2(found50,
+                 qPrintable(found.join(',') + ", bin width " + QString::number(bench.parameters().GetBlockRate()) +
+                            ", fmin " + QString::number(bench.parameters().GetFrequencyMin())));
+        // A higher threshold recomputes the peaks of the same spectrum.
+        vm.setThreshold(200.0);
+        QCOMPARE(peaks->rowCount(), 0);
+        vm.unloadData();
+        QCOMPARE(peaks->rowCount(), 0);
+    }
+
+    void acBandTexts()
+    {
+        ViewModelBench bench;
+        bench.parameters().SetDisplayUnits(CUnits::MICRO_TESLA);
+        bench.parameters().SetUnits(CUnits::MICRO_TESLA);
+        SetBinWidth(bench, 200.0, 200);
+        bench.manager().AddMeasureBlock(MakeBlock({0, 5, 10, 15}));
+        CAcAnalysisOperationViewModel vm(&bench.measure, nullptr);
+        CFrequencyTableData* table = vm.AcAnalysisOperationDatasetViewModel()->TableData();
+        const auto text = [&](int row, int role) { return table->data(table->index(row, 0), role); };
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(text(0, CFrequencyTableData::FrequencyBandRole).toString(), QStringLiteral("0-100"));
+        QCOMPARE(text(0, CFrequencyTableData::ExposureLimitRole).toString(), QStringLiteral("0"));
+        QVERIFY(!text(1, CFrequencyTableData::BRole).isValid());
+
+        // Converted limits give the bands, their texts and their limits (in the page's unit).
+        QSignalSpy reset(table, &QAbstractItemModel::modelReset);
+        LoadLimits(bench);
+        QVERIFY(reset.count() >= 1);
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(text(0, CFrequencyTableData::FrequencyBandRole).toString(), QStringLiteral("0-50"));
+        QCOMPARE(text(1, CFrequencyTableData::FrequencyBandRole).toString(), QStringLiteral("50-400"));
+        QCOMPARE(text(2, CFrequencyTableData::FrequencyBandRole).toString(), QStringLiteral("400-3000"));
+        QCOMPARE(text(2, CFrequencyTableData::ExposureLimitRole).toDouble(), 27.0);
+        QCOMPARE(vm.GetHelpPageName(), QStringLiteral("ac_analysis_plot"));
+    }
+
+    void acExposureCheck()
+    {
+        ViewModelBench bench;
+        CRecordingNotifier notifier;
+        LoadLimits(bench);
+        CAlarmParametersAcAnalysis* alarm = bench.measure.GetOperationParameters()->GetAlarmParametersAcAnalysis();
+        alarm->SetAxis(CAxis::Bx);
+        alarm->SetState(CAlarm::Audio);
+        CAcAnalysisOperationViewModel vm(&bench.measure, nullptr);
+        CFrequencyTableData* table = vm.AcAnalysisOperationDatasetViewModel()->TableData();
+
+        table->CheckExposureLimits({10.0f, 20.0f, 50.0f});
+        QVERIFY(table->FlagNotification());
+        QCOMPARE(notifier.titles, QStringList{QStringLiteral("Bx is out-of-limit")});
+        QCOMPARE(notifier.messages.first(), QStringLiteral("Minimum = 100.00\nBx = 50.000\nMaximum = 27.000"));
+        QCOMPARE(notifier.beeps, 1);
+        // The excess goes on: no new notice until 2000 ms pass without one.
+        table->CheckExposureLimits({10.0f, 20.0f, 50.0f});
+        QCOMPARE(notifier.titles.size(), 1);
+        table->Rearm()->OnRangeTimerTimedOut();
+        table->CheckExposureLimits({10.0f, 20.0f, 50.0f});
+        QCOMPARE(notifier.titles.size(), 2);
+        table->CheckExposureLimits({10.0f, 20.0f, 20.0f});
+        QVERIFY(!table->FlagNotification());
+        // Fewer values than bands compare only what there is.
+        table->CheckExposureLimits({300.0f});
+        QVERIFY(table->FlagNotification());
+    }
+
+    void acFigureChangeRebuildsFromTheDataset()
+    {
+        ViewModelBench bench;
+        SetBinWidth(bench, 200.0, 4);
+        for (int i = 0; i < 3; ++i) {
+            bench.manager().AddMeasureBlock(MakeValueBlock({{1.0f}, {3.0f}, {1.0f}, {3.0f}}, i * 1000));
+        }
+        CAcAnalysisOperationViewModel vm(&bench.measure, nullptr);
+        CChart2DAcAnalysisData* chart = vm.AcAnalysisOperationDatasetViewModel()->Chart2DData();
+        QCOMPARE(chart->GetMeasureResultCount(), qulonglong(3));
+        vm.setSelectedFigureOfMeritIndex(1);
+        QCOMPARE(chart->GetMeasureResultCount(), qulonglong(3));
+        CFrequencyTableData* table = vm.AcAnalysisOperationDatasetViewModel()->TableData();
+        QCOMPARE(table->rowCount(), 1);
+        QVERIFY(table->data(table->index(0, 0), CFrequencyTableData::BRole).isValid());
+    }
+};
+
+QTEST_MAIN(tst_SpectrumAndAcViewModels)
+#include "tst_SpectrumAndAcViewModels.moc"
