@@ -58,7 +58,8 @@ void CSimulatedInstrumentListProvider::CreateInstruments()
     usb.serialNumber = QStringLiteral("QS24-01187");
     usb.model = QStringLiteral("QMT-3A 2410");
     usb.interface = CInstrumentInterface::USB;
-    usb.ressourceName = QStringLiteral("USB0::0x2F8A::0x0A31::QS24-01187::INSTR");
+    // Vendor number 0 belongs to no company, so the simulated resource cannot pass for a real device.
+    usb.ressourceName = QStringLiteral("USB0::0x0000::0x0001::QS24-01187::INSTR");
     usb.calibrationDate = Utc(2026, 3, 12, 9);
     usb.manufacturingDate = Utc(2024, 10, 2, 14);
     usb.electronicsVersion = QStringLiteral("E3.2");

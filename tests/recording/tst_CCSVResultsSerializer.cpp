@@ -33,7 +33,7 @@ private slots:
     {
         CDataSetMeasurement dataset(m_settings);
         dataset.SetComment(QStringLiteral("5 \u00B5T; near \"coil\"\nsecond line"));
-        dataset.SetInstrumentName(QStringLiteral("THM1176 0123"));
+        dataset.SetInstrumentName(QStringLiteral("QMT-3A 0123"));
         // No parameters set: the writer still gives the complete default text.
         dataset.AddMeasureBlock(MakeBlock(Noon(), 2, 500));
         dataset.AddMeasureBlock(QSharedPointer<CMeasureBlock>::create());
@@ -49,7 +49,7 @@ private slots:
             "Type;tQRD_BODY_QUVEXAL",
             "Version;1.0",
             QStringLiteral("Comment;\"5 \u00B5T; near \"\"coil\"\"\nsecond line\""),
-            "Instrument;THM1176 0123",
+            "Instrument;QMT-3A 0123",
             "",
             "Parameters;Units= ;Range=0;AutoRange=0;TriggerMode=Immediate;AcqRate=0;DispRate=1;Avg=1;FreqMin=0;"
             "FreqMax=0;Bins=0;BlockSize=1",

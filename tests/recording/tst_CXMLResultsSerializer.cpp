@@ -141,7 +141,7 @@ private slots:
         parameters.SetAveraging(3);
         dataset.SetMeasurementParameters(&parameters);
         dataset.SetComment(kMicroComment);
-        dataset.SetInstrumentName(QStringLiteral("THM1176 <0123> & co"));
+        dataset.SetInstrumentName(QStringLiteral("QMT-3A <0123> & co"));
         auto first = MakeBlock(Noon(), 3, 500, QStringLiteral("first <&>"));
         first->GetResults()[0]->SetNanoseconds(7);
         first->GetResults()[1]->SetNanoseconds(5000000);
