@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Quvexal need.
-# Only missing packages are installed, so a second run costs a few seconds.
+# Only missing packages are installed, so a second run costs a few seconds. Runs as root, or as
+# a user with sudo; without either it lists what a root user has to install.
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,7 @@ packages=(
     qml-module-qtquick-shapes qml-module-qtgraphicaleffects qml-module-qt-labs-platform
     qml-module-qtquick-extras qml-module-qtcharts qml-module-qtdatavisualization
     qml-module-qtqml-models2 qml-module-qttest qml-module-qt-labs-settings
-    libcurl4-openssl-dev libeigen3-dev libfftw3-dev libbenchmark-dev
+    libcurl4-openssl-dev libeigen3-dev libfftw3-dev libbenchmark-dev libxml2-utils
     fonts-oxygen
     xvfb xauth libgl1-mesa-dri x11-utils openssl xdotool
     clang libclang-rt-14-dev
@@ -29,10 +30,16 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-SUDO=""
+# sudo starts the command with a clean environment, so the front end is passed through env.
+as_root=(env DEBIAN_FRONTEND=noninteractive)
 if [ "$(id -u)" -ne 0 ]; then
-    SUDO="sudo"
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "deps.sh: these Debian packages are missing and must be installed as root (there is no sudo here):" >&2
+        echo "    apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
 fi
 echo "Installing: ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

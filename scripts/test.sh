@@ -11,7 +11,7 @@ cd "$build"
 rm -rf "$build/test-home"
 export LIBGL_ALWAYS_SOFTWARE=1
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@" | tee "$build/ctest.log"
+    ctest --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 300 "$@" | tee "$build/ctest.log"
 # deps.sh installed what every test needs, so a skipped test has silently stopped testing.
 if grep -q "(Skipped)" "$build/ctest.log"; then
     echo "Some tests were skipped (see above)." >&2
