@@ -25,12 +25,16 @@ const char* const kNotFiniteSignal = "Signal holds a value that is not a finite 
 
 void Fail(const char* routine, const char* message) { throw CNumericException(message, routine); }
 
+// x - x is 0 for a finite x and NaN for an infinite or NaN one; the test has no branch, so the
+// loop is vectorised (it runs over every band signal of a peak-to-peak table).
 void RequireFinite(const std::vector<float>& values, const char* routine, const char* message)
 {
+    int notFinite = 0;
     for (float value : values) {
-        if (!std::isfinite(value)) {
-            Fail(routine, message);
-        }
+        notFinite |= int(!(value - value == 0.0f));
+    }
+    if (notFinite) {
+        Fail(routine, message);
     }
 }
 
@@ -245,8 +249,7 @@ bool ComputeSpectrum(const std::vector<float>& signal, std::vector<float>& spect
         const float* w = window.Values();
         float* windowed = transform->Signal();
         // A window value lies in [0, 1], so a windowed sample is finite exactly when the sample
-        // is (infinity times the zero at either end gives NaN). x - x is 0 for a finite x and NaN
-        // otherwise; the test has no branch, so the loop stays vectorised.
+        // is (infinity times the zero at either end gives NaN); tested as in RequireFinite.
         int notFinite = 0;
         for (int i = 0; i < n; ++i) {
             const float product = x[i] * w[i];
