@@ -19,7 +19,16 @@
 class CCalibratingInstrument : public CFakeInstrument
 {
 public:
-    using CFakeInstrument::CFakeInstrument;
+    CCalibratingInstrument(const QString& serial, const QString& name, const QString& model)
+        : CFakeInstrument(serial, name, model)
+    {
+        // Limits wide enough for the settings the tests use, so the page's fields are valid.
+        for (CBoundedParm* bound : {GetAveragingBound(), GetBlockSizeBound(), GetQuvexalAcquisitionRateBound(),
+                                    GetQuvexalDisplayRateBound(), GetAcquisitionRateBound(), GetDisplayRateBound()}) {
+            bound->SetMin(0.001);
+            bound->SetMax(100000);
+        }
+    }
     void CalibrateZeroOffset(bool forceCalibration) override { calibrations << forceCalibration; }
     QList<bool> calibrations;
 };

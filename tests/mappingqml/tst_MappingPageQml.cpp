@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Mapping page on the real page view model and mapping operation (fake instrument): which
+// command buttons each state offers, the arrows of the vector view as blocks arrive, a file is
+// loaded and a block is chosen, and the mapping box's grid and source choice. Screenshots of
+// the four views go to the screenshots folder.
+#include <QQmlContext>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/shell/utils/CUtils.h"
+#include "presentation/mapping/CMappingOperationViewModel.h"
+#include "tests/common/CScriptedDialogs.h"
+#include "tests/common/QmlTestSupport.h"
+#include "tests/mappingvm/MappingBench.h"
+#include "types/core/CUnits.h"
+
+namespace {
+
+const QUrl kPageUrl(QStringLiteral("qrc:/Resources/Pages/MappingPage.qml"));
+
+/// What the page reads of the main view model.
+class CPageMainViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool SmallWindowSize MEMBER m_small NOTIFY SmallWindowSizeChanged)
+    Q_PROPERTY(bool PageMenuExpanded MEMBER m_pageMenu NOTIFY PageMenuExpandedChanged)
+    Q_PROPERTY(bool ParameterMenuExpanded MEMBER m_parameterMenu NOTIFY ParameterMenuExpandedChanged)
+    Q_PROPERTY(double MainWindowHeight MEMBER m_height NOTIFY MainWindowHeightChanged)
+public:
+    bool m_small = false;
+    bool m_pageMenu = false;
+    bool m_parameterMenu = false;
+    double m_height = 900;
+signals:
+    void SmallWindowSizeChanged();
+    void PageMenuExpandedChanged();
+    void ParameterMenuExpandedChanged();
+    void MainWindowHeightChanged();
+};
+
+const QStringList kButtons = {"startButton", "stepButton",     "holdButton", "recordButton", "endButton",
+                              "stopButton",  "playbackButton", "loadButton", "saveButton",   "zeroOffsetButton"};
+
+/// "Start", "Stop", ... of the buttons shown, in bar order.
+QStringList ShownButtons(QQuickItem* page)
+{
+    QStringList shown;
+    for (const QString& name : kButtons) {
+        auto* button = page->findChild<QQuickItem*>(name);
+        if (button && button->isVisible()) {
+            shown << button->property("text").toString();
+        }
+    }
+    return shown;
+}
+
+QObject* VectorsChart(QQuickItem* page) { return page->findChild<QObject*>(QStringLiteral("vectorsChart")); }
+
+int VisibleArrows(QObject* chart)
+{
+    int visible = 0;
+    const QVariantList arrows = chart->property("arrows").toList();
+    for (const QVariant& arrow : arrows) {
+        QObject* item = arrow.value<QObject*>();
+        visible += item && item->property("visible").toBool() ? 1 : 0;
+    }
+    return visible;
+}
+
+void ShowTab(QQuickItem* page, int index)
+{
+    QMetaObject::invokeMethod(page, "showTab", Q_ARG(QVariant, index));
+    QCoreApplication::processEvents();
+    // The view of the previous tab goes now, so that only the new one is found.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Grab(CQmlPageHost& host, const QString& name)
+{
+    QCoreApplication::processEvents();
+    QTest::qWait(200);
+    QVERIFY(QmlTestSupport::SaveScreenshot(host.Window()->grabWindow(), name));
+}
+
+/// The page over `vm`, with everything else it reads.
+struct PageRig
+{
+    PageRig(MappingBench& bench, CMappingOperationViewModel& vm)
+    {
+        host.Context()->setContextProperty(QStringLiteral("Utils"), &utils);
+        host.Context()->setContextProperty(QStringLiteral("Settings"), &bench.settings);
+        host.Context()->setContextProperty(QStringLiteral("MainViewModel"), &main);
+        host.Context()->setContextProperty(QStringLiteral("QtVerSix"), false);
+        host.Context()->setContextProperty(QStringLiteral("ActiveOperation"), &bench.mapping());
+        host.Context()->setContextProperty(QStringLiteral("ActivePageViewModel"), &vm);
+        host.Show(kPageUrl, QSize(1400, 900));
+    }
+    CUtils utils;
+    CPageMainViewModel main;
+    CQmlPageHost host;
+};
+
+}  // namespace
+
+class tst_MappingPageQml : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QmlTestSupport::CollectWarnings();
+        QVERIFY(QmlTestSupport::LoadApplicationFonts());
+        qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
+        QmlTestSupport::TakeWarnings();
+    }
+
+    void cleanup()
+    {
+        QStringList warnings = QmlTestSupport::TakeWarnings();
+        // Without a mapper plug-in the operation warns when it is stopped at the end.
+        warnings.removeAll(QStringLiteral("Mapper is null"));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    void buttonsFollowTheState_data()
+    {
+        QTest::addColumn<bool>("instrument");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList idle{"Start", "Load", "Zero-offset"};
+        QTest::newRow("idle, no data") << true << "idle" << idle;
+        QTest::newRow("mapping run") << true << "run" << QStringList{"Stop", "Zero-offset"};
+        QTest::newRow("run ended, data held") << true << "held" << QStringList{"End", "Playback", "Load", "Save"};
+        QTest::newRow("file loaded") << true << "loaded" << QStringList{"End", "Playback", "Load"};
+        QTest::newRow("replay running") << true << "replay" << QStringList{"Hold", "Stop"};
+        QTest::newRow("replay step by step") << true << "replay-step" << QStringList{"Step", "Stop"};
+        QTest::newRow("replay held") << true << "replay-held" << QStringList{"Start", "Stop"};
+        QTest::newRow("no instrument, idle") << false << "idle" << QStringList{"Load"};
+        QTest::newRow("no instrument, data held") << false << "held" << QStringList{"End", "Playback", "Load"};
+        QTest::newRow("no instrument, replay held") << false << "replay-held" << QStringList{"Start", "Stop"};
+    }
+    void buttonsFollowTheState()
+    {
+        QFETCH(bool, instrument);
+        QFETCH(QString, state);
+        QFETCH(QStringList, shown);
+        MappingBench bench;
+        if (!instrument) {
+            bench.supervisor.ClearActiveInstrument();
+        }
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        PageRig rig(bench, vm);
+        CRecordingManagerMapping& rm = bench.recording();
+        if (state == "run") {
+            rm.ResetRecord();
+            bench.mapping().SetSessionInProgress(true);
+        } else if (state != "idle") {
+            bench.HoldRecording(3);
+            if (state == "loaded") {
+                rm.SetIsDataLoaded(true);
+            } else if (state.startsWith("replay")) {
+                rm.SetReplayStepByStep(state == "replay-step");
+                rm.SetIsHolding(state == "replay-held");
+                rm.SetIsPlayingBack(true);
+                rm.SetIsIdleWithData(false);  // as a replay does while it runs or is held
+            }
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(ShownButtons(rig.host.Page()), shown);
+        if (shown.contains("Start")) {
+            auto* start = rig.host.Page()->findChild<QQuickItem*>(QStringLiteral("startButton"));
+            QVERIFY(start->isEnabled());
+        }
+        bench.mapping().SetSessionInProgress(false);
+        rm.SetIsPlayingBack(false);
+    }
+
+    void invalidGridDisablesStart()
+    {
+        MappingBench bench;
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        PageRig rig(bench, vm);
+        auto* start = rig.host.Page()->findChild<QQuickItem*>(QStringLiteral("startButton"));
+        auto* roll = rig.host.Page()->findChild<QQuickItem*>(QStringLiteral("rollField"));
+        QVERIFY(start && roll);
+        QVERIFY(start->isEnabled());
+        bench.mapping().GetMappingParameters()->GetMapperSourceCartesian()->GetOrientation()->SetRoll(400.0);
+        QTRY_VERIFY(!roll->property("valid").toBool());
+        QVERIFY(!start->isEnabled());
+    }
+
+    void mappingBoxFollowsTheSource()
+    {
+        MappingBench bench;
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        PageRig rig(bench, vm);
+        QQuickItem* page = rig.host.Page();
+        auto* grid = page->findChild<QQuickItem*>(QStringLiteral("cartesianGrid"));
+        auto* selector = page->findChild<QQuickItem*>(QStringLiteral("mappingFileSelector"));
+        QVERIFY(grid && selector);
+        QVERIFY(grid->isVisible());
+        QVERIFY(!selector->isVisible());
+        vm.MappingParametersViewModel()->setSelectedSourceIndex(1);
+        QTRY_VERIFY(selector->isVisible());
+        QVERIFY(!grid->isVisible());
+        // An on-the-fly mapper hides the source and the grid; the file stays as chosen.
+        vm.MappingParametersViewModel()->setIsMapperOnTheFly(true);
+        QTRY_VERIFY(!page->findChild<QQuickItem*>(QStringLiteral("sourceCombo"))->isVisible());
+        QVERIFY(selector->isVisible());
+        // A grid value typed in the box reaches the Cartesian source and the 3-D bounds.
+        vm.MappingParametersViewModel()->setIsMapperOnTheFly(false);
+        vm.MappingParametersViewModel()->setSelectedSourceIndex(0);
+        auto* xStop = page->findChild<QQuickItem*>(QStringLiteral("xStopField"));
+        QTRY_VERIFY(xStop->isVisible());
+        xStop->setProperty("valueInput", 7.5);
+        xStop->setProperty("valueEditDone", true);
+        QCOMPARE(bench.mapping().GetMappingParameters()->GetMapperSourceCartesian()->GetX()->GetStop(), 7.5);
+        QCOMPARE(vm.XStop(), 7.5);
+    }
+
+    void vectorViewDrawsOneArrowPerStoredVector()
+    {
+        MappingBench bench;
+        bench.mapping().MeasurementParameters()->SetUnits(CUnits::MILLI_TESLA);
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        vm.setCanAcceptNewMeasure(true);
+        bench.recording().ResetRecord();
+        for (int i = 0; i < 4; ++i) {
+            bench.Feed(MappingBench::Block(0.2F * i, 1.0F, 0.5F, i));
+        }
+        PageRig rig(bench, vm);
+        QQuickItem* page = rig.host.Page();
+        Grab(rig.host, QStringLiteral("MappingNumeric.png"));
+
+        // Chosen during the run: the arrows the store holds, then one more per block.
+        ShowTab(page, 3);
+        QObject* chart = VectorsChart(page);
+        QVERIFY(chart);
+        QTRY_COMPARE(chart->property("arrowCount").toInt(), 4);
+        bench.Feed(MappingBench::Block(0.0F, -1.0F, 1.0F, 4.0));
+        QCOMPARE(chart->property("arrowCount").toInt(), 5);
+        Grab(rig.host, QStringLiteral("MappingVectors.png"));
+
+        // The tab rebuilt from the store keeps every arrow.
+        ShowTab(page, 0);
+        ShowTab(page, 3);
+        chart = VectorsChart(page);
+        QTRY_COMPARE(chart->property("arrowCount").toInt(), 5);
+
+        // The run ends; choosing block 2 shows the first two arrows only.
+        bench.recording().StopRecord();
+        bench.recording().playCurrentBlock(2);
+        QCOMPARE(chart->property("arrowCount").toInt(), 5);
+        QCOMPARE(VisibleArrows(chart), 2);
+
+        // The slider at 0 flattens the arrows; the store keeps its vectors.
+        auto* slider = page->findChild<QObject*>(QStringLiteral("lengthSlider"));
+        QVERIFY(slider);
+        slider->setProperty("value", 0.0);
+        QMetaObject::invokeMethod(slider, "apply");
+        QCOMPARE(vm.SliderValueGraph3D(), 0.0);
+        const QObject* first = chart->property("arrows").toList().first().value<QObject*>();
+        QCOMPARE(first->property("scaling").value<QVector3D>().y(), 0.0F);
+        vm.getComputeVector3D(4);
+        QVERIFY(vm.Scale() > 0.0);
+
+        ShowTab(page, 1);
+        Grab(rig.host, QStringLiteral("MappingPlot.png"));
+        ShowTab(page, 2);
+        Grab(rig.host, QStringLiteral("MappingTable.png"));
+    }
+
+    void loadedFileDrawsEveryBlockOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("grid.qrd.xml"));
+        {
+            MappingBench writer;
+            writer.recording().ResetRecord();
+            for (int i = 0; i < 12; ++i) {
+                writer.recording().AddMeasureBlock(MappingBench::Block(0.1F * i, 1.0F, 0.0F, i % 3, 3));
+            }
+            writer.recording().StopRecord();
+            writer.recording().Save(path);
+        }
+        MappingBench bench;
+        CScriptedDialogs dialogs;
+        dialogs.fileAnswers = QStringList{path};
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        PageRig rig(bench, vm);
+        QQuickItem* page = rig.host.Page();
+        ShowTab(page, 3);
+        QObject* chart = VectorsChart(page);
+        QVERIFY(chart);
+        vm.load();
+        QCOMPARE(chart->property("arrowCount").toInt(), 12);
+        QCOMPARE(VisibleArrows(chart), 12);
+        QCOMPARE(ShownButtons(page), (QStringList{"End", "Playback", "Load"}));
+        Grab(rig.host, QStringLiteral("MappingLoadedVectors.png"));
+    }
+};
+
+QTEST_MAIN(tst_MappingPageQml)
+#include "tst_MappingPageQml.moc"
