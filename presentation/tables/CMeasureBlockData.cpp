@@ -195,6 +195,43 @@ void CMeasureBlockData::SetMeasureBlockMapping(const QSharedPointer<CMeasureBloc
     endInsertRows();
 }
 
+void CMeasureBlockData::SetMeasureBlocksMapping(const std::deque<QSharedPointer<CMeasureBlockMapping>>& blocks,
+                                                int count)
+{
+    std::deque<QSharedPointer<CMeasureBlockMapping>> added;
+    const std::size_t n = std::min(blocks.size(), static_cast<std::size_t>(std::max(0, count)));
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!blocks[i].isNull()) {
+            added.push_back(blocks[i]);
+        }
+    }
+    if (added.empty()) {
+        return;
+    }
+    m_IsStatic = m_RecordingManager && m_RecordingManager->GetIsPlayingBack();
+    if (!m_IsStatic && m_MappingDataset) {
+        // As block after block would: at most as many rows as the dataset holds blocks, the
+        // newest kept.
+        const std::size_t window = static_cast<std::size_t>(std::max(1, DatasetBlockCount()));
+        if (added.size() > window) {
+            added.erase(added.begin(), added.end() - static_cast<long>(window));
+        }
+        const int excess = static_cast<int>(m_MappingBlocks.size() + added.size()) - static_cast<int>(window);
+        if (m_RowCount > 0 && excess > 0) {
+            const int removed = std::min(m_RowCount, excess);
+            beginRemoveRows(QModelIndex(), 0, removed - 1);
+            m_MappingBlocks.erase(m_MappingBlocks.begin(), m_MappingBlocks.begin() + removed);
+            m_RowCount -= removed;
+            endRemoveRows();
+        }
+    }
+    const int first = m_RowCount;
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(added.size()) - 1);
+    m_MappingBlocks.insert(m_MappingBlocks.end(), added.begin(), added.end());
+    m_RowCount += static_cast<int>(added.size());
+    endInsertRows();
+}
+
 void CMeasureBlockData::RefreshRows()
 {
     if (m_RowCount > 0) {

@@ -61,6 +61,9 @@ public:
     void SetMeasureBlock(const QSharedPointer<CMeasureBlock>& block);
     /// Mapping form: one row for the block, live rows kept in step with the dataset window.
     void SetMeasureBlockMapping(const QSharedPointer<CMeasureBlockMapping>& block);
+    /// Mapping form: SetMeasureBlockMapping for blocks 0 .. count - 1 of `blocks` (count clamped
+    /// to the queue), with one insertion (and at most one removal) notification in all.
+    void SetMeasureBlocksMapping(const std::deque<QSharedPointer<CMeasureBlockMapping>>& blocks, int count);
     /// Views re-read every cell (after a change of the uncertainty display unit).
     void RefreshRows();
 

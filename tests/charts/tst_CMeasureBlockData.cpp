@@ -146,6 +146,55 @@ private slots:
         QCOMPARE(Cell(model, 3, CMeasureBlockData::XRole).toDouble(), 3.0);
     }
 
+    void mappingRowsInOneBatch_data()
+    {
+        QTest::addColumn<bool>("playingBack");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<float>("firstB");
+        QTest::newRow("live, the window") << false << 5 << 3 << 209.0f;
+        QTest::newRow("live, fewer") << false << 2 << 2 << 9.0f;
+        QTest::newRow("replay, all") << true << 5 << 5 << 9.0f;
+        QTest::newRow("count beyond the queue") << true << 50 << 5 << 9.0f;
+        QTest::newRow("nothing") << true << 0 << 0 << 0.0f;
+    }
+
+    void mappingRowsInOneBatch()
+    {
+        QFETCH(bool, playingBack);
+        QFETCH(int, count);
+        QFETCH(int, rows);
+        QFETCH(float, firstB);
+        Bench bench;
+        bench.settings.setMappingMaxMeasurementCount(30);
+        CRecordingManagerMapping* manager = bench.mapping.GetRecordingManager();
+        bench.MappingParameters()->SetBlockSize(10);
+        manager->SetIsPlayingBack(playingBack);
+        // A queue of 5 blocks (as a loaded record holds them); the live window is 3 blocks.
+        CDataSetMapping::BlockQueue blocks;
+        for (int b = 0; b < 5; ++b) {
+            blocks.push_back(MappingBlock(10, b, 0.01, b, 0.0, 0.0, 100.0f * b));
+            manager->GetDataSet()->AddMeasureBlock(blocks.back());
+        }
+        CMeasureBlockData model(manager->GetDataSet(), manager);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.SetMeasureBlocksMapping(blocks, count);
+        QCOMPARE(model.rowCount(), rows);
+        QCOMPARE(inserted.count(), rows > 0 ? 1 : 0);
+        if (rows > 0) {
+            QCOMPARE(Cell(model, 0, CMeasureBlockData::BRole).toFloat(), firstB);
+        }
+        // Live: a further batch keeps the window, dropping the oldest rows in one removal.
+        if (!playingBack && rows > 0) {
+            QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+            model.SetMeasureBlocksMapping(blocks, 2);
+            QCOMPARE(model.rowCount(), 3);
+            QVERIFY(removed.count() <= 1);
+            QCOMPARE(Cell(model, 2, CMeasureBlockData::BRole).toFloat(), 109.0f);
+        }
+    }
+
     void notifications()
     {
         Bench bench;
