@@ -11,8 +11,10 @@ outlines are untouched. Needs python3-fonttools, fonts-oxygen and fonts-open-san
     apt-get install -y python3-fonttools fonts-oxygen fonts-open-sans
     /usr/bin/python3 scripts/make-fonts.py
 """
+import datetime
 import os
 import shutil
+import subprocess
 import sys
 
 from fontTools.ttLib import TTFont
@@ -28,6 +30,37 @@ LETTER_FACES = [
     (os.path.join(OXYGEN, "Oxygen-Sans-Bold.ttf"), "QVN-Oxygen-Bold.ttf", "Bold", 700),
     (os.path.join(OPEN_SANS, "OpenSans-Light.ttf"), "QVN-Oxygen-Light.ttf", "Light", 300),
 ]
+
+
+# The licences ask for the changes to be noted; the light face must not pass for Oxygen.
+OXYGEN_NOTE = """Fonts of Quvexal taken from Oxygen (Debian package fonts-oxygen {version}):
+
+- QVN-Oxygen-Regular.ttf and QVN-Oxygen-Bold.ttf are Oxygen Sans Regular and Bold, MODIFIED by
+  the Quvexal project on {date} (scripts/make-fonts.py): the family, style, full and
+  PostScript names in the font's name table were changed to "QVN Oxygen"; the outlines, metrics
+  and everything else are unchanged. The modified fonts are under the same licence as the
+  originals, quoted below.
+- OxygenMono-Regular.ttf is Oxygen Mono Regular, unchanged.
+- QVN-Oxygen-Light.ttf is NOT an Oxygen face: it is Open Sans Light, see LICENSE-OpenSans.txt.
+
+The licence of the Oxygen fonts, as Debian ships it (/usr/share/doc/fonts-oxygen/copyright):
+
+"""
+
+OPEN_SANS_NOTE = """QVN-Oxygen-Light.ttf is not an Oxygen face: it is Open Sans Light (Debian package fonts-open-sans
+{version}; digitized data copyright (c) 2010-2011, Google Corporation), MODIFIED by the Quvexal
+project on {date} (scripts/make-fonts.py): the family, style, full and PostScript names in
+its name table were changed so that it serves as the light weight of the interface's letter
+family "QVN Oxygen", which Oxygen itself does not have; the outlines and metrics are unchanged.
+The file name follows that family, not the font's origin. Licensed under the Apache License,
+version 2.0, quoted below.
+
+"""
+
+
+def package_version(package):
+    return subprocess.run(["dpkg-query", "-W", "-f", "${Version}", package], check=True,
+                          capture_output=True, text=True).stdout
 
 
 def set_name(table, name_id, text):
@@ -68,11 +101,13 @@ def main():
             sys.exit(f"{name}: weight {actual}, expected {weight}")
     # Oxygen Mono already carries the family "Oxygen Mono": copied as it is.
     shutil.copyfile(os.path.join(OXYGEN, "OxygenMono-Regular.ttf"), os.path.join(OUT, "OxygenMono-Regular.ttf"))
-    shutil.copyfile("/usr/share/doc/fonts-oxygen/copyright", os.path.join(OUT, "LICENSE-Oxygen.txt"))
+    today = datetime.date.today().isoformat()
+    with open(os.path.join(OUT, "LICENSE-Oxygen.txt"), "w", encoding="utf-8") as out:
+        out.write(OXYGEN_NOTE.format(version=package_version("fonts-oxygen"), date=today))
+        with open("/usr/share/doc/fonts-oxygen/copyright", encoding="utf-8") as licence:
+            out.write(licence.read())
     with open(os.path.join(OUT, "LICENSE-OpenSans.txt"), "w", encoding="utf-8") as out:
-        out.write("QVN-Oxygen-Light.ttf is Open Sans Light (Digitized data copyright (c) 2010-2011,\n"
-                  "Google Corporation), renamed to the family \"QVN Oxygen\" in its name table by\n"
-                  "scripts/make-fonts.py; the outlines are unchanged.\n\n")
+        out.write(OPEN_SANS_NOTE.format(version=package_version("fonts-open-sans"), date=today))
         with open("/usr/share/common-licenses/Apache-2.0", encoding="utf-8") as licence:
             out.write(licence.read())
 

@@ -321,6 +321,19 @@ ScrollView {
                       + " other Qt source packages); the source code of " + AppName + " is available from "
                       + OrganizationName + " at " + OrganizationEmail + "."
             }
+            ZLCLabel {
+                objectName: "thirdPartyText"
+                width: parent.width
+                pointSize: 9
+                text: "Other parts it carries or links: Eigen (Mozilla Public License 2.0); libcurl (the curl"
+                      + " licence, MIT style); FFTW 3 (GNU General Public License, version 2 or later). Fonts:"
+                      + " the letter font \"QVN Oxygen\" is Oxygen Sans Regular and Bold (GNU General Public"
+                      + " License, version 3 or later, with the font exception, or SIL Open Font License 1.1)"
+                      + " and Open Sans Light (Apache License 2.0), all three renamed; the number font is"
+                      + " Oxygen Mono (the licence of Oxygen Sans). The licence texts of " + AppName
+                      + " and of its fonts are in the folder \"licenses\" beside the program; those of"
+                      + " the libraries come with their Debian packages."
+            }
         }
     }
 }

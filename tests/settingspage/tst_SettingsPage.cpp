@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -267,6 +268,16 @@ private slots:
         QVERIFY2(legal.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())), qPrintable(legal));
         QVERIFY(legal.contains(QLatin1String("GNU Lesser General Public License, version 3")));
         QVERIFY(legal.contains(QLatin1String("sources.debian.org")));
+        // Every third-party part is named, and the licence texts it points to ship with the build.
+        const QString thirdParty = Find("thirdPartyText")->property("text").toString();
+        for (const char* part : {"Eigen (Mozilla Public License 2.0)", "libcurl", "FFTW", "Oxygen Sans",
+                                 "Open Sans Light (Apache License 2.0)", "Oxygen Mono", "\"licenses\""}) {
+            QVERIFY2(thirdParty.contains(QLatin1String(part)), part);
+        }
+        for (const char* licence : {"LICENSE", "LICENSE-Oxygen.txt", "LICENSE-OpenSans.txt"}) {
+            QVERIFY2(QFileInfo(QStringLiteral(QUVEXAL_BIN_DIR "/licenses/") + QLatin1String(licence)).size() > 1000,
+                     licence);
+        }
         Grab(QStringLiteral("settings-page-top.png"));
 
         // The CSV box: in force at once, and the page is unsaved.
