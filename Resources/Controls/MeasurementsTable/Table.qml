@@ -42,10 +42,9 @@ Controls1.TableView {
             text: styleData.value !== undefined && styleData.value !== "" ? styleData.value : "  "
             font.family: Style.LetterFontFamily
             font.pointSize: Style.TableTextSize
-            font.bold: true
+            font.weight: Font.Bold
             color: Style.DarkText
             elide: Text.ElideRight
-            renderType: Text.NativeRendering
         }
 
         Rectangle {
