@@ -26,6 +26,7 @@
 #include "engine/operations/COperationMapping.h"
 #include "types/core/CMeasureBlockMapping.h"
 #include "types/parameters/CAlarmParametersMapping.h"
+#include "types/plugins/CMapperPlugin.h"
 
 namespace {
 
@@ -257,6 +258,18 @@ QString CMappingOperationViewModel::StorageFolder() const
     const CDataSetMapping* dataSet = DataSet();
     const CSettings* settings = dataSet != nullptr ? dataSet->GetSettings() : nullptr;
     return settings != nullptr ? settings->DefaultStoragePath() : QString();
+}
+
+bool CMappingOperationViewModel::SourceIsUsable() const
+{
+    CMappingParameters* parameters = m_Operation->GetMappingParameters();
+    const CMapperPlugin* mapper = parameters->GetSelectedMapper();
+    if ((mapper != nullptr && mapper->Mode != CMapperPlugin::kModeStopAndGo) ||
+        parameters->GetMapperSource() != parameters->GetMapperSourceFile()) {
+        return true;  // an on-the-fly mapper reports its own positions
+    }
+    const MappingXmlFile* file = MappingFile();
+    return file->GetFileLoaded() && !file->GetFileError() && !file->Positions().isEmpty();
 }
 
 bool CMappingOperationViewModel::AskDataLoss() const
@@ -813,6 +826,12 @@ void CMappingOperationViewModel::resume()
     CRecordingManagerMapping* manager = RecordingManager();
     if (manager->GetIsPlayingBack()) {
         manager->StartReplay();
+        return;
+    }
+    if (!SourceIsUsable()) {
+        // A file that failed part-way still holds the points before the fault: a mapper must
+        // never be sent through half a file.
+        qWarning().noquote() << "The mapping file is not loaded or not valid: the mapping is not started";
         return;
     }
     if (manager->GetIsIdleWithData()) {

@@ -267,6 +267,8 @@ private:
     MappingXmlFile* MappingFile() const;
     QString StorageFolder() const;
     bool AskDataLoss() const;
+    /// False for the file source while its mapping file is not loaded or faulty.
+    bool SourceIsUsable() const;
     /// The dataset describes the operation's own settings again.
     void PointDataSetAtOperation();
     /// Ends a recording in progress (hold, pause or stop the run, stop the record).

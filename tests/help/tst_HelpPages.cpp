@@ -47,7 +47,8 @@ private slots:
 
         const QStringList frame{QStringLiteral("nav"), QStringLiteral("footer")};
         const QStringList measuring = frame + QStringList{QStringLiteral("measurement_commands")};
-        const QStringList mapping = frame + QStringList{QStringLiteral("running_a_mapping")};
+        const QStringList mapping =
+            frame + QStringList{QStringLiteral("mapping_commands"), QStringLiteral("running_a_mapping")};
         QTest::newRow("connection") << "connection" << frame << "Instrument selection";
         QTest::newRow("settings") << "settings" << frame << "Main settings";
         QTest::newRow("meter component") << "meter_component" << measuring << "Meter: components";

@@ -509,6 +509,46 @@ private slots:
         QVERIFY(!bench.mapping().GetSessionInProgress());
     }
 
+    void resumeRefusesAFaultyMappingFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("fault after the first point")
+            << QByteArray(
+                   "<QuorvaneMappingFile ver=\"1.0\"><point><X>0</X><Y>0</Y><Z>0</Z></point>"
+                   "<point><X>oops</X><Y>0</Y><Z>0</Z></point></QuorvaneMappingFile>")
+            << false;
+        QTest::newRow("no point") << QByteArray("<QuorvaneMappingFile ver=\"1.0\"></QuorvaneMappingFile>") << false;
+        QTest::newRow("good file") << QByteArray(
+                                          "<QuorvaneMappingFile ver=\"1.0\"><point><X>0</X><Y>1</Y><Z>2</Z></point>"
+                                          "</QuorvaneMappingFile>")
+                                   << true;
+    }
+    void resumeRefusesAFaultyMappingFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, starts);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("points.xml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        MappingBench bench;
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        CMapperPositionSourceMappingFile* source = bench.mapping().GetMappingParameters()->GetMapperSourceFile();
+        source->GetMappingFile()->SetFilePath(path);
+        source->loadMappingFile();
+        vm.MappingParametersViewModel()->setSelectedSourceIndex(1);
+        vm.resume();
+        QCOMPARE(bench.recording().GetIsRecording(), starts);
+        QCOMPARE(vm.CanAcceptNewMeasure(), starts);
+        if (!starts) {
+            // The page view model clears the name of a file that failed, so the box shows none.
+            QVERIFY(source->GetMappingFile()->GetFileError() || source->GetMappingFile()->Positions().isEmpty());
+        }
+    }
+
     void resumeContinuesAHeldReplay()
     {
         MappingBench bench;

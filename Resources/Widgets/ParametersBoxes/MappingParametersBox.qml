@@ -23,7 +23,12 @@ ParametersBox {
     readonly property string mappingFileName: mappingFile ? mappingFile.FileName : ""
     readonly property bool onTheFly: viewModel ? viewModel.IsMapperOnTheFly : false
     readonly property bool cartesianSource: viewModel ? viewModel.IsCartesianSource : true
+    // The file source needs a mapping file that loaded without fault.
+    readonly property bool fileValid: cartesianSource || onTheFly
+                                      || (mappingFile !== null && mappingFile.FileLoaded && !mappingFile.FileError)
     readonly property bool valid: {
+        if (!fileValid)
+            return false
         for (var i = 0; i < gridFields.length; ++i) {
             if (!gridFields[i].valid)
                 return false

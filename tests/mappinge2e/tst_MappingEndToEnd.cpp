@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Mapping runs end to end on the virtual display: the simulated instrument and mappers loaded
+// from the build's plug-in folders as the program loads them, the real Mapping page on the
+// real view model, driven by clicks on its buttons. A 3 x 3 x 2 stop-and-go grid runs to its
+// end, is saved, dropped, loaded and replayed, a block is chosen; then an on-the-fly run is
+// started and stopped. Screenshots of the views go to the screenshots folder.
+#include <QDir>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/shell/plugins/CPluginsManager.h"
+#include "app/shell/settings/CSettings.h"
+#include "app/shell/utils/ApplicationConstants.h"
+#include "app/shell/utils/CUtils.h"
+#include "engine/instruments/CInstrumentSupervisor.h"
+#include "engine/operations/COperationsManager.h"
+#include "presentation/mapping/CMappingOperationViewModel.h"
+#include "tests/common/CScriptedDialogs.h"
+#include "tests/common/QmlTestSupport.h"
+#include "types/core/CMeasureBlockMapping.h"
+#include "types/core/CUnits.h"
+#include "types/plugins/CInstrumentListProvider.h"
+#include "types/plugins/CInstrumentPlugin.h"
+#include "types/plugins/CMapperPlugin.h"
+
+namespace {
+
+constexpr int kRunTimeoutMs = 60000;
+
+class CPageMainViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool SmallWindowSize MEMBER m_small NOTIFY SmallWindowSizeChanged)
+    Q_PROPERTY(bool PageMenuExpanded MEMBER m_pageMenu NOTIFY PageMenuExpandedChanged)
+    Q_PROPERTY(bool ParameterMenuExpanded MEMBER m_parameterMenu NOTIFY ParameterMenuExpandedChanged)
+    Q_PROPERTY(double MainWindowHeight MEMBER m_height NOTIFY MainWindowHeightChanged)
+public:
+    bool m_small = false;
+    bool m_pageMenu = false;
+    bool m_parameterMenu = false;
+    double m_height = 1000;
+signals:
+    void SmallWindowSizeChanged();
+    void PageMenuExpandedChanged();
+    void ParameterMenuExpandedChanged();
+    void MainWindowHeightChanged();
+};
+
+}  // namespace
+
+class tst_MappingEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<CSettings> m_settings;
+    std::unique_ptr<CPluginsManager> m_plugins;
+    std::unique_ptr<CInstrumentSupervisor> m_supervisor;
+    std::unique_ptr<COperationsManager> m_manager;
+    QSharedPointer<CInstrument> m_instrument;
+    std::unique_ptr<CMappingOperationViewModel> m_vm;
+    std::unique_ptr<CQmlPageHost> m_host;
+    CUtils m_utils;
+    CPageMainViewModel m_main;
+    CScriptedDialogs m_dialogs;
+    QString m_record;
+
+    COperationMapping& Mapping() { return *m_manager->GetOperationMapping(); }
+    CRecordingManagerMapping& Recording() { return *Mapping().GetRecordingManager(); }
+    QQuickItem* Page() { return m_host->Page(); }
+    QQuickItem* Item(const char* name) { return Page()->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+
+    void Click(const char* name)
+    {
+        QQuickItem* item = Item(name);
+        QVERIFY2(item && item->isVisible() && item->isEnabled(), name);
+        QmlTestSupport::ClickCentre(item);
+    }
+    void ShowTab(const char* tab)
+    {
+        Click(tab);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QObject* Vectors() { return Page()->findChild<QObject*>(QStringLiteral("vectorsChart")); }
+    int Arrows() { return Vectors() ? Vectors()->property("arrowCount").toInt() : -1; }
+    int VisibleArrows()
+    {
+        int visible = 0;
+        for (const QVariant& arrow : Vectors()->property("arrows").toList()) {
+            visible += arrow.value<QObject*>()->property("visible").toBool() ? 1 : 0;
+        }
+        return visible;
+    }
+    int MapperIndex(int mode)
+    {
+        const QList<CMapperPlugin*>& mappers = m_plugins->GetMapperPlugins();
+        for (int i = 0; i < mappers.size(); ++i) {
+            if (mappers.at(i)->Mode == mode) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    /// Types `value` into the grid field `name` of the mapping box, as a finished edit.
+    void Type(const char* name, double value)
+    {
+        QQuickItem* field = Item(name);
+        QVERIFY2(field && field->isVisible(), name);
+        field->setProperty("valueInput", value);
+        field->setProperty("valueEditDone", true);
+    }
+    void Screenshot(const QString& name)
+    {
+        QCoreApplication::processEvents();
+        QTest::qWait(300);
+        QVERIFY(QmlTestSupport::SaveScreenshot(m_host->Window()->grabWindow(), name));
+    }
+    QStringList Problems()
+    {
+        QStringList problems = QmlTestSupport::TakeWarnings().filter(
+            QRegularExpression(QStringLiteral("qrc:/|ReferenceError|TypeError|Binding loop|error")));
+        return problems;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QmlTestSupport::CollectWarnings();
+        QVERIFY(QmlTestSupport::LoadApplicationFonts());
+        qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
+        QDir(ApplicationConstants::AppDataFolder).removeRecursively();
+        m_settings = std::make_unique<CSettings>(QStringLiteral(QUVEXAL_BIN_DIR));
+        m_settings->setSaveRecordingsAsCsv(true);
+        m_settings->setDefaultStoragePath(m_dir.path());
+        m_plugins = std::make_unique<CPluginsManager>(m_settings.get());
+        m_plugins->LoadPlugins();
+        QVERIFY2(!m_plugins->GetInstrumentPlugins().isEmpty(), "the simulated instrument was not built");
+        QVERIFY2(MapperIndex(CMapperPlugin::kModeStopAndGo) >= 0, "the simulated stage was not built");
+        QVERIFY2(MapperIndex(CMapperPlugin::kModeOnTheFly) >= 0, "the simulated tracker was not built");
+        m_supervisor = std::make_unique<CInstrumentSupervisor>(m_settings.get());
+        for (CInstrumentPlugin* plugin : m_plugins->GetInstrumentPlugins()) {
+            plugin->Start();
+            m_supervisor->AddInstrumentListProvider(plugin->GetInstrumentListProvider());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m_supervisor->GetAvailableInstruments().isEmpty(), 3000);
+        m_instrument = m_supervisor->GetAvailableInstruments().first();
+        QVERIFY(m_instrument->Connect());
+        m_supervisor->SetActiveInstrument(m_instrument);
+        m_manager = std::make_unique<COperationsManager>(m_settings.get(), m_plugins.get(), m_supervisor.get());
+        m_manager->SetActiveOperation(&Mapping());
+
+        // Fast blocks: 10 samples at 1 kHz.
+        CMeasurementParameters* parameters = Mapping().MeasurementParameters();
+        parameters->SetApplyConfiguration(false);
+        parameters->SetImmediateAcquisitionRate(1000.0);
+        parameters->SetAcquisitionRate(1000.0);
+        parameters->SetDisplayRate(100.0);
+        parameters->SetBlockSize(10);
+        parameters->SetDisplayUnits(CUnits::MILLI_TESLA);
+        parameters->SetUnits(CUnits::MILLI_TESLA);
+        parameters->SetApplyConfiguration(true);
+
+        m_vm = std::make_unique<CMappingOperationViewModel>(&Mapping(), nullptr);
+        m_host = std::make_unique<CQmlPageHost>();
+        QQmlContext* context = m_host->Context();
+        context->setContextProperty(QStringLiteral("Utils"), &m_utils);
+        context->setContextProperty(QStringLiteral("Settings"), m_settings.get());
+        context->setContextProperty(QStringLiteral("MainViewModel"), &m_main);
+        context->setContextProperty(QStringLiteral("QtVerSix"), false);
+        context->setContextProperty(QStringLiteral("ActiveOperation"), &Mapping());
+        context->setContextProperty(QStringLiteral("ActivePageViewModel"), m_vm.get());
+        m_host->Show(QUrl(QStringLiteral("qrc:/Resources/Pages/MappingPage.qml")), QSize(1500, 1000));
+        const QStringList problems = Problems();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_host) {
+            m_host.reset();
+        }
+        m_vm.reset();
+        m_manager->ClearActiveOperation();
+        m_manager.reset();
+        m_supervisor->ClearActiveInstrument();
+        m_instrument->Disconnect();
+        m_instrument.reset();
+        m_supervisor.reset();
+        m_plugins->UnloadPlugins();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_plugins.reset();
+    }
+
+    void stopAndGoGridRunsToItsEnd()
+    {
+        m_vm->MappingParametersViewModel()->setSelectedMapperIndex(MapperIndex(CMapperPlugin::kModeStopAndGo));
+        QVERIFY(!m_vm->MappingParametersViewModel()->IsMapperOnTheFly());
+        QVERIFY(Item("sourceCombo")->isVisible());
+        Type("xStartField", 0.0);
+        Type("xStopField", 20.0);
+        Type("xStepField", 10.0);
+        Type("yStartField", 0.0);
+        Type("yStopField", 20.0);
+        Type("yStepField", 10.0);
+        Type("zStartField", 0.0);
+        Type("zStopField", 10.0);
+        Type("zStepField", 10.0);
+        QCOMPARE(Mapping().GetMappingParameters()->GetMapperSourceCartesian()->GetPointCount(), 18);
+        QCOMPARE(m_vm->XStop(), 20.0);
+        QCOMPARE(m_vm->ZStop(), 10.0);
+
+        ShowTab("mappingVectorTab");
+        QCOMPARE(Arrows(), 0);
+        Click("startButton");
+        QVERIFY(Mapping().GetSessionInProgress());
+        QTRY_VERIFY(Item("stopButton")->isVisible());
+        QVERIFY(!Item("startButton")->isVisible());
+        QVERIFY(!Item("mappingParametersBox")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!Mapping().GetSessionInProgress(), kRunTimeoutMs);
+        QTRY_VERIFY(!Recording().GetIsRecording());
+
+        const auto& blocks = Recording().GetDataSet()->GetMeasureBlocks();
+        QCOMPARE(int(blocks.size()), 18);
+        QCOMPARE(blocks.back()->GetPosition().GetX(), 20.0);
+        QCOMPARE(blocks.back()->GetPosition().GetY(), 20.0);
+        QCOMPARE(blocks.back()->GetPosition().GetZ(), 10.0);
+        QCOMPARE(Arrows(), 18);
+        QCOMPARE(m_vm->VectorCount(), 18);
+        QCOMPARE(m_vm->Position()->GetX(), 20.0);
+        QTRY_VERIFY(Item("saveButton")->isVisible());
+        QVERIFY(Item("endButton")->isVisible());
+        QVERIFY(Item("playbackButton")->isVisible());
+        Screenshot(QStringLiteral("e2e-mapping-grid-vectors.png"));
+        ShowTab("mappingPlotTab");
+        Screenshot(QStringLiteral("e2e-mapping-grid-plot.png"));
+        ShowTab("mappingTableTab");
+        QTRY_COMPARE(m_vm->MappingOperationDatasetViewModel()->TableData()->rowCount(), 18);
+        Screenshot(QStringLiteral("e2e-mapping-grid-table.png"));
+        ShowTab("mappingNumericTab");
+        Screenshot(QStringLiteral("e2e-mapping-grid-numeric.png"));
+        const QStringList problems = Problems();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    void savesDropsAndLoads()
+    {
+        m_record = m_dir.filePath(QStringLiteral("grid_mapping.qrd.xml"));
+        m_dialogs.fileAnswers = QStringList{m_record};
+        Click("saveButton");
+        QVERIFY(QFile::exists(m_record));
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("grid_mapping.qrd.csv"))));
+        QVERIFY(m_dialogs.fileDialogs.last().path.endsWith(QStringLiteral("_mapping.qrd.xml")));
+
+        m_dialogs.answer = true;
+        Click("endButton");
+        QCOMPARE(Recording().GetDataSet()->BlockCount(), 0);
+        ShowTab("mappingVectorTab");
+        QCOMPARE(Arrows(), 0);
+        QTRY_VERIFY(Item("startButton")->isVisible());
+
+        m_dialogs.fileAnswers = QStringList{m_record};
+        Click("loadButton");
+        QVERIFY(m_dialogs.messages.isEmpty());
+        QCOMPARE(Recording().GetDataSet()->BlockCount(), 18);
+        QCOMPARE(Arrows(), 18);
+        QCOMPARE(VisibleArrows(), 18);
+        QCOMPARE(m_vm->XStart(), 0.0);
+        QCOMPARE(m_vm->XStop(), 20.0);
+        QTRY_VERIFY(Item("playbackButton")->isVisible());
+        QVERIFY(!Item("saveButton")->isVisible());
+        QVERIFY(!Item("mappingParametersBox")->isVisible());
+        Screenshot(QStringLiteral("e2e-mapping-loaded-vectors.png"));
+    }
+
+    void replaysAndBrowses()
+    {
+        m_vm->ReplayParametersViewModel()->setSelectedTimeWarpIndex(5);  // 10x
+        Click("playbackButton");
+        QVERIFY(Recording().GetIsPlayingBack());
+        QTRY_VERIFY_WITH_TIMEOUT(!Recording().GetIsPlayingBack(), kRunTimeoutMs);
+        QCOMPARE(Arrows(), 18);
+        QCOMPARE(m_vm->MappingOperationDatasetViewModel()->TableData()->rowCount(), 18);
+
+        // Block 5 chosen in the replay box: every view shows the mapping up to it.
+        m_vm->ReplayParametersViewModel()->setCurrentBlock(5);
+        Recording().playCurrentBlock(5);
+        QCOMPARE(Arrows(), 18);
+        QCOMPARE(VisibleArrows(), 5);
+        QCOMPARE(m_vm->MappingOperationDatasetViewModel()->TableData()->rowCount(), 5);
+        QCOMPARE(Item("blockCounter")->property("value").toString(), QStringLiteral("5"));
+        Screenshot(QStringLiteral("e2e-mapping-browse-vectors.png"));
+        const QStringList problems = Problems();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    void onTheFlyRunIsStartedAndStopped()
+    {
+        m_dialogs.answer = true;
+        Click("endButton");
+        m_vm->MappingParametersViewModel()->setSelectedMapperIndex(MapperIndex(CMapperPlugin::kModeOnTheFly));
+        QTRY_VERIFY(!Item("sourceCombo")->isVisible());
+        QVERIFY(!Item("cartesianGrid")->isVisible());
+        Click("startButton");
+        QVERIFY(Mapping().GetSessionInProgress());
+        QTRY_VERIFY_WITH_TIMEOUT(Recording().GetDataSet()->BlockCount() >= 5, kRunTimeoutMs);
+        Click("stopButton");
+        QVERIFY(!Mapping().GetSessionInProgress());
+        QTRY_VERIFY(!Recording().GetIsRecording());
+        QTest::qWait(200);  // a block already under way may still arrive
+        const auto& blocks = Recording().GetDataSet()->GetMeasureBlocks();
+        QVERIFY(blocks.size() >= 5);
+        QVERIFY(blocks.front()->GetPosition().GetX() != blocks.back()->GetPosition().GetX() ||
+                blocks.front()->GetPosition().GetY() != blocks.back()->GetPosition().GetY());
+        QCOMPARE(Arrows(), int(blocks.size()));
+        Screenshot(QStringLiteral("e2e-mapping-onthefly-vectors.png"));
+        const QStringList problems = Problems();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+};
+
+QTEST_MAIN(tst_MappingEndToEnd)
+#include "tst_MappingEndToEnd.moc"
