@@ -280,6 +280,24 @@ void BM_MappingLoadDataset(benchmark::State& state)
 }
 BENCHMARK(BM_MappingLoadDataset)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Resident memory per kept sample of the mapping chart's own records (100 000 blocks of 10; the
+// blocks are made before the measurement).
+void BM_MappingMemoryPerSample(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto bench = MakeBench();
+        const std::vector<QSharedPointer<CMeasureBlockMapping>> blocks = MappingBlocks(kMappingBlocks);
+        CChart2DMappingData chart(&bench->mapping);
+        const long before = ResidentBytes();
+        for (const auto& block : blocks) {
+            chart.ProcessMeasureBlock(block);
+        }
+        const long after = ResidentBytes();
+        state.counters["bytes_per_sample"] = static_cast<double>(after - before) / (10.0 * kMappingBlocks);
+    }
+}
+BENCHMARK(BM_MappingMemoryPerSample)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A spectrum update of one 65535-sample block, with the rows of the tick and the peak search
 // the Spectrum page runs on the result.
 void BM_SpectrumUpdate(benchmark::State& state)
