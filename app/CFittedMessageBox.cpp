@@ -5,9 +5,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <QTextDocument>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -59,6 +61,17 @@ void CFittedMessageBox::FitLabelsToText()
     }
 }
 
+int CFittedMessageBox::exec()
+{
+    // Without a window manager nobody gives the main window the keyboard back.
+    const QPointer<QWindow> previous = QGuiApplication::focusWindow();
+    const int result = QMessageBox::exec();
+    if (previous) {
+        previous->requestActivate();
+    }
+    return result;
+}
+
 void CFittedMessageBox::KeepMinimumSize()
 {
     if (width() < kMinimumSide || height() < kMinimumSide) {
@@ -72,6 +85,9 @@ void CFittedMessageBox::showEvent(QShowEvent* event)
     FitLabelsToText();
     QMessageBox::showEvent(event);
     KeepMinimumSize();
+    // The box takes the keyboard, so Enter or Escape answers it also where no window manager
+    // hands the focus to a new window.
+    activateWindow();
 }
 
 bool CFittedMessageBox::event(QEvent* event)

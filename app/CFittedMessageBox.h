@@ -20,6 +20,9 @@ public:
     /// The widest a line of text may be before it wraps, for a screen of `availableWidth`.
     static int TextWidthLimit(int availableWidth);
 
+    /// Shows the box modally; afterwards the window that had the keyboard has it again.
+    int exec() override;
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

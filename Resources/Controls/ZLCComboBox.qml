@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An optional label and a combo box. With `unitVisible` the model entries are maps whose
 // "first" is the value shown and whose "second" is its unit, shown at the right of each entry.
+// An entry cut off in the box is shown whole in a tool tip; with `listFitsEntries` the open
+// list is as wide as its longest entry (at least as wide as the box, right-aligned with it).
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
@@ -20,6 +22,7 @@ Item {
     property alias textRole: combo.textRole
     readonly property alias count: combo.count
     property bool unitVisible: false
+    property bool listFitsEntries: false
     property alias comboBox: combo
 
     signal activated(int index)
@@ -35,6 +38,13 @@ Item {
         if (combo.textRole !== "" && modelData[combo.textRole] !== undefined)
             return String(modelData[combo.textRole])
         return String(modelData)
+    }
+    // The width the longest entry needs in the list, its padding included.
+    function widestEntryWidth(model, count) {
+        var widest = 0
+        for (var i = 0; i < count; ++i)
+            widest = Math.max(widest, entryMetrics.advanceWidth(combo.textAt(i)))
+        return Math.ceil(widest) + 2 * 12 + 4
     }
     function entryUnit(modelData) {
         if (!unitVisible || modelData === undefined || modelData === null || modelData.second === undefined)
@@ -61,9 +71,21 @@ Item {
             textRole: root.unitVisible ? "first" : ""
             font.family: Style.LetterFontFamily
             font.pointSize: root.textPointSize
+            hoverEnabled: true
             onActivated: root.activated(index)
 
+            readonly property real listWidth: root.listFitsEntries
+                                              ? Math.max(width, root.widestEntryWidth(model, count)) : width
+            popup.width: listWidth
+            popup.x: width - listWidth
+
+            FontMetrics {
+                id: entryMetrics
+                font: combo.font
+            }
+
             contentItem: Text {
+                id: shownText
                 leftPadding: 8
                 text: combo.displayText
                 font: combo.font
@@ -78,7 +100,7 @@ Item {
             }
             delegate: ItemDelegate {
                 id: entry
-                width: combo.width
+                width: combo.listWidth
                 height: 28
                 highlighted: combo.highlightedIndex === index
                 contentItem: Item {
@@ -105,6 +127,11 @@ Item {
                 }
             }
             CursorArea {}
+            ZLCToolTip {
+                objectName: "entryToolTip"
+                visible: combo.hovered && shownText.truncated
+                text: combo.displayText
+            }
         }
     }
 }

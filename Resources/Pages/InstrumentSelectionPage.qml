@@ -15,6 +15,14 @@ Item {
     // Null while the page is shown outside the program (load tests, previews): every binding
     // below reads through it, so the page then shows empty lists instead of failing.
     readonly property var viewModel: typeof ConnectionPageViewModel !== "undefined" ? ConnectionPageViewModel : null
+    // How far each tab was scrolled when it was left: a tab shown again is built anew and is
+    // put back where the user had it.
+    property var tabScrollPositions: [0, 0]
+    property int shownTab: 0
+
+    function tabFlickable() {
+        return tabLoader.item && tabLoader.item.contentItem ? tabLoader.item.contentItem : null
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -29,9 +37,16 @@ Item {
                 color: Style.White
             }
             onCurrentIndexChanged: {
+                var flickable = root.tabFlickable()
+                if (flickable)
+                    root.tabScrollPositions[root.shownTab] = flickable.contentY
                 tabLoader.active = false
                 tabLoader.sourceComponent = currentIndex === 0 ? instrumentComponent : serialComponent
                 tabLoader.active = true
+                root.shownTab = currentIndex
+                flickable = root.tabFlickable()
+                if (flickable)
+                    flickable.contentY = root.tabScrollPositions[currentIndex]
             }
 
             ZLCTabButton {

@@ -10,6 +10,7 @@ import "../Utils/Style.js" as Style
 
 ScrollView {
     id: root
+    objectName: "instrumentInformationView"
 
     // The instrument-selection view model; null shows an empty tab.
     property var viewModel: null
@@ -98,10 +99,14 @@ ScrollView {
                                       : model.Interface === 4 ? "qrc:///Resources/Images/Serial.svg"
                                       : "qrc:///Resources/Images/Usb.svg"
                             }
+                            // A long name gives way before the buttons do (margins, icon,
+                            // button, spacing and a little of the resource name).
                             ZLCLabel {
+                                Layout.preferredWidth: Math.min(implicitWidth, row.width - 250)
                                 text: model.DisplayLabel
                                 pointSize: 10
                                 wrapMode: Text.NoWrap
+                                elide: Text.ElideRight
                             }
                             ZLCLabel {
                                 Layout.fillWidth: true
@@ -140,11 +145,14 @@ ScrollView {
                 }
             }
 
+            // The serial number at the end of an entry tells two instruments apart: the list is as
+            // wide as its longest entry, and the box shows a cut entry whole as a tool tip.
             ZLCComboBox {
                 objectName: "defaultInstrumentCombo"
                 width: parent.width
                 text: "Default instrument"
                 comboboxWidth: 200
+                listFitsEntries: true
                 model: root.viewModel ? root.viewModel.InstrumentNames : []
                 currentIndex: root.viewModel ? root.viewModel.SelectedDefaultInstrumentIndex : -1
                 // Only the user's choice goes back: the box also moves by itself when its list
@@ -160,34 +168,45 @@ ScrollView {
             title: "Instrument information"
             childrenSpacing: 8
 
-            Repeater {
-                model: [
-                    { label: "Manufacturer", property: "Manufacturer" },
-                    { label: "Model", property: "Model" },
-                    { label: "Serial number", property: "SerialNumber" },
-                    { label: "Electronics version", property: "ElectronicsVersion" },
-                    { label: "Firmware version", property: "FirmwareVersion" },
-                    { label: "Probe version", property: "ProbeVersion" },
-                    { label: "Manufacturing date", property: "ManufacturingDate" },
-                    { label: "Calibration date", property: "CalibrationDate" }
-                ]
-                delegate: RowLayout {
-                    width: parent ? parent.width : 0
-                    spacing: 10
-                    readonly property bool isCalibration: modelData.property === "CalibrationDate"
+            // Two columns of label and value, so that every row, the calibration date at the end
+            // included, shows without scrolling at the window's first size.
+            GridLayout {
+                width: parent.width
+                columns: 4
+                rowSpacing: 8
+                columnSpacing: 10
 
-                    ZLCLabel {
-                        Layout.preferredWidth: 200
-                        text: modelData.label
-                        pointSize: 10
+                Repeater {
+                    // Label and value of each entry, one cell each, row by row.
+                    model: {
+                        var entries = [
+                            { label: "Manufacturer", property: "Manufacturer" },
+                            { label: "Model", property: "Model" },
+                            { label: "Serial number", property: "SerialNumber" },
+                            { label: "Electronics version", property: "ElectronicsVersion" },
+                            { label: "Firmware version", property: "FirmwareVersion" },
+                            { label: "Probe version", property: "ProbeVersion" },
+                            { label: "Manufacturing date", property: "ManufacturingDate" },
+                            { label: "Calibration date", property: "CalibrationDate" }
+                        ]
+                        var cells = []
+                        for (var i = 0; i < entries.length; ++i) {
+                            cells.push({ label: entries[i].label, property: "" })
+                            cells.push({ label: "", property: entries[i].property })
+                        }
+                        return cells
                     }
-                    ZLCLabel {
-                        objectName: "information" + modelData.property
-                        Layout.fillWidth: true
-                        text: root.viewModel ? root.viewModel[modelData.property] : ""
+                    delegate: ZLCLabel {
+                        readonly property bool isValue: modelData.property !== ""
+                        objectName: isValue ? "information" + modelData.property : ""
+                        Layout.preferredWidth: isValue ? 0 : 135
+                        Layout.fillWidth: isValue
+                        text: isValue ? (root.viewModel ? root.viewModel[modelData.property] : "") : modelData.label
                         pointSize: 10
-                        textColor: parent.isCalibration && root.viewModel && root.viewModel.CalibrationOutOfDate
-                                   ? "red" : Style.DarkText
+                        wrapMode: Text.NoWrap
+                        elide: isValue ? Text.ElideRight : Text.ElideNone
+                        textColor: isValue && modelData.property === "CalibrationDate" && root.viewModel
+                                   && root.viewModel.CalibrationOutOfDate ? "red" : Style.DarkText
                     }
                 }
             }

@@ -5,7 +5,10 @@
 // the buttons are on the screen and what the window shows, without guessing coordinates or
 // reading pixels back: while active, this item logs one line "ui-probe <json>" whenever the
 // page, the status texts, the log dialog or the screen centre of a named, visible item has
-// changed, and "ui-probe first-frame" once the window has drawn its first frame. Positions are
+// changed, and "ui-probe first-frame" once the window has drawn its first frame. It also tells
+// which item has the keyboard focus (the objectName of it or of its nearest named ancestor),
+// whether that item lies in the visible part of the lists around it, and whether the window is
+// the active one (a modal box of the program takes that from it). Positions are
 // in device pixels of the screen, as X input events take them. Without the argument it runs no
 // timer and logs nothing.
 import QtQuick 2.15
@@ -34,6 +37,28 @@ Item {
         return null
     }
 
+    function namedAncestor(item) {
+        for (var p = item; p; p = p.parent) {
+            if (p.objectName !== "")
+                return p.objectName
+        }
+        return ""
+    }
+
+    // Whether `item` lies wholly inside every scrolling list that holds it.
+    function inView(item) {
+        if (!item)
+            return false
+        for (var p = item.parent; p; p = p.parent) {
+            if (p.contentItem !== undefined && p.contentY !== undefined && p.flicking !== undefined) {
+                var shown = item.mapToItem(p, 0, 0)
+                if (shown.y < 0 || shown.y + item.height > p.height)
+                    return false
+            }
+        }
+        return true
+    }
+
     function report() {
         var window = root.Window.window
         if (!window)
@@ -45,6 +70,9 @@ Item {
             serialNumber: MainViewModel.InstrumentSerialNumber,
             status: MainViewModel.InstrumentStatus,
             logDialogOpen: window.logDialog ? window.logDialog.opened : false,
+            active: window.active,
+            focus: namedAncestor(window.activeFocusItem),
+            focusInView: inView(window.activeFocusItem),
             items: {}
         }
         for (var i = 0; i < itemNames.length; ++i) {

@@ -245,6 +245,99 @@ private slots:
                  QStringLiteral("QVX Field - B200"));
     }
 
+    // At the size the main window first gives the page, every row of the instrument
+    // information shows without scrolling, the calibration date (the row that turns red) too.
+    void informationShowsWholeAtTheFirstWindowSize()
+    {
+        // 1094 x 838 less the frame, the page menu, the status bar and the page margins.
+        const QSize pageSize(1094 - 2 - 117 - 2 * 10, 838 - 2 - 50 - 10);
+        m_host->Window()->resize(pageSize);
+        m_host->Page()->setSize(pageSize);
+        Click(Find("connectButton1"));
+        QTRY_COMPARE(m_viewModel->ActiveInstrumentIndex(), 1);
+        QTest::qWait(100);
+        auto* view = Find("instrumentInformationView");
+        QVERIFY(view);
+        auto* flickable = qvariant_cast<QQuickItem*>(view->property("contentItem"));
+        QCOMPARE(flickable->property("contentY").toDouble(), 0.0);
+        for (const char* row : {"informationManufacturer", "informationSerialNumber", "informationFirmwareVersion",
+                                "informationCalibrationDate"}) {
+            QQuickItem* value = Find(row);
+            QVERIFY2(value, row);
+            const QRectF shown = value->mapRectToItem(flickable, QRectF(0, 0, value->width(), value->height()));
+            QVERIFY2(shown.top() >= 0 && shown.bottom() <= flickable->height(),
+                     qPrintable(QStringLiteral("%1 at %2..%3, view %4")
+                                    .arg(QLatin1String(row))
+                                    .arg(shown.top())
+                                    .arg(shown.bottom())
+                                    .arg(flickable->height())));
+        }
+        QCOMPARE(Find("informationCalibrationDate")->property("text").toString(), QStringLiteral("2025-12-17"));
+        Grab(QStringLiteral("instrument-selection-first-size.png"));
+    }
+
+    // Each tab is built anew when it is shown; it comes back scrolled as it was left.
+    void tabsKeepTheirScrollPosition()
+    {
+        const QSize small(940, 520);
+        m_host->Window()->resize(small);
+        m_host->Page()->setSize(small);
+        QTest::qWait(50);
+        auto flickable = [&] {
+            auto* view = Find("instrumentInformationView");
+            return view ? qvariant_cast<QQuickItem*>(view->property("contentItem")) : nullptr;
+        };
+        QVERIFY(flickable());
+        const double range = flickable()->property("contentHeight").toDouble() - flickable()->height();
+        QVERIFY2(range > 50, qPrintable(QString::number(range)));
+        flickable()->setProperty("contentY", range);
+        Click(Find("serialSettingsTab"));
+        QTRY_VERIFY(Find("baudRateCombo"));
+        Click(Find("instrumentTab"));
+        QTRY_VERIFY(flickable());
+        QCOMPARE(flickable()->property("contentY").toDouble(), range);
+    }
+
+    // The default-instrument box keeps its width; its list shows the longest entry whole, and
+    // the box shows an entry it cuts as a tool tip.
+    void defaultInstrumentListShowsWholeEntries()
+    {
+        auto* combo = Find("defaultInstrumentCombo");
+        auto* box = qvariant_cast<QQuickItem*>(combo->property("comboBox"));
+        QCOMPARE(box->width(), 200.0);
+        auto longName = QSharedPointer<CFakeInstrument>::create(QStringLiteral("QS24-01187-LONGSERIAL"),
+                                                                QStringLiteral("QMT-3A Simulated three-axis probe"));
+        m_provider->instruments.append(longName);
+        emit m_provider->InstrumentListUpdated();
+        QTRY_COMPARE(box->property("count").toInt(), 5);  // "None", three listed, the saved one absent
+        Click(box);
+        auto* popup = qvariant_cast<QObject*>(box->property("popup"));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTest::qWait(100);
+        // Wide enough for "QMT-3A Simulated three-axis probe - QS24-01187-LONGSERIAL".
+        QFontMetricsF metrics(box->property("font").value<QFont>());
+        const double needed =
+            metrics.horizontalAdvance(QStringLiteral("QMT-3A Simulated three-axis probe - QS24-01187-LONGSERIAL"));
+        QVERIFY2(popup->property("width").toDouble() >= needed + 20, qPrintable(popup->property("width").toString()));
+        // Its right edge stays under the box's right edge, inside the page.
+        QCOMPARE(popup->property("x").toDouble() + popup->property("width").toDouble(), box->width());
+        Grab(QStringLiteral("instrument-selection-default-list.png"));
+        QTest::keyClick(m_host->Window(), Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+
+        // Chosen, the long entry is cut in the box; resting the mouse on it shows it whole.
+        Choose(combo, 3);
+        QCOMPARE(box->width(), 200.0);
+        auto* tip = FindIn(box, QStringLiteral("entryToolTip"));
+        QVERIFY(tip);
+        QVERIFY(!tip->property("visible").toBool());
+        QTest::mouseMove(m_host->Window(), box->mapToScene(QPointF(box->width() / 2, box->height() / 2)).toPoint());
+        QTRY_VERIFY(tip->property("visible").toBool());
+        QCOMPARE(tip->property("text").toString(),
+                 QStringLiteral("QMT-3A Simulated three-axis probe - QS24-01187-LONGSERIAL"));
+        Grab(QStringLiteral("instrument-selection-default-tooltip.png"));
+    }
+
     void loadsWithoutViewModel()
     {
         // As the resource load test and component previews show it: empty, no warning.

@@ -112,6 +112,31 @@ private:
         QCOMPARE(QProcess::execute(m_xdotool, arguments), 0);
     }
 
+    /// Real key presses of the X server (xdotool key names, such as "Tab", "shift+Tab", "space").
+    void Key(const QString& keys)
+    {
+        QCOMPARE(QProcess::execute(m_xdotool,
+                                   {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), keys}),
+                 0);
+    }
+
+    /// Presses Tab until the probe reports the keyboard focus on `name`; false after `limit`.
+    bool TabTo(const QString& name, int limit)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (State("focus") == name) {
+                return true;
+            }
+            const QString before = State("focus");
+            Key(QStringLiteral("Tab"));
+            if (QTest::currentTestFailed()) {
+                return false;
+            }
+            WaitFor([&] { return State("focus") != before; }, 2000);
+        }
+        return State("focus") == name;
+    }
+
     void Screenshot(const QString& name)
     {
         QTest::qWait(300);  // the frame after the last change
@@ -239,6 +264,82 @@ private slots:
             // The page built anew still shows which instrument is connected.
             QVERIFY(WaitFor([&] { return HasItem("disconnectButton0"); }));
         }
+    }
+
+    // From the instrument-selection page, Tab alone reaches the settings button of the settings
+    // bar and Space opens the settings page.
+    void settingsPageOpensByKeyboard()
+    {
+        QVERIFY2(TabTo(QStringLiteral("settingsButton"), 80), qPrintable(State("focus")));
+        Key(QStringLiteral("space"));
+        QVERIFY2(WaitFor([&] { return State("page") == QLatin1String("Settings"); }), qPrintable(State("page")));
+        QCOMPARE(State("loaderSource"), QStringLiteral("Pages/SettingsPage.qml"));
+    }
+
+    // Tab walks the whole option list, each control in view when it has the focus; Space ticks a
+    // box, digits and Enter set a count, and Space on "Save" saves, whose box Enter closes.
+    void settingsPageWalkedByKeyboardAlone()
+    {
+        const QString settingsFile =
+            ProgramUnderTest::AppDataFolder(m_home.path()) + QStringLiteral("/QuvexalApplicationSettings.xml");
+        QStringList visited;
+        bool ticked = false;
+        bool typed = false;
+        for (int i = 0; i < 60 && State("focus") != QLatin1String("saveButton"); ++i) {
+            const QString before = State("focus");
+            Key(QStringLiteral("Tab"));
+            QVERIFY2(WaitFor([&] { return State("focus") != before; }, 3000), qPrintable(before));
+            const QString focus = State("focus");
+            if (!visited.isEmpty() && visited.last() == focus) {
+                continue;
+            }
+            visited << focus;
+            if (focus.isEmpty() || !m_state.value(QStringLiteral("loaderSource")).toString().contains("Settings")) {
+                continue;
+            }
+            // The list follows the focus; give it the frame to scroll in.
+            QVERIFY2(WaitFor([&] { return m_state.value(QStringLiteral("focusInView")).toBool(); }, 2000),
+                     qPrintable(focus + QStringLiteral(" out of sight")));
+            if (focus == QLatin1String("saveRecordingsAsCsvCheckBox") && !ticked) {
+                Key(QStringLiteral("space"));
+                ticked = true;
+                Screenshot(QStringLiteral("e2e-5-settings-csv-ticked.png"));
+            } else if (focus == QLatin1String("logMaxHistoryCountRow") && !typed) {
+                // The field selects its text when it takes the focus: the digits replace it.
+                QCOMPARE(QProcess::execute(m_xdotool, {QStringLiteral("type"), QStringLiteral("350")}), 0);
+                Key(QStringLiteral("Return"));
+                typed = true;
+            } else if (focus == QLatin1String("mapping3DOrthoProjectionCheckBox")) {
+                Screenshot(QStringLiteral("e2e-6-settings-bottom.png"));
+            }
+        }
+        for (const char* control :
+             {"instrumentParameterPathSelectorButton", "defaultStoragePathSelectorButton",
+              "saveRecordingsAsCsvCheckBox", "checkForNewVersionCheckBox", "logMaxHistoryCountRow",
+              "mappingMaxMeasurementCountRow", "measurementMaxMeasurementCountRow", "enableMeterModeCheckBox",
+              "enableMappingModeCheckBox", "meter3DCameraPresetComboBox", "meter3DZoomLevelRow",
+              "mapping2DHorizontalAxisComboBox", "mapping3DOrthoProjectionCheckBox", "restoreDefaultsButton",
+              "saveButton"}) {
+            QVERIFY2(visited.contains(QLatin1String(control)), qPrintable(visited.join(QLatin1String(", "))));
+        }
+        QVERIFY(ticked && typed);
+
+        // Save: the restart box takes the keyboard; Enter closes it with its OK button.
+        QCOMPARE(State("focus"), QStringLiteral("saveButton"));
+        Key(QStringLiteral("space"));
+        QVERIFY2(WaitFor([&] { return !m_state.value(QStringLiteral("active")).toBool(); }),
+                 "the restart box did not open");
+        Screenshot(QStringLiteral("e2e-7-settings-saved.png"));
+        Key(QStringLiteral("Return"));
+        Screenshot(QStringLiteral("e2e-8-settings-box-closed.png"));
+        QVERIFY2(WaitFor([&] { return m_state.value(QStringLiteral("active")).toBool(); }),
+                 "the restart box did not close");
+
+        QFile file(settingsFile);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(settingsFile));
+        const QByteArray saved = file.readAll();
+        QVERIFY2(saved.contains("<LogMaxHistoryCount>350</LogMaxHistoryCount>"), saved.constData());
+        QVERIFY2(saved.contains("<SaveRecordingsAsCsv>1</SaveRecordingsAsCsv>"), saved.constData());
     }
 
     void quitsCleanlyWithoutQmlWarnings()

@@ -491,6 +491,49 @@ private slots:
         QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "warnings in the log dialog");
     }
 
+    // Tab reaches the page menu, the page's tabs and the buttons of the settings and status
+    // bars, and each shows that it has the focus.
+    void keyboardReachesAndMarksEveryButton()
+    {
+        QScopedPointer<QQuickWindow> window(CreateMainWindow());
+        QVERIFY(window);
+        QTRY_COMPARE(window->size(), QSize(1094, 838));
+        QTRY_VERIFY(FindItem(window.data(), "instrumentTab"));
+        QStringList marked;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(window.data(), Qt::Key_Tab);
+            QQuickItem* focus = window->activeFocusItem();
+            QVERIFY(focus);
+            if (auto* frame = focus->findChild<QQuickItem*>(QStringLiteral("focusFrame"))) {
+                QVERIFY2(frame->isVisible(), qPrintable(focus->objectName()));
+                if (!marked.contains(focus->objectName())) {
+                    marked << focus->objectName();
+                }
+            }
+            if (focus->objectName() == QLatin1String("instrumentTab")) {
+                Grab(window.data(), QStringLiteral("main-window-tab-focus.png"));
+            }
+        }
+        for (const char* name :
+             {"meterMenuButton", "spectrumMenuButton", "acAnalysisMenuButton", "mappingMenuButton", "instrumentTab",
+              "serialSettingsTab", "settingsButton", "helpButton", "instrumentSelectionButton", "openLogButton"}) {
+            QVERIFY2(marked.contains(QLatin1String(name)), qPrintable(marked.join(QLatin1String(", "))));
+        }
+        // Space presses the focused button, as a click would.
+        while (window->activeFocusItem()->objectName() != QLatin1String("helpButton")) {
+            QTest::keyClick(window.data(), Qt::Key_Tab);
+        }
+        QTest::keyClick(window.data(), Qt::Key_Space);
+        QCOMPARE(m_mainViewModel->calls.last(), QStringLiteral("help"));
+        // A click does not leave a focus mark.
+        Click(FindItem(window.data(), "spectrumMenuButton"));
+        QTRY_VERIFY(!FindItem(window.data(), "spectrumMenuButton")
+                         ->findChild<QQuickItem*>(QStringLiteral("focusFrame"))
+                         ->isVisible());
+        m_mainViewModel->allowExit = true;
+        QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "warnings while walking by keyboard");
+    }
+
     void statusBarInfoFollowsTheWindowWidth()
     {
         QScopedPointer<QQuickWindow> window(CreateMainWindow());
