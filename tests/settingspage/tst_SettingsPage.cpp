@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "app/CDesktopDialogProvider.h"
@@ -500,6 +501,15 @@ private slots:
         poll.stop();
         guard.stop();
         CDialogProvider::SetInstance(previous);
+        // Without a window manager the X server may refuse a focus change to the dialog while it
+        // is being unmapped; that error comes from the virtual display, anything else counts.
+        QStringList warnings = QmlTestSupport::TakeWarnings();
+        warnings.erase(std::remove_if(warnings.begin(), warnings.end(),
+                                      [](const QString& warning) {
+                                          return warning.startsWith(QLatin1String("QXcbConnection: XCB error"));
+                                      }),
+                       warnings.end());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
 
         QVERIFY(sawDialog);
         QCOMPARE(openedIn, current);
