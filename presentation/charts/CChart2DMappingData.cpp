@@ -326,7 +326,13 @@ void CChart2DMappingData::SetPositionWindow(double lastKey)
         span = 1.0;
     }
     const double margin = NiceNumber(false, NiceNumber(true, span) * 0.5);
-    m_PositionMargin = margin;
+    if (margin != m_PositionMargin) {
+        // The data range follows the new margin, so the view's slider spans the axis it shows.
+        m_PositionMargin = margin;
+        SetMeasureResultMaxX(m_Records.back()->GetKey() + margin);
+        SetMeasureResultMinX(firstKey - margin);
+        SetMinDeltaAxisX(margin);
+    }
     SetXmin(firstKey - margin);
     SetXmax(lastKey + margin);
 }

@@ -201,6 +201,10 @@ private slots:
         chart.refreshLegendData(-1e6, 1e6);
         QCOMPARE(chart.GetXmin(), 10.0 - margin);
         QCOMPARE(chart.GetXmax(), 10.0 + span + margin);
+        // The data range of the view's slider is the axis with its margin.
+        QCOMPARE(chart.GetMeasureResultMinX(), 10.0 - margin);
+        QCOMPARE(chart.GetMeasureResultMaxX(), 10.0 + span + margin);
+        QCOMPARE(chart.GetMinDeltaAxisX(), margin);
     }
 
     void budgetWithBlocksOfDifferentSizes()
