@@ -535,15 +535,15 @@ void CMappingOperationViewModel::ReplayDataset(const CDataSetMapping::BlockQueue
     }
     const CMeasureBlockMapping& shownBlock = *blocks[static_cast<std::size_t>(shown)];
     UpdateOrientationPosition(shownBlock);
-    CMeasureBlockData* table = m_DatasetViewModel.TableData();
     for (int i = 0; i < count; ++i) {
         const QSharedPointer<CMeasureBlockMapping>& block = blocks[static_cast<std::size_t>(i)];
         if (m_RebuildVectors) {
             UpdateVector3D(*block, false);
         }
         ComputeDbDisplayValues(block.data());
-        table->SetMeasureBlockMapping(block);
     }
+    // One insertion for all rows: a view told of 100 000 rows one by one would stall the page.
+    m_DatasetViewModel.TableData()->SetMeasureBlocksMapping(blocks, count);
 
     // The axes hold every block, not only those shown.
     double bounds[3][2] = {{DBL_MAX, -DBL_MAX}, {DBL_MAX, -DBL_MAX}, {DBL_MAX, -DBL_MAX}};
