@@ -18,7 +18,8 @@ if [ ! -f "$build/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DQUVEXAL_FUZZ=ON -DQUVEXAL_BUILD_BENCH=OFF "${launcher[@]}"
 fi
-cmake --build "$build" --target quvexal_fuzz --parallel "$(nproc)"
+# Several fuzz.sh runs may start at once: one builds, the others wait for it.
+flock "$build/.build-lock" cmake --build "$build" --target quvexal_fuzz --parallel "$(nproc)"
 if [ "${1:-}" = "--build-only" ]; then
     exit 0
 fi
