@@ -153,6 +153,10 @@ private slots:
             << QVariantMap{{"Mapping2DPlotHorizontalAxisType", 1}};
         QTest::newRow("camera preset has no range test")
             << Settings("<Meter3DCameraPreset>25</Meter3DCameraPreset>") << QVariantMap{{"Meter3DCameraPreset", 25}};
+        QTest::newRow("a camera preset the enumeration cannot hold is ignored")
+            << Settings(
+                   "<Meter3DCameraPreset>52</Meter3DCameraPreset><Mapping3DCameraPreset>-33</Mapping3DCameraPreset>")
+            << QVariantMap{{"Meter3DCameraPreset", 14}, {"Mapping3DCameraPreset", 14}};
         QTest::newRow("a zoom level of nan is ignored")
             << Settings("<Meter3DZoomLevel>nan</Meter3DZoomLevel><Mapping3DZoomLevel>inf</Mapping3DZoomLevel>")
             << QVariantMap{{"Meter3DZoomLevel", 90.0}, {"Mapping3DZoomLevel", 90.0}};

@@ -17,6 +17,17 @@
 
 namespace {
 
+// A camera preset from the file is taken as it is, named or not, as long as the enumeration can
+// hold it: without a fixed type it holds the values of the smallest bit-field that fits all its
+// enumerators (-1 to 24, so -32 to 31); any other value stored in it would be undefined.
+constexpr int kLowestCameraPreset = -32;
+constexpr int kHighestCameraPreset = 31;
+static_assert(QtDataVisualization::Q3DCamera::CameraPresetNone >= kLowestCameraPreset &&
+                  QtDataVisualization::Q3DCamera::CameraPresetDirectlyBelow <= kHighestCameraPreset,
+              "the camera presets no longer fit the range read from the settings file");
+
+bool FitsCameraPreset(int value) { return value >= kLowestCameraPreset && value <= kHighestCameraPreset; }
+
 const QString kRootElement = QStringLiteral("SETTINGS");
 const QString kInstrumentParameterPath = QStringLiteral("InstrumentParameterPath");
 const QString kDefaultStoragePath = QStringLiteral("DefaultStoragePath");
@@ -248,7 +259,7 @@ void CSettings::ReadElement(QXmlStreamReader& reader)
         setEnableMappingMode(readBool());
     } else if (name == kMeter3DCameraPreset) {
         const int value = text().toInt(&ok, 10);
-        if (ok) {
+        if (ok && FitsCameraPreset(value)) {
             setMeter3DCameraPreset(static_cast<CameraPreset>(value));
         }
     } else if (name == kMeter3DZoomLevel) {
@@ -261,7 +272,7 @@ void CSettings::ReadElement(QXmlStreamReader& reader)
         setMeter3DOrthoProjection(readBool());
     } else if (name == kMapping3DCameraPreset) {
         const int value = text().toInt(&ok, 10);
-        if (ok) {
+        if (ok && FitsCameraPreset(value)) {
             setMapping3DCameraPreset(static_cast<CameraPreset>(value));
         }
     } else if (name == kMapping3DZoomLevel) {
