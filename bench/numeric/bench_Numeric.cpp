@@ -176,6 +176,10 @@ void FiguresPerBand(benchmark::State& state, bool cold)
         components.push_back(Block(n, unsigned(c + 1)));
     }
     std::vector<float> values;
+    if (!cold) {
+        // Plans made before timing starts: a measured plan takes about a second to make.
+        Numeric::ComputeACFigureOfMeritPerBand(components.front(), upper, type, values, kSampleRate);
+    }
     for (auto _ : state) {
         if (cold) {
             ForgetPlans();

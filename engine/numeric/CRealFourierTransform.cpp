@@ -1,75 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/numeric/CRealFourierTransform.h"
 
-#include <fftw3.h>
-
 #include <algorithm>
 #include <memory>
-#include <mutex>
-#include <new>
 #include <stdexcept>
-#include <type_traits>
+
+#include "engine/numeric/FftwPlans.h"
 
 namespace Numeric {
 namespace {
 
 using Complex = std::complex<float>;
-
-// FFTW's planner keeps global state (wisdom, twiddle tables) and must never run on two threads at
-// once; executing finished plans may.
-std::mutex& PlannerMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-struct PlanDeleter
-{
-    void operator()(fftwf_plan plan) const
-    {
-        const std::lock_guard<std::mutex> lock(PlannerMutex());
-        fftwf_destroy_plan(plan);
-    }
-};
-using Plan = std::unique_ptr<std::remove_pointer_t<fftwf_plan>, PlanDeleter>;
-
-struct BufferDeleter
-{
-    void operator()(void* buffer) const { fftwf_free(buffer); }
-};
-template <typename T>
-using Buffer = std::unique_ptr<T[], BufferDeleter>;
-
-template <typename T>
-Buffer<T> Allocate(int count)
-{
-    void* memory = fftwf_malloc(sizeof(T) * std::size_t(std::max(count, 1)));
-    if (!memory) {
-        throw std::bad_alloc();
-    }
-    std::fill_n(static_cast<T*>(memory), std::max(count, 1), T());
-    return Buffer<T>(static_cast<T*>(memory));
-}
-
-fftwf_complex* AsFftw(Complex* values) { return reinterpret_cast<fftwf_complex*>(values); }
+using Fftw::Allocate;
+using Fftw::AsFftw;
+using Fftw::Buffer;
+using Fftw::MakePlanGuarded;
+using Fftw::Plan;
 
 // FFTW_ESTIMATE picks a plan from operation counts without timing candidates, so planning costs
 // about a millisecond at 65536 where FFTW_MEASURE takes seconds; ESTIMATE also leaves the arrays
-// alone while planning.
-template <typename MakePlan>
-Plan MakePlanGuarded(MakePlan&& make)
-{
-    fftwf_plan plan = nullptr;
-    {
-        const std::lock_guard<std::mutex> lock(PlannerMutex());
-        plan = make();
-    }
-    if (!plan) {
-        throw std::runtime_error("FFTW could not plan a transform");
-    }
-    return Plan(plan);
-}
-
+// alone while planning (the first block at a new size must not wait for seconds).
+//
 // The complex and complex-to-real plans may overwrite their input, which is scratch; the
 // real-to-complex plan keeps Signal(), as Forward() promises.
 constexpr unsigned kScratchInput = FFTW_ESTIMATE | FFTW_DESTROY_INPUT;
@@ -94,19 +45,6 @@ bool PrefersComplexForward(int length)
 
 }  // namespace
 
-struct CRealFourierTransform::CPairBuffers::Impl
-{
-    explicit Impl(int length) : in(Allocate<Complex>(length)), out(Allocate<Complex>(length)), n(length) {}
-
-    Buffer<Complex> in;
-    Buffer<Complex> out;
-    int n;
-};
-
-CRealFourierTransform::CPairBuffers::CPairBuffers(int length) : m_impl(std::make_unique<Impl>(length)) {}
-
-CRealFourierTransform::CPairBuffers::~CPairBuffers() = default;
-
 struct CRealFourierTransform::Impl
 {
     int n = 0;
@@ -117,8 +55,9 @@ struct CRealFourierTransform::Impl
     // factor, made on first use.
     Buffer<Complex> complexIn;
     Buffer<Complex> complexOut;
-    // The buffers of InversePair on the object's own thread, made on first use.
-    std::unique_ptr<CPairBuffers> pairBuffers;
+    // The buffers of InversePair, made on first use.
+    Buffer<Complex> pairIn;
+    Buffer<Complex> pairOut;
     Plan forward;
     Plan inverse;
     Plan inversePair;
@@ -211,40 +150,22 @@ void CRealFourierTransform::Inverse(const std::complex<float>* bins, float* sign
     std::copy_n(m_impl->signal.get(), m_impl->n, signal);
 }
 
-void CRealFourierTransform::PreparePairs()
-{
-    Impl& d = *m_impl;
-    if (!d.pairBuffers) {
-        d.pairBuffers = std::make_unique<CPairBuffers>(d.n);
-    }
-    if (!d.inversePair) {
-        CPairBuffers::Impl& buffers = *d.pairBuffers->m_impl;
-        d.inversePair = MakePlanGuarded([&] {
-            return fftwf_plan_dft_1d(d.n, AsFftw(buffers.in.get()), AsFftw(buffers.out.get()), FFTW_BACKWARD,
-                                     kScratchInput);
-        });
-    }
-}
-
 void CRealFourierTransform::InversePair(const std::complex<float>* bins1, const std::complex<float>* bins2,
                                         float* signal1, float* signal2)
 {
-    PreparePairs();
-    InversePair(bins1, bins2, signal1, signal2, *m_impl->pairBuffers);
-}
-
-void CRealFourierTransform::InversePair(const std::complex<float>* bins1, const std::complex<float>* bins2,
-                                        float* signal1, float* signal2, CPairBuffers& buffers) const
-{
-    const Impl& d = *m_impl;
-    CPairBuffers::Impl& work = *buffers.m_impl;
-    if (!d.inversePair || work.n != d.n) {
-        throw std::logic_error("InversePair needs PreparePairs and buffers of the transform's length");
+    Impl& d = *m_impl;
+    if (!d.inversePair) {
+        d.pairIn = Allocate<Complex>(d.n);
+        d.pairOut = Allocate<Complex>(d.n);
+        d.inversePair = MakePlanGuarded([&] {
+            return fftwf_plan_dft_1d(d.n, AsFftw(d.pairIn.get()), AsFftw(d.pairOut.get()), FFTW_BACKWARD,
+                                     kScratchInput);
+        });
     }
     // v = Y1 + i Y2 over the whole (Hermitian-extended) spectra; its inverse is y1 + i y2, as y1 and
     // y2 are real.
     const int n = d.n;
-    Complex* v = work.in.get();
+    Complex* v = d.pairIn.get();
     const auto bin = [](const Complex* bins, int k) { return bins ? bins[k] : Complex(0.0f, 0.0f); };
     const auto real = [&](int k) { v[k] = Complex(bin(bins1, k).real(), bin(bins2, k).real()); };
     real(0);
@@ -258,11 +179,9 @@ void CRealFourierTransform::InversePair(const std::complex<float>* bins1, const 
     if (n % 2 == 0) {
         real(n / 2);
     }
-    // Executing a finished plan on other arrays (of the same alignment, which fftwf_malloc gives
-    // every buffer) is safe on several threads at once.
-    fftwf_execute_dft(d.inversePair.get(), AsFftw(work.in.get()), AsFftw(work.out.get()));
+    fftwf_execute(d.inversePair.get());
     const float scale = 1.0f / float(n);
-    const Complex* z = work.out.get();
+    const Complex* z = d.pairOut.get();
     for (int j = 0; j < n; ++j) {
         if (signal1) {
             signal1[j] = z[j].real() * scale;

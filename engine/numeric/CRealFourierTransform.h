@@ -13,9 +13,9 @@ namespace Numeric {
 /// The object owns FFTW plans for its length and the aligned work buffers they run on; each plan
 /// is made on first use, with FFTW_ESTIMATE so that the first block at a new size costs
 /// milliseconds rather than the seconds a measured plan takes. Reuse one object for the
-/// transforms of one length (CTransformLease keeps a few per thread). Making and destroying plans
-/// is serialised across threads, as FFTW's planner is not reentrant; running them is not, so
-/// objects on different threads work side by side. One object is not for two threads at once.
+/// transforms of one length (CTransformLease keeps a few). Making and destroying plans is
+/// serialised across threads, as FFTW's planner is not reentrant, so objects used on different
+/// threads stay safe; one object is not for two threads at once.
 class CRealFourierTransform
 {
 public:
@@ -44,33 +44,11 @@ public:
     void Forward(const float* signal, std::complex<float>* bins);
     void Inverse(const std::complex<float>* bins, float* signal);
 
-    /// Work buffers of InversePair for one thread.
-    class CPairBuffers
-    {
-    public:
-        explicit CPairBuffers(int length);
-        ~CPairBuffers();
-        CPairBuffers(const CPairBuffers&) = delete;
-        CPairBuffers& operator=(const CPairBuffers&) = delete;
-
-    private:
-        friend class CRealFourierTransform;
-        struct Impl;
-        std::unique_ptr<Impl> m_impl;
-    };
-
     /// Two inverse transforms as one complex transform of length N (the two real results are its
     /// real and imaginary parts); a null bins pointer stands for an all-zero spectrum, a null
     /// signal pointer for a result not wanted.
     void InversePair(const std::complex<float>* bins1, const std::complex<float>* bins2, float* signal1,
                      float* signal2);
-
-    /// Makes the plan behind InversePair, so that the overload below may run on several threads.
-    void PreparePairs();
-    /// InversePair on the caller's buffers (of this length). After PreparePairs, threads may call
-    /// this at the same time, each with buffers of its own.
-    void InversePair(const std::complex<float>* bins1, const std::complex<float>* bins2, float* signal1, float* signal2,
-                     CPairBuffers& buffers) const;
 
 private:
     struct Impl;

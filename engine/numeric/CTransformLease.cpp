@@ -13,6 +13,7 @@ struct CTransformLease::Entry
 
     CRealFourierTransform transform;
     std::unique_ptr<CHannWindow> window;
+    std::unique_ptr<CBandPeakToPeak> bandPeakToPeak;
 };
 
 namespace {
@@ -66,6 +67,14 @@ const CHannWindow& CTransformLease::Window()
         m_entry->window = std::make_unique<CHannWindow>(m_entry->transform.Length());
     }
     return *m_entry->window;
+}
+
+CBandPeakToPeak& CTransformLease::BandPeakToPeak()
+{
+    if (!m_entry->bandPeakToPeak) {
+        m_entry->bandPeakToPeak = std::make_unique<CBandPeakToPeak>(m_entry->transform.Length());
+    }
+    return *m_entry->bandPeakToPeak;
 }
 
 void CTransformLease::ClearCache() { Cache().clear(); }

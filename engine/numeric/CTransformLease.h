@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/numeric/CBandPeakToPeak.h"
 #include "engine/numeric/CHannWindow.h"
 #include "engine/numeric/CRealFourierTransform.h"
 
@@ -29,6 +30,9 @@ public:
 
     /// The Hann window of the lease's length (N >= 2), made on first use.
     const CHannWindow& Window();
+
+    /// The band peak-to-peak transform of the lease's length, made on first use.
+    CBandPeakToPeak& BandPeakToPeak();
 
     /// Empties the calling thread's cache (for measurements of the first call at a new length).
     static void ClearCache();

@@ -2,15 +2,12 @@
 #include "engine/numeric/Numeric.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <complex>
 #include <exception>
 #include <iostream>
-#include <memory>
-#include <mutex>
-#include <thread>
 
+#include "engine/numeric/CBandPeakToPeak.h"
 #include "engine/numeric/CHannWindow.h"
 #include "engine/numeric/CTransformLease.h"
 
@@ -65,14 +62,6 @@ double Median(std::vector<double> values)
     return (lower + *upper) / 2.0;
 }
 
-// Half-open range of half-spectrum bins.
-struct BinRange
-{
-    long begin = 0;
-    long end = 0;
-    bool IsEmpty() const { return begin >= end; }
-};
-
 // The half-spectrum bins that make up one band, or none at all when the band gives 0 without
 // computing anything (empty, or beyond half the sample rate).
 struct BandBins
@@ -80,6 +69,7 @@ struct BandBins
     bool computed = false;
     BinRange lower;   // the band itself
     BinRange mirror;  // the part of its mirror image that falls into the half spectrum
+    BandRanges Ranges() const { return {lower, mirror}; }
 };
 
 long RoundHalfAwayFromZero(float value)
@@ -148,17 +138,8 @@ double BinEnergy(const Complex* bins, long j, int n)
 // Sum of BinEnergy over the band's bins, each counted once even where its two ranges overlap.
 double BandEnergy(const Complex* bins, const BandBins& band, int n, bool withDc)
 {
-    BinRange first = band.lower;
-    BinRange second = band.mirror;
-    if (first.IsEmpty() || (!second.IsEmpty() && second.begin < first.begin)) {
-        std::swap(first, second);
-    }
-    if (!second.IsEmpty() && second.begin <= first.end) {
-        first.end = std::max(first.end, second.end);
-        second = BinRange{};
-    }
     double energy = 0.0;
-    for (const BinRange& range : {first, second}) {
+    for (const BinRange& range : Disjoint(band.Ranges())) {
         for (long j = range.begin; j < range.end; ++j) {
             if (j != 0 || withDc) {
                 energy += BinEnergy(bins, j, n);
@@ -168,66 +149,19 @@ double BandEnergy(const Complex* bins, const BandBins& band, int n, bool withDc)
     return energy;
 }
 
-// Threads for `pairs` inverse transforms of length n: the calling one alone for small tables,
-// where starting threads would cost more than it saves, else up to four.
-int ThreadsFor(int n, int pairs)
+// The peak-to-peak value of one band the long way: its bins copied into an otherwise zero half
+// spectrum, a full inverse transform, and the figure of the samples. Used for the bands whose
+// signal the fast path found not finite, so that the figure routine reports the fault as it does
+// for any other signal.
+bool DensePeakToPeak(CRealFourierTransform& transform, const Complex* bins, const BandBins& band, float& value)
 {
-    constexpr long kWorkForOneThread = 1L << 18;
-    constexpr int kMostThreads = 4;
-    if (long(n) * long(pairs) < kWorkForOneThread) {
-        return 1;
-    }
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::max(1, std::min({cores, kMostThreads, pairs}));
-}
-
-// Calls worker(i) once for every i in 0 .. count-1, spread over `threads` threads (the calling
-// one among them), each thread with a worker of its own from makeWorker(). The first exception
-// stops the others and is rethrown here once every thread has finished. When no further thread
-// can be started, the calling one does the rest.
-template <typename MakeWorker>
-void ForEachInParallel(int count, int threads, const MakeWorker& makeWorker)
-{
-    std::atomic<int> next{0};
-    std::mutex failureMutex;
-    std::exception_ptr failure;
-    const auto run = [&] {
-        try {
-            auto worker = makeWorker();
-            for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
-                worker(i);
-            }
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(failureMutex);
-            if (!failure) {
-                failure = std::current_exception();
-            }
-            next.store(count);
-        }
-    };
-    std::vector<std::thread> helpers;
-    try {
-        for (int t = 1; t < threads; ++t) {
-            helpers.emplace_back(run);
-        }
-    } catch (...) {
-        // Fewer helpers than hoped for.
-    }
-    run();
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-}
-
-void CopyBand(const Complex* bins, const BandBins& band, std::vector<Complex>& out)
-{
-    std::fill(out.begin(), out.end(), Complex(0.0f, 0.0f));
+    std::vector<Complex> kept(std::size_t(transform.BinCount()), Complex(0.0f, 0.0f));
     for (const BinRange& range : {band.lower, band.mirror}) {
-        std::copy(bins + range.begin, bins + std::max(range.begin, range.end), out.begin() + range.begin);
+        std::copy(bins + range.begin, bins + std::max(range.begin, range.end), kept.begin() + range.begin);
     }
+    std::vector<float> samples(std::size_t(transform.Length()));
+    transform.InversePair(kept.data(), nullptr, samples.data(), nullptr);
+    return ComputeP2PValue(samples, value);
 }
 
 }  // namespace
@@ -452,7 +386,6 @@ bool ComputeACFigureOfMeritPerBand(const std::vector<float>& signal, std::vector
         std::copy(signal.begin(), signal.end(), transform->Signal());
         transform->Forward();
         const Complex* bins = transform->Bins();
-        const std::size_t binCount = std::size_t(transform->BinCount());
         const std::vector<BandBins> bands = SplitIntoBands(upperFrequencies, n, sampleRate);
         values.assign(bands.size(), 0.0f);
 
@@ -481,29 +414,25 @@ bool ComputeACFigureOfMeritPerBand(const std::vector<float>& signal, std::vector
                 pending.push_back(b);
             }
         }
-        const int pairs = int(pending.size() + 1) / 2;
-        transform->PreparePairs();
-        const CRealFourierTransform& inverse = *transform;
-        const auto makeWorker = [&] {
-            return [&, buffers = std::make_unique<CRealFourierTransform::CPairBuffers>(n),
-                    band1 = std::vector<Complex>(binCount), band2 = std::vector<Complex>(binCount),
-                    samples1 = std::vector<float>(signal.size()),
-                    samples2 = std::vector<float>(signal.size())](int pair) mutable {
-                const std::size_t first = pending[std::size_t(2 * pair)];
-                const bool hasSecond = std::size_t(2 * pair + 1) < pending.size();
-                CopyBand(bins, bands[first], band1);
-                if (hasSecond) {
-                    CopyBand(bins, bands[pending[std::size_t(2 * pair + 1)]], band2);
-                }
-                inverse.InversePair(band1.data(), hasSecond ? band2.data() : nullptr, samples1.data(),
-                                    hasSecond ? samples2.data() : nullptr, *buffers);
-                if (!ComputeP2PValue(samples1, values[first]) ||
-                    (hasSecond && !ComputeP2PValue(samples2, values[pending[std::size_t(2 * pair + 1)]]))) {
+        CBandPeakToPeak& peakToPeak = transform.BandPeakToPeak();
+        for (std::size_t i = 0; i < pending.size(); i += 2) {
+            const std::size_t first = pending[i];
+            const bool hasSecond = i + 1 < pending.size();
+            const std::size_t second = hasSecond ? pending[i + 1] : first;
+            const BandRanges secondRanges = bands[second].Ranges();
+            if (peakToPeak.Pair(bins, bands[first].Ranges(), hasSecond ? &secondRanges : nullptr, values[first],
+                                values[second])) {
+                continue;
+            }
+            for (const std::size_t b : {first, second}) {
+                if (!DensePeakToPeak(*transform, bins, bands[b], values[b])) {
                     Fail(kName, "Could not compute figure of merit");
                 }
-            };
-        };
-        ForEachInParallel(pairs, ThreadsFor(n, pairs), makeWorker);
+                if (!hasSecond) {
+                    break;
+                }
+            }
+        }
     });
     if (!ok) {
         values.clear();

@@ -431,7 +431,7 @@ void tst_Numeric::fastFiguresPerBandMatchTheStraightforwardOnes_data()
         }
     }
 
-    // Long blocks cut into many bands: enough work that the band signals are spread over threads.
+    // Long blocks cut into many bands, each band a small part of a long spectrum.
     std::vector<float> thirtyBands;
     for (int b = 1; b <= 30; ++b) {
         thirtyBands.push_back(10000.0f / 30.0f * float(b));
