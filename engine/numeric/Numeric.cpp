@@ -23,7 +23,7 @@ const char* const kNotFiniteSignal = "Signal holds a value that is not a finite 
 void Fail(const char* routine, const char* message) { throw CNumericException(message, routine); }
 
 // x - x is 0 for a finite x and NaN for an infinite or NaN one; the test has no branch, so the
-// loop is vectorised (it runs over every band signal of a peak-to-peak table).
+// loop is vectorised.
 void RequireFinite(const std::vector<float>& values, const char* routine, const char* message)
 {
     int notFinite = 0;

@@ -142,6 +142,8 @@ private slots:
     void fastFiguresPerBandMatchTheStraightforwardOnes();
     void badInputFails_data();
     void badInputFails();
+    void peakToPeakOfAnOverflowingSpectrumFails_data();
+    void peakToPeakOfAnOverflowingSpectrumFails();
     void failureTextsOnStandardError();
     void rotationMatrix_data();
     void rotationMatrix();
@@ -521,6 +523,35 @@ void tst_Numeric::badInputFails()
         QCOMPARE(value, 0.0f);
     }
     QVERIFY(!capture.Text().empty());
+}
+
+void tst_Numeric::peakToPeakOfAnOverflowingSpectrumFails_data()
+{
+    QTest::addColumn<std::vector<float>>("signal");
+
+    // Finite samples whose sum is not: DC (first band of a pair) or Nyquist (second band).
+    const float huge = 3e38f;
+    std::vector<float> steady(64, huge);
+    std::vector<float> alternating(64, huge);
+    for (std::size_t j = 1; j < alternating.size(); j += 2) {
+        alternating[j] = -huge;
+    }
+    QTest::newRow("at DC") << steady;
+    QTest::newRow("at Nyquist") << alternating;
+}
+
+void tst_Numeric::peakToPeakOfAnOverflowingSpectrumFails()
+{
+    QFETCH(std::vector<float>, signal);
+
+    CaptureStdErr capture;
+    std::vector<float> values{1.0f};
+    QVERIFY(
+        !Numeric::ComputeACFigureOfMeritPerBand(signal, {10.0f, 50.0f}, Numeric::kFigurePeakToPeak, values, 100.0f));
+    QVERIFY(values.empty());
+    QCOMPARE(QString::fromStdString(capture.Text()),
+             QStringLiteral("ComputeP2PValue : Signal holds a value that is not a finite number\n"
+                            "ComputeACFigureOfMeritPerBand : Could not compute figure of merit\n"));
 }
 
 void tst_Numeric::failureTextsOnStandardError()
