@@ -141,6 +141,21 @@ CBandPeakToPeak::CBandPeakToPeak(int length) : m_impl(std::make_unique<Impl>(std
 
 CBandPeakToPeak::~CBandPeakToPeak() = default;
 
+void CBandPeakToPeak::Forward(const float* signal, std::complex<float>* bins)
+{
+    Impl& d = *m_impl;
+    Complex* v = d.in.get();
+    for (int j = 0; j < d.n; ++j) {
+        v[j] = Complex(signal[j], 0.0f);
+    }
+    fftwf_execute(d.plan.get());
+    std::fill_n(v, d.n, Complex(0.0f, 0.0f));
+    const Complex* z = d.out.get();
+    for (int k = 0; k <= d.n / 2; ++k) {
+        bins[k] = std::conj(z[k]);
+    }
+}
+
 bool CBandPeakToPeak::Pair(const std::complex<float>* bins, const BandRanges& first, const BandRanges* second,
                            float& value1, float& value2)
 {

@@ -38,6 +38,12 @@ public:
     CBandPeakToPeak(const CBandPeakToPeak&) = delete;
     CBandPeakToPeak& operator=(const CBandPeakToPeak&) = delete;
 
+    /// Bins 0 .. N/2 of the DFT of the N samples of `signal`: the spectrum the bands are cut from,
+    /// through the same measured plan (the DFT of a real signal is the conjugate of its inverse
+    /// transform before scaling). Faster than a quickly planned complex transform; a real one is
+    /// about as fast where FFTW's real transforms are the quick ones.
+    void Forward(const float* signal, std::complex<float>* bins);
+
     /// The peak-to-peak value of the signal of the half spectrum `bins` (N / 2 + 1 bins) kept to
     /// `first`, and unless `second` is null the same for `second` (value2 is then left alone).
     /// The bands need not be disjoint. False, with no value set, when a wanted signal holds a

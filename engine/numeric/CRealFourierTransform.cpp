@@ -82,6 +82,8 @@ int CRealFourierTransform::Length() const { return m_impl->n; }
 
 int CRealFourierTransform::BinCount() const { return m_impl->n / 2 + 1; }
 
+bool CRealFourierTransform::ForwardIsComplex() const { return m_impl->complexForward; }
+
 float* CRealFourierTransform::Signal() { return m_impl->signal.get(); }
 
 std::complex<float>* CRealFourierTransform::Bins() { return m_impl->bins.get(); }

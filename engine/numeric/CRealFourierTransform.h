@@ -28,6 +28,10 @@ public:
     /// Number of bins of the half spectrum: N / 2 + 1 (integer division).
     int BinCount() const;
 
+    /// Whether Forward() runs a complex transform with a zero imaginary part: at lengths with a
+    /// large prime factor, where FFTW's real transforms are the slower ones.
+    bool ForwardIsComplex() const;
+
     /// The N samples Forward() reads and Inverse() writes.
     float* Signal();
     /// The BinCount() bins Forward() writes and Inverse() reads.

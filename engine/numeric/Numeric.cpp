@@ -383,9 +383,14 @@ bool ComputeACFigureOfMeritPerBand(const std::vector<float>& signal, std::vector
         RequireFinite(signal, kName, kNotFiniteSignal);
 
         CTransformLease transform(n);
-        std::copy(signal.begin(), signal.end(), transform->Signal());
-        transform->Forward();
-        const Complex* bins = transform->Bins();
+        Complex* bins = transform->Bins();
+        if (figureType == kFigurePeakToPeak && transform->ForwardIsComplex()) {
+            // The measured complex plan the bands need anyway beats the quickly planned one.
+            transform.BandPeakToPeak().Forward(signal.data(), bins);
+        } else {
+            std::copy(signal.begin(), signal.end(), transform->Signal());
+            transform->Forward();
+        }
         const std::vector<BandBins> bands = SplitIntoBands(upperFrequencies, n, sampleRate);
         values.assign(bands.size(), 0.0f);
 
