@@ -158,6 +158,14 @@ ApplicationWindow {
     UiProbe {
         itemNames: ["connectButton0", "connectButton1", "disconnectButton0", "disconnectButton1", "openLogButton",
             "logCloseButton", "meterMenuButton", "spectrumMenuButton", "acAnalysisMenuButton", "mappingMenuButton",
-            "settingsButton", "instrumentSelectionButton"]
+            "settingsButton", "instrumentSelectionButton",
+            // The operation pages' action bar, tabs and zero-offset dialog.
+            "resumeButton", "stepButton", "holdButton", "recordButton", "stopButton", "endButton", "playbackButton",
+            "loadButton", "saveButton", "zeroOffsetButton", "zeroOffsetStartButton", "zeroOffsetCancelButton",
+            "meterComponentTab", "meterPlotTab", "meterTableTab", "spectrumPlotTab", "spectrumTableTab",
+            "acPlotTab", "acTableTab", "rotationToggleButton", "meterAlarmWarning", "timeWarpCombo",
+            "limitsFileSelector", "defaultParametersButton"]
+        valueNames: ["BLastBlock", "BxLastBlock", "QuatScalar", "QuatX", "QuatY", "QuatZ", "NewMeasureReady",
+            "SkippedBlocks", "BlocksWaiting", "SectionIndex"]
     }
 }

@@ -20,6 +20,11 @@ Item {
     readonly property bool active: Qt.application.arguments.indexOf("--ui-probe") >= 0
     // The items whose screen centres are reported, by objectName.
     property var itemNames: []
+    // Properties of the page view model reported when it has them (the operation pages' values).
+    property var valueNames: []
+    // Flags and counters of the operation's recording manager reported when there is one.
+    readonly property var recordingNames: ["IsRecording", "IsPlayingBack", "IsIdleWithData", "IsDataLoaded",
+        "IsHolding", "NumBlocks", "ReplayIndex", "IsProcessingBlock"]
     property string lastReport: ""
     property bool firstFrameReported: false
 
@@ -59,6 +64,13 @@ Item {
         return true
     }
 
+    function modelColumn(model, role) {
+        var values = []
+        for (var r = 0; r < model.rowCount(); ++r)
+            values.push(model.data(model.index(r, 0), role))
+        return values
+    }
+
     function report() {
         var window = root.Window.window
         if (!window)
@@ -75,12 +87,37 @@ Item {
             focusInView: inView(window.activeFocusItem),
             items: {}
         }
+        var page = (typeof ActivePageViewModel !== "undefined" && ActivePageViewModel) ? ActivePageViewModel : null
+        if (page) {
+            state.values = {}
+            for (var v = 0; v < valueNames.length; ++v) {
+                var value = page[valueNames[v]]
+                if (value !== undefined)
+                    state.values[valueNames[v]] = value
+            }
+        }
+        if (page && page.SpectrumOperationDatasetViewModel !== undefined) {
+            var spectrum = page.SpectrumOperationDatasetViewModel
+            state.peaks = modelColumn(spectrum.TableData, Qt.UserRole + 3)
+            state.spectrumRows = spectrum.FFTChart2DData.DownsampledSignalLength
+            state.limitsCount = page.getLimitsCount()
+        }
+        if (page && page.AcAnalysisOperationDatasetViewModel !== undefined)
+            state.bands = modelColumn(page.AcAnalysisOperationDatasetViewModel.TableData, Qt.UserRole + 1)
+        var rm = (typeof ActiveOperation !== "undefined" && ActiveOperation) ? ActiveOperation.RecordingManager : null
+        if (rm) {
+            state.recording = {}
+            for (var r = 0; r < recordingNames.length; ++r)
+                state.recording[recordingNames[r]] = rm[recordingNames[r]]
+        }
         for (var i = 0; i < itemNames.length; ++i) {
             var item = findItem(window.contentItem, itemNames[i]) || findItem(window.overlay, itemNames[i])
             if (item && item.visible && item.width > 0) {
                 var centre = item.mapToGlobal(item.width / 2, item.height / 2)
                 var ratio = Screen.devicePixelRatio
-                state.items[itemNames[i]] = [Math.round(centre.x * ratio), Math.round(centre.y * ratio)]
+                // Centre, then width and height, in device pixels.
+                state.items[itemNames[i]] = [Math.round(centre.x * ratio), Math.round(centre.y * ratio),
+                                             Math.round(item.width * ratio), Math.round(item.height * ratio)]
             }
         }
         var text = JSON.stringify(state)

@@ -81,8 +81,10 @@ Rectangle {
                 series.markerSize = i < 5 ? 5 : 3
                 series.borderColor = seriesColor(i)
             }
-            var mapper = mapperComponent.createObject(root, {series: series, model: dataModel, xColumn: 0,
-                                                             yColumn: 1 + i, firstRow: 0})
+            // Columns first: a mapper given its model and series maps at once.
+            var mapper = mapperComponent.createObject(root, {xColumn: 0, yColumn: 1 + i, firstRow: 0})
+            mapper.model = dataModel
+            mapper.series = series
             mapper.rowCount = Qt.binding(function() { return root.dataModel ? root.dataModel.DownsampledSignalLength : 0 })
             newMappers.push(mapper)
             list.push(series)
@@ -234,6 +236,7 @@ Rectangle {
                 Layout.fillWidth: true
                 from: root.bindingActived ? (root.xAxisType === 0 ? 0 : root.dataModel.MeasureResultMinX) : 0
                 to: root.bindingActived ? root.dataModel.MeasureResultMaxX : 1
+                onToChanged: setValues(axisX.min, axisX.max)
                 first.onMoved: {
                     var keep = Math.max(root.bindingActived ? root.dataModel.MinDeltaAxisX : 0, root.xFormat[1])
                     root.applyX(Math.min(first.value, axisX.max - keep), axisX.max)

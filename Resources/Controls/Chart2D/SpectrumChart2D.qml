@@ -73,8 +73,9 @@ Rectangle {
         spectrum.color = Formats.hueColor(Qt, 0)
         spectrum.pointsVisible = true
         var mapperComponent = Qt.createComponent("VModelMapperSprite.qml")
-        mapper = mapperComponent.createObject(root, {series: spectrum, model: dataModel, xColumn: 0, yColumn: 1,
-                                                     firstRow: 0})
+        mapper = mapperComponent.createObject(root, {xColumn: 0, yColumn: 1, firstRow: 0})
+        mapper.model = dataModel
+        mapper.series = spectrum
         mapper.rowCount = Qt.binding(function() { return root.dataModel ? root.dataModel.DownsampledSignalLength : 0 })
         spectrumSeries = spectrum
 
@@ -139,8 +140,15 @@ Rectangle {
                 Layout.fillWidth: true
                 from: root.bindingActived ? root.dataModel.MinFrequency : 0
                 to: root.bindingActived ? root.dataModel.MaxFrequency : 10
-                first.value: axisX.min
-                second.value: axisX.max
+                // The handles follow the axis; set again when the ends move, since a handle
+                // outside the old ends was clamped.
+                onFromChanged: setValues(axisX.min, axisX.max)
+                onToChanged: setValues(axisX.min, axisX.max)
+                Connections {
+                    target: axisX
+                    function onMinChanged() { xSlider.setValues(axisX.min, axisX.max) }
+                    function onMaxChanged() { xSlider.setValues(axisX.min, axisX.max) }
+                }
                 first.onMoved: root.applyX(Math.min(first.value, axisX.max - 1), axisX.max)
                 second.onMoved: root.applyX(axisX.min, Math.max(second.value, axisX.min + 1))
             }

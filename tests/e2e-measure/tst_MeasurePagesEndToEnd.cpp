@@ -1,0 +1,343 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The measurement pages of the real program with the simulated instrument, driven with real X
+// input (xdotool) on the virtual display. The program runs with "--ui-probe", whose window logs
+// where its buttons are, what the page view model shows and the recording manager's state.
+//
+// Meter: live values and the 3-D arrow after the first block, record, stop, save through the
+// file dialog, end (answering the question), load, replay at 10x. Spectrum: the simulated 50 Hz
+// line and its odd harmonics with the ICNIRP limits staircase. AC analysis: the bands of the
+// limits file. Screenshots of each step are saved beside the test.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+#include "tests/common/ProgramUnderTest.h"
+#include "tests/common/QmlTestSupport.h"
+
+namespace {
+constexpr int kStartTimeoutMs = 20000;
+constexpr int kStepTimeoutMs = 15000;
+}  // namespace
+
+class tst_MeasurePagesEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_program;
+    QByteArray m_pending;
+    QStringList m_output;
+    QJsonObject m_state;
+    bool m_firstFrame = false;
+    QElapsedTimer m_sinceStateChange;  ///< since the reported items last moved
+    QJsonObject m_items;
+    QString m_xdotool;
+
+    void ReadOutput()
+    {
+        m_pending += m_program.readAllStandardError();
+        m_pending += m_program.readAllStandardOutput();
+        int end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(m_pending.left(end));
+            m_pending.remove(0, end + 1);
+            m_output << line;
+            const int probe = line.indexOf(QLatin1String("ui-probe "));
+            if (probe < 0) {
+                continue;
+            }
+            const QString payload = line.mid(probe + 9);
+            if (payload == QLatin1String("first-frame")) {
+                m_firstFrame = true;
+            } else {
+                m_state = QJsonDocument::fromJson(payload.toUtf8()).object();
+                // The values change with every block; the layout has settled once the items stay.
+                const QJsonObject items = m_state.value(QStringLiteral("items")).toObject();
+                if (items != m_items || !m_sinceStateChange.isValid()) {
+                    m_items = items;
+                    m_sinceStateChange.start();
+                }
+            }
+        }
+    }
+
+    bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kStepTimeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > timeoutMs || m_program.state() != QProcess::Running) {
+                return false;
+            }
+            m_program.waitForReadyRead(50);
+            ReadOutput();
+        }
+        return true;
+    }
+
+    QString State(const char* key) const { return m_state.value(QLatin1String(key)).toString(); }
+    QJsonValue Value(const char* key) const
+    {
+        return m_state.value(QStringLiteral("values")).toObject().value(QLatin1String(key));
+    }
+    QJsonValue Recording(const char* key) const
+    {
+        return m_state.value(QStringLiteral("recording")).toObject().value(QLatin1String(key));
+    }
+    bool HasItem(const char* name) const
+    {
+        return m_state.value(QStringLiteral("items")).toObject().contains(QLatin1String(name));
+    }
+    QJsonArray Item(const char* name) const
+    {
+        return m_state.value(QStringLiteral("items")).toObject().value(QLatin1String(name)).toArray();
+    }
+    QString Summary() const
+    {
+        QJsonObject summary = m_state;
+        summary.remove(QStringLiteral("items"));
+        return QString::fromUtf8(QJsonDocument(summary).toJson(QJsonDocument::Compact));
+    }
+    QString Log() const { return m_output.mid(std::max(0, m_output.size() - 40)).join('\n'); }
+
+    void Xdotool(const QStringList& arguments) { QCOMPARE(QProcess::execute(m_xdotool, arguments), 0); }
+
+    void ClickAt(int x, int y)
+    {
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
+                 QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    /// A real click at the centre the probe reported, once the layout has settled.
+    void Click(const char* name)
+    {
+        QVERIFY2(WaitFor([&] { return HasItem(name) && m_sinceStateChange.elapsed() > 300; }),
+                 qPrintable(QString::fromLatin1(name) + '\n' + Log()));
+        const QJsonArray item = Item(name);
+        ClickAt(item.at(0).toInt(), item.at(1).toInt());
+    }
+
+    /// Types into the file dialog titled `title` (which has the keyboard once focused) and
+    /// confirms: the path replaces whatever name the dialog proposes.
+    void AnswerFileDialog(const QString& title, const QString& path)
+    {
+        // Without a window manager the dialog may refuse the focus while it is being mapped; it
+        // takes the keyboard by itself then, so a failed attempt is no fault.
+        QProcess::execute(m_xdotool, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                                      title, QStringLiteral("windowfocus")});
+        QTest::qWait(500);
+        Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+        Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), path});
+        Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    }
+
+    /// Answers the data-loss question with OK (Cancel is its default button).
+    void AnswerQuestionOk()
+    {
+        // The modal box has the keyboard; Tab moves from Cancel to OK.
+        QTest::qWait(500);
+        Xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("space")});
+    }
+
+    void Screenshot(const QString& name)
+    {
+        QTest::qWait(400);
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        QVERIFY(QmlTestSupport::SaveScreenshot(screen.toImage(), name));
+    }
+
+    QStringList QmlProblems() const
+    {
+        static const QRegularExpression problem(
+            QStringLiteral("qrc:/|ReferenceError|TypeError|Binding loop|Unable to handle unregistered datatype"));
+        return m_output.filter(problem);
+    }
+
+    QString RecordPath() const { return m_home.filePath(QStringLiteral("meter_record.qrd.xml")); }
+
+private slots:
+    void initTestCase()
+    {
+        m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (m_xdotool.isEmpty()) {
+            QSKIP("xdotool is not installed (scripts/deps.sh installs it)");
+        }
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            QSKIP("needs an X display");
+        }
+        QVERIFY(m_home.isValid());
+        m_program.setWorkingDirectory(m_home.path());
+        QVERIFY2(ProgramUnderTest::Start(m_program, ProgramUnderTest::FreshAccount(m_home.path()),
+                                         {QStringLiteral("--ui-probe")}),
+                 qPrintable(m_program.errorString()));
+        QVERIFY2(WaitFor([&] { return m_firstFrame; }, kStartTimeoutMs), qPrintable(Log()));
+        Click("connectButton0");
+        QVERIFY2(WaitFor([&] { return State("status") == QLatin1String("Connected"); }), qPrintable(Log()));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill();
+            m_program.waitForFinished();
+        }
+    }
+
+    void meterShowsLiveValuesAndTheArrow()
+    {
+        Click("meterMenuButton");
+        QVERIFY2(WaitFor([&] { return State("page") == QLatin1String("MeterOperation"); }), qPrintable(Log()));
+        // Nothing measured yet: the arrow waits for the first block.
+        QVERIFY(!Value("NewMeasureReady").toBool());
+        Click("resumeButton");
+        QVERIFY2(WaitFor([&] { return Value("NewMeasureReady").toBool() && Value("BLastBlock").toDouble() != 0.0; }),
+                 qPrintable(Log()));
+        const double norm = std::hypot(std::hypot(Value("QuatX").toDouble(), Value("QuatY").toDouble()),
+                                       std::hypot(Value("QuatZ").toDouble(), Value("QuatScalar").toDouble()));
+        QVERIFY(std::fabs(norm - 1.0) < 1e-3);
+        QVERIFY(HasItem("holdButton"));
+        QVERIFY(HasItem("recordButton"));
+        QVERIFY(!HasItem("resumeButton"));
+        QVERIFY(!HasItem("loadButton"));
+        QVERIFY(!HasItem("saveButton"));
+        Screenshot(QStringLiteral("measure-1-meter-live.png"));
+        Click("meterPlotTab");
+        QTest::qWait(1000);
+        Screenshot(QStringLiteral("measure-2-meter-plot.png"));
+        Click("meterComponentTab");
+    }
+
+    void meterRecordsStopsAndSaves()
+    {
+        Click("recordButton");
+        QVERIFY2(WaitFor([&] { return Recording("IsRecording").toBool(); }), qPrintable(Log()));
+        QVERIFY(WaitFor([&] { return Recording("NumBlocks").toInt() >= 15; }));
+        Click("stopButton");
+        QVERIFY2(WaitFor([&] { return !Recording("IsRecording").toBool() && Recording("IsIdleWithData").toBool(); }),
+                 qPrintable(Log()));
+        QVERIFY(WaitFor([&] { return HasItem("playbackButton") && HasItem("saveButton") && HasItem("endButton"); }));
+        QVERIFY(!HasItem("recordButton"));
+        QVERIFY(!HasItem("zeroOffsetButton"));
+        Screenshot(QStringLiteral("measure-3-meter-recorded.png"));
+
+        Click("saveButton");
+        AnswerFileDialog(QStringLiteral("Save File"), RecordPath());
+        QVERIFY2(WaitFor([&] { return QFile::exists(RecordPath()); }), qPrintable(Log()));
+    }
+
+    void meterEndsLoadsAndReplaysAtTenTimes()
+    {
+        const int recorded = Recording("NumBlocks").toInt();
+        Click("endButton");
+        AnswerQuestionOk();
+        QVERIFY2(WaitFor([&] { return !Recording("IsIdleWithData").toBool() && HasItem("loadButton"); }),
+                 qPrintable(Log()));
+
+        Click("loadButton");
+        AnswerFileDialog(QStringLiteral("Open File"), RecordPath());
+        QVERIFY2(
+            WaitFor([&] { return Recording("IsDataLoaded").toBool() && Recording("NumBlocks").toInt() == recorded; }),
+            qPrintable(Log()));
+        QVERIFY(WaitFor([&] { return HasItem("playbackButton") && HasItem("endButton"); }));
+        QCOMPARE(Recording("ReplayIndex").toInt(), recorded - 1);
+        Screenshot(QStringLiteral("measure-4-meter-loaded.png"));
+
+        // "10x" is the last entry of the time-warp list.
+        Click("timeWarpCombo");
+        QTest::qWait(300);
+        Xdotool({QStringLiteral("key"), QStringLiteral("End"), QStringLiteral("Return")});
+        QTest::qWait(300);
+        QElapsedTimer replay;
+        replay.start();
+        Click("playbackButton");
+        QVERIFY2(WaitFor([&] { return Recording("IsPlayingBack").toBool(); }), qPrintable(Log()));
+        Screenshot(QStringLiteral("measure-5-meter-replay.png"));
+        QVERIFY2(WaitFor([&] { return !Recording("IsPlayingBack").toBool(); }, 30000), qPrintable(Log()));
+        qInfo("Replay of %d blocks (recorded at 10 blocks/s) at 10x took %lld ms", recorded, replay.elapsed());
+        // At 10x the blocks of about 1.5 s come in well under their recorded time; the page ends
+        // each block's handshake itself, with no waits of 100 ms at the end.
+        QVERIFY2(replay.elapsed() < recorded * 100, qPrintable(QString::number(replay.elapsed())));
+        QCOMPARE(Recording("ReplayIndex").toInt(), recorded - 1);
+        QVERIFY(!Recording("IsProcessingBlock").toBool());
+    }
+
+    void spectrumShowsTheMainsLineWithTheLimits()
+    {
+        Click("endButton");
+        AnswerQuestionOk();
+        QVERIFY2(WaitFor([&] { return !Recording("IsDataLoaded").toBool() && HasItem("resumeButton"); }),
+                 qPrintable(Log()));
+        Click("spectrumMenuButton");
+        QVERIFY2(WaitFor([&] { return State("page") == QLatin1String("SpectrumOperation"); }), qPrintable(Log()));
+
+        // The limits file through the limits box's folder button, at the right end of its field.
+        QVERIFY(WaitFor([&] { return HasItem("limitsFileSelector"); }));
+        const QJsonArray selector = Item("limitsFileSelector");
+        ClickAt(selector.at(0).toInt() + selector.at(2).toInt() / 2 - 12, selector.at(1).toInt() + 8);
+        AnswerFileDialog(QStringLiteral("Select a limits file"),
+                         QStringLiteral(QUVEXAL_EXAMPLES_DIR "/limits/ICNIRP-2010-general-public.xml"));
+        QVERIFY2(WaitFor([&] { return m_state.value(QStringLiteral("limitsCount")).toInt() > 10; }), qPrintable(Log()));
+
+        // The Spectrum page's own acquisition settings (0 to 1000 Hz), then measure.
+        Click("defaultParametersButton");
+        QTest::qWait(500);
+        Click("resumeButton");
+        const auto peaksNear = [&](double f) {
+            for (const QJsonValue peak : m_state.value(QStringLiteral("peaks")).toArray()) {
+                if (std::fabs(peak.toDouble() - f) < 3.0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        Click("spectrumTableTab");
+        QVERIFY2(WaitFor([&] { return peaksNear(50.0) && peaksNear(150.0) && peaksNear(250.0); }, 20000),
+                 qPrintable(Summary()));
+        Screenshot(QStringLiteral("measure-6-spectrum-peaks.png"));
+        Click("spectrumPlotTab");
+        QVERIFY(WaitFor([&] { return m_state.value(QStringLiteral("spectrumRows")).toInt() > 10; }));
+        QTest::qWait(1500);
+        Screenshot(QStringLiteral("measure-7-spectrum-plot.png"));
+    }
+
+    void acAnalysisListsTheBands()
+    {
+        Click("acAnalysisMenuButton");
+        QVERIFY2(WaitFor([&] { return State("page") == QLatin1String("AcAnalysisOperation"); }), qPrintable(Log()));
+        Click("acTableTab");
+        QVERIFY2(WaitFor([&] { return m_state.value(QStringLiteral("bands")).toArray().size() > 10; }, 20000),
+                 qPrintable(Summary()));
+        QCOMPARE(m_state.value(QStringLiteral("bands")).toArray().at(0).toString(), QStringLiteral("0-1"));
+        Screenshot(QStringLiteral("measure-8-ac-table.png"));
+        Click("acPlotTab");
+        QTest::qWait(1500);
+        Screenshot(QStringLiteral("measure-9-ac-plot.png"));
+        Click("holdButton");
+    }
+
+    void quitsCleanlyWithoutQmlWarnings()
+    {
+        QVERIFY(ProgramUnderTest::Terminate(m_program, m_pending, kStepTimeoutMs));
+        ReadOutput();
+        QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_program.exitCode(), 0);
+        const QStringList problems = QmlProblems();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+};
+
+QTEST_MAIN(tst_MeasurePagesEndToEnd)
+#include "tst_MeasurePagesEndToEnd.moc"

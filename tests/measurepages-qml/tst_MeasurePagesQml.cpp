@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Meter, Spectrum and AC-analysis pages with their real page view models on a measure
+// operation with a fake instrument: each page and each of its tabs loads and draws a block
+// without a QML warning, and the action bar offers the buttons its rules name in each state of
+// the recording manager. Screenshots of every view are saved beside the test.
+
+#include <QApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStyleHints>
+#include <QtTest>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "app/shell/utils/CUtils.h"
+#include "presentation/acanalysis/CAcAnalysisOperationViewModel.h"
+#include "presentation/meter/CMeterOperationViewModel.h"
+#include "presentation/spectrum/CSpectrumOperationViewModel.h"
+#include "tests/common/QmlTestSupport.h"
+#include "tests/qml/FakeContext.h"
+#include "tests/viewmodels/ViewModelBench.h"
+#include "types/core/CFieldIntensityResult.h"
+#include "types/core/CMeasureBlock.h"
+#include "types/core/CUnits.h"
+
+namespace {
+
+/// A block of a rotating 50 Hz field with a steady part and a little noise, stamped from
+/// `startMs`. (A noiseless line would leave spectrum bins at exactly 0, which a logarithmic axis
+/// cannot show; an instrument's noise never does.)
+QSharedPointer<CMeasureBlock> FieldBlock(qint64 startMs, int samples = 200, double rate = 1000.0)
+{
+    auto block = QSharedPointer<CMeasureBlock>::create();
+    const QDateTime origin(QDate(2026, 3, 1), QTime(10, 0, 0), Qt::UTC);
+    std::uint32_t seed = static_cast<std::uint32_t>(startMs) + 7u;
+    for (int i = 0; i < samples; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float noise = static_cast<float>((static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 0.002);
+        const double t = startMs / 1000.0 + i / rate;
+        const qint64 ns = static_cast<qint64>(std::llround(t * 1e9));
+        auto sample = QSharedPointer<CFieldIntensityResult>::create();
+        sample->SetTimestamp(origin.addSecs(ns / 1000000000LL));
+        sample->SetNanoseconds(static_cast<quint64>(ns % 1000000000LL));
+        const float bx = static_cast<float>(0.3 + 0.2 * std::cos(2 * M_PI * 50 * t));
+        const float by = static_cast<float>(0.4 + 0.2 * std::sin(2 * M_PI * 50 * t));
+        const float bz = 0.5f + noise;
+        sample->SetBx(bx);
+        sample->SetBy(by);
+        sample->SetBz(bz);
+        sample->SetB(std::sqrt(bx * bx + by * by + bz * bz));
+        sample->SetBBprime(sample->GetB());
+        sample->SetdB(0.001f);
+        block->AppendResult(sample);
+    }
+    block->GetBprime().SetX(0.2);
+    block->GetBprime().SetY(0.2);
+    block->GetBprime().SetZ(0.0);
+    return block;
+}
+
+}  // namespace
+
+class tst_MeasurePagesQml : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Page
+    {
+        explicit Page(bool withInstrument) : bench(withInstrument) {}
+        ViewModelBench bench;
+        std::unique_ptr<CMeasurementOperationViewModel> viewModel;
+        CUtils utils;
+        CQmlPageHost host;  // destroyed first: the page never sees its context objects go
+        FakeMainViewModel* mainViewModel = nullptr;
+    };
+
+    static std::unique_ptr<Page> Open(const QString& file, bool withInstrument = true)
+    {
+        auto page = std::make_unique<Page>(withInstrument);
+        ViewModelBench& bench = page->bench;
+        bench.parameters().SetApplyConfiguration(false);
+        bench.parameters().SetUnits(CUnits::MILLI_TESLA);
+        bench.parameters().SetDisplayUnits(CUnits::MILLI_TESLA);
+        bench.parameters().SetBlockSize(200);
+        bench.parameters().SetAcquisitionRate(1000.0);
+        bench.parameters().SetFrequencyMin(0.0);
+        bench.parameters().SetFrequencyMax(500.0);
+        bench.parameters().SetApplyConfiguration(true);
+        if (file.contains(QLatin1String("Meter"))) {
+            page->viewModel = std::make_unique<CMeterOperationViewModel>(&bench.measure, nullptr);
+        } else if (file.contains(QLatin1String("Spectrum"))) {
+            page->viewModel = std::make_unique<CSpectrumOperationViewModel>(&bench.measure, nullptr);
+        } else {
+            page->viewModel = std::make_unique<CAcAnalysisOperationViewModel>(&bench.measure, nullptr);
+        }
+        QQmlContext* context = page->host.Context();
+        page->mainViewModel = new FakeMainViewModel(context, context);
+        page->mainViewModel->SetMainWindowHeight(800);
+        context->setContextProperty(QStringLiteral("MainViewModel"), page->mainViewModel);
+        context->setContextProperty(QStringLiteral("Settings"), &bench.settings);
+        context->setContextProperty(QStringLiteral("Utils"), &page->utils);
+        context->setContextProperty(QStringLiteral("QtVerSix"), false);
+        context->setContextProperty(QStringLiteral("ActiveOperation"), &bench.measure);
+        context->setContextProperty(QStringLiteral("ActivePageViewModel"), page->viewModel.get());
+        page->host.Show(QUrl(QStringLiteral("qrc:/Resources/Pages/") + file), QSize(1300, 800));
+        return page;
+    }
+
+    static void Deliver(Page& page, int blocks)
+    {
+        for (int i = 0; i < blocks; ++i) {
+            auto block = FieldBlock(i * 200);
+            page.bench.manager().AddMeasureBlock(block);
+            emit page.bench.measure.NewMeasure(block);
+        }
+        if (auto* meter = qobject_cast<CMeterOperationViewModel*>(page.viewModel.get())) {
+            meter->PresentPendingBlock();
+        }
+    }
+
+    static QQuickItem* Find(Page& page, const char* name)
+    {
+        return page.host.Page()->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+
+    static bool Shown(Page& page, const char* name)
+    {
+        QQuickItem* item = Find(page, name);
+        return item && item->isVisible();
+    }
+
+    static void Grab(Page& page, const QString& name)
+    {
+        QTest::qWait(300);
+        QVERIFY(QmlTestSupport::SaveScreenshot(page.host.Window()->grabWindow(), name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
+        QVERIFY(QmlTestSupport::LoadApplicationFonts());
+        QmlTestSupport::CollectWarnings();
+    }
+
+    void init() { QmlTestSupport::TakeWarnings(); }
+
+    void everyTabLoadsAndDrawsWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("tabs");
+        // Each tab with the section index it selects.
+        QTest::newRow("meter") << "MeterPage.qml"
+                               << QStringList{"meterPlotTab:1", "meterTableTab:2", "meterComponentTab:0"};
+        QTest::newRow("spectrum") << "SpectrumPage.qml" << QStringList{"spectrumTableTab:1", "spectrumPlotTab:0"};
+        QTest::newRow("ac analysis") << "AcAnalysisPage.qml" << QStringList{"acTableTab:1", "acPlotTab:0"};
+    }
+
+    void everyTabLoadsAndDrawsWithoutWarnings()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, tabs);
+        std::unique_ptr<Page> page = Open(file);
+        Deliver(*page, 5);
+        const QString stem = file.section('.', 0, 0);
+        Grab(*page, QStringLiteral("pages-%1-0.png").arg(stem));
+        for (const QString& tab : tabs) {
+            const QString name = tab.section(':', 0, 0);
+            QmlTestSupport::ClickCentre(Find(*page, qPrintable(name)));
+            QCOMPARE(page->viewModel->SectionIndex(), tab.section(':', 1).toInt());
+            Deliver(*page, 2);
+            QTest::qWait(100);  // the charts' next repaint tick
+            Grab(*page, QStringLiteral("pages-%1-%2.png").arg(stem, name));
+        }
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    void openingAPageChangesNoSetting()
+    {
+        for (const QString& file : {QStringLiteral("MeterPage.qml"), QStringLiteral("SpectrumPage.qml"),
+                                    QStringLiteral("AcAnalysisPage.qml")}) {
+            std::unique_ptr<Page> page = Open(file);
+            CSignalCounter alarms(page->bench.measure.GetOperationParameters()->GetAlarmParametersMeter());
+            const int mode = page->bench.settings.AveragingMode();
+            const uint count = page->bench.settings.AveragingCount();
+            QTest::qWait(200);
+            auto* meter = qobject_cast<CMeterOperationViewModel*>(page->viewModel.get());
+            if (meter) {
+                QCOMPARE(meter->SelectedModeIndex(), 0);
+                QCOMPARE(meter->SelectedProbeAxisIndex(), 2);
+            }
+            QCOMPARE(page->bench.settings.AveragingMode(), mode);
+            QCOMPARE(page->bench.settings.AveragingCount(), count);
+            QVERIFY2(alarms.Emitted().isEmpty(), qPrintable(alarms.Emitted().join(',')));
+        }
+    }
+
+    void actionBarRules_data()
+    {
+        QTest::addColumn<bool>("instrument");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("shown");
+
+        // Flags: R recording, I idle with data, L loaded, P playing back, H holding, S step mode.
+        QTest::newRow("live, running") << true << true << ""
+                                       << QStringList{"holdButton", "recordButton", "zeroOffsetButton"};
+        QTest::newRow("live, stopped") << true << false << "H"
+                                       << QStringList{"resumeButton", "recordButton", "loadButton", "zeroOffsetButton"};
+        QTest::newRow("recording") << true << true << "R"
+                                   << QStringList{"holdButton", "stopButton", "zeroOffsetButton"};
+        QTest::newRow("stopped recording")
+            << true << false << "IH" << QStringList{"endButton", "playbackButton", "saveButton"};
+        QTest::newRow("loaded file, no instrument")
+            << false << false << "ILH" << QStringList{"endButton", "playbackButton"};
+        QTest::newRow("loaded file, instrument")
+            << true << false << "ILH" << QStringList{"endButton", "playbackButton"};
+        QTest::newRow("replay") << true << false << "P" << QStringList{"holdButton", "stopButton"};
+        QTest::newRow("replay paused") << true << false << "PH" << QStringList{"resumeButton", "stopButton"};
+        QTest::newRow("replay, step mode") << true << false << "PS" << QStringList{"stepButton", "stopButton"};
+        QTest::newRow("replay, no instrument") << false << false << "P" << QStringList{"stopButton"};
+        QTest::newRow("step mode, no instrument") << false << false << "PS" << QStringList{"stepButton", "stopButton"};
+    }
+
+    void actionBarRules()
+    {
+        QFETCH(bool, instrument);
+        QFETCH(bool, running);
+        QFETCH(QString, state);
+        QFETCH(QStringList, shown);
+
+        std::unique_ptr<Page> page = Open(QStringLiteral("MeterPage.qml"), instrument);
+        CRecordingManagerMeasure& rm = page->bench.manager();
+        if (state.contains('I') || state.contains('L') || state.contains('P')) {
+            page->bench.manager().AddMeasureBlock(FieldBlock(0));
+        }
+        page->bench.instrument->SetIsRunning(running);
+        rm.SetIsRecording(state.contains('R'));
+        rm.SetIsIdleWithData(state.contains('I'));
+        rm.SetIsDataLoaded(state.contains('L'));
+        rm.SetReplayStepByStep(state.contains('S'));
+        rm.SetIsPlayingBack(state.contains('P'));
+        rm.SetIsHolding(state.contains('H'));
+        QTest::qWait(50);
+        const QStringList all = {"resumeButton", "stepButton",     "holdButton", "recordButton", "endButton",
+                                 "stopButton",   "playbackButton", "loadButton", "saveButton",   "zeroOffsetButton"};
+        QStringList visible;
+        for (const QString& name : all) {
+            if (Shown(*page, qPrintable(name))) {
+                visible << name;
+            }
+        }
+        QCOMPARE(visible, shown);
+        // The parameter file's Load waits until no recorded or loaded data is held.
+        QQuickItem* loadParameters = Find(*page, "loadParametersButton");
+        QVERIFY(loadParameters);
+        QCOMPARE(loadParameters->isEnabled(), !state.contains('I') && !state.contains('L') && !state.contains('P'));
+    }
+
+    void zeroOffsetLongPressRestoresTheFactoryOffsetOnly()
+    {
+        std::unique_ptr<Page> page = Open(QStringLiteral("MeterPage.qml"));
+        QmlTestSupport::ClickCentre(Find(*page, "zeroOffsetButton"));
+        QQuickItem* start = nullptr;
+        QTRY_VERIFY((start = Find(*page, "zeroOffsetStartButton")) != nullptr && start->isVisible() &&
+                    start->width() > 0);
+        const QPoint centre = start->mapToScene(QPointF(start->width() / 2, start->height() / 2)).toPoint();
+        QTest::mousePress(page->host.Window(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 300);
+        QTest::mouseRelease(page->host.Window(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTRY_VERIFY(EventLog().contains(QStringLiteral("instrument.factoryZeroOffset")));
+        QTest::qWait(100);
+        QVERIFY2(EventLog().filter(QStringLiteral("instrument.zeroOffset")).isEmpty(),
+                 qPrintable(EventLog().join(',')));
+
+        // A click calibrates, with the check box's choice.
+        EventLog().clear();
+        QmlTestSupport::ClickCentre(Find(*page, "zeroOffsetButton"));
+        QTRY_VERIFY(start->isVisible());
+        QmlTestSupport::ClickCentre(start);
+        QTRY_VERIFY(EventLog().contains(QStringLiteral("instrument.zeroOffset checked")));
+        QVERIFY(!EventLog().contains(QStringLiteral("instrument.factoryZeroOffset")));
+    }
+};
+
+QTEST_MAIN(tst_MeasurePagesQml)
+#include "tst_MeasurePagesQml.moc"
