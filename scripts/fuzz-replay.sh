@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang, libFuzzer's coverage and the address and undefined-
 # behaviour sanitizers on every library (a build folder of its own, build-fuzz), then replays
 # every corpus under the sanitizers: each input once through its libFuzzer target, and the
-# corpus test that compares each input's outcome with the expected one.
+# corpus test that compares each input's outcome with the expected one. QUVEXAL_WERROR=ON (as
+# in CI) makes warnings errors here too.
 # Usage: scripts/fuzz-replay.sh [--build-only]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -16,7 +17,7 @@ if [ ! -f "$build/build.ninja" ]; then
         launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     fi
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DQUVEXAL_FUZZ=ON -DQUVEXAL_BUILD_BENCH=OFF "${launcher[@]}"
+        -DQUVEXAL_FUZZ=ON -DQUVEXAL_BUILD_BENCH=OFF -DQUVEXAL_WERROR="${QUVEXAL_WERROR:-OFF}" "${launcher[@]}"
 fi
 # Several fuzz.sh runs may start at once: one builds, the others wait for it.
 flock "$build/.build-lock" cmake --build "$build" --target quvexal_fuzz --parallel "$(nproc)"
