@@ -118,19 +118,59 @@ const QList<CTriggerPlugin*>* COperation::GetTriggerPlugins()
 
 void COperation::LoadParametersFileOrDefaults(const QString& fileName, const AcquisitionDefaults& defaults)
 {
-    if (LoadParametersFile(fileName)) {
+    if (!LoadParametersFile(fileName)) {
+        CMeasurementParameters* parameters = MeasurementParameters();
+        parameters->SetApplyConfiguration(false);
+        parameters->SetAcquisitionRate(defaults.acquisitionRate);
+        parameters->SetDisplayRate(defaults.displayRate);
+        parameters->SetAveraging(defaults.averaging);
+        if (defaults.adcUnitOff) {
+            parameters->SetEnableAdcUnit(false);
+        }
+        parameters->SetTriggerMode(defaults.triggerMode);
+        parameters->SetApplyConfiguration(true);
+    }
+    SelectInstrumentUnit();
+}
+
+void COperation::SelectInstrumentUnit()
+{
+    const QSharedPointer<CInstrument> instrument = ActiveInstrument();
+    if (!instrument) {
         return;
     }
-    CMeasurementParameters* parameters = MeasurementParameters();
-    parameters->SetApplyConfiguration(false);
-    parameters->SetAcquisitionRate(defaults.acquisitionRate);
-    parameters->SetDisplayRate(defaults.displayRate);
-    parameters->SetAveraging(defaults.averaging);
-    if (defaults.adcUnitOff) {
-        parameters->SetEnableAdcUnit(false);
+    QList<CUnits::UnitType> offered = instrument->GetUnitList();
+    CMeasurementParameters& parameters = *MeasurementParameters();
+    if (!parameters.GetEnableAdcUnit()) {
+        // The raw converter unit is not offered on the panels while it is switched off.
+        QList<CUnits::UnitType> fieldUnits = offered;
+        fieldUnits.removeAll(CUnits::ADC);
+        if (!fieldUnits.isEmpty()) {
+            offered = fieldUnits;
+        }
     }
-    parameters->SetTriggerMode(defaults.triggerMode);
-    parameters->SetApplyConfiguration(true);
+    if (offered.isEmpty()) {
+        return;
+    }
+    // A first start (no parameter file) or a file of another instrument leaves a unit that this
+    // instrument does not measure in; the pages would show values without a unit.
+    CUnits::UnitType unit = parameters.GetUnits();
+    const bool unitChanges = !offered.contains(unit);
+    if (unitChanges) {
+        unit = offered.first();
+    }
+    if (parameters.GetDisplayUnits() != unit) {
+        parameters.SetDisplayUnits(unit);
+    }
+    if (!unitChanges) {
+        return;
+    }
+    parameters.SetUnits(unit);
+    const CUnits::UnitType derived = CUnits::GetUncertaintyUnit(unit);
+    if (parameters.GetUncertaintyUnits() != CUnits::PERCENT) {
+        parameters.SetUncertaintyUnits(derived);
+    }
+    parameters.SetUncertaintyUnitList({derived, CUnits::PERCENT});
 }
 
 void COperation::ResetSession()

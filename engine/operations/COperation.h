@@ -117,6 +117,9 @@ protected:
     /// `LoadParametersFile(fileName)`, or `defaults` applied in one configuration when the file
     /// cannot be read.
     void LoadParametersFileOrDefaults(const QString& fileName, const AcquisitionDefaults& defaults);
+    /// Makes the measurement and display unit one that the active instrument offers (its first
+    /// one when the held unit is not), so that no page shows values without a unit.
+    void SelectInstrumentUnit();
     /// The operation's own recording manager.
     virtual CRecordingManager* Recording() = 0;
     CPluginsManager* PluginsManager() const { return m_PluginsManager; }

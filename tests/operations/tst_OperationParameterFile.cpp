@@ -302,6 +302,68 @@ private slots:
         QCOMPARE(int(bench.measure().MeasurementParameters()->GetUncertaintyUnits()), uncertainty);
     }
 
+    // The unit the pages show must be one the instrument measures in, also on a first start
+    // (no parameter file) and after a file written with another instrument.
+    void activationPicksAUnitOfTheInstrument_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // empty: no file at all
+        QTest::addColumn<bool>("mapping");
+        QTest::addColumn<bool>("adcFirst");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<int>("uncertainty");
+        const QByteArray gauss = Document("<MEASUREMENT_PARAMETERS><Units>G</Units></MEASUREMENT_PARAMETERS>");
+        const QByteArray micro = Document(
+            "<MEASUREMENT_PARAMETERS><Units>µT</Units><UncertaintyUnits>%</UncertaintyUnits></MEASUREMENT_PARAMETERS>");
+        const int mT = CUnits::MILLI_TESLA;
+        const int mTUncertainty = CUnits::GetUncertaintyUnit(CUnits::MILLI_TESLA);
+        QTest::newRow("first start, measure") << QByteArray() << false << false << mT << mTUncertainty;
+        QTest::newRow("first start, mapping") << QByteArray() << true << false << mT << mTUncertainty;
+        QTest::newRow("first start, raw unit listed first") << QByteArray() << false << true << mT << mTUncertainty;
+        QTest::newRow("offered unit in the file")
+            << gauss << false << false << int(CUnits::GAUSS) << int(CUnits::GetUncertaintyUnit(CUnits::GAUSS));
+        QTest::newRow("unit of another instrument") << micro << false << false << mT << int(CUnits::PERCENT);
+    }
+    void activationPicksAUnitOfTheInstrument()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, mapping);
+        QFETCH(bool, adcFirst);
+        QFETCH(int, units);
+        QFETCH(int, uncertainty);
+        const QString fileName =
+            mapping ? QStringLiteral("QuvexalMappingSettings.xml") : QStringLiteral("QuvexalMeasureSettings.xml");
+        if (!content.isEmpty()) {
+            QDir().mkpath(ApplicationConstants::AppDataFolder);
+            WriteAll(ApplicationConstants::AppDataFolder + QLatin1Char('/') + fileName, content);
+        }
+        Bench bench(true);
+        if (adcFirst) {
+            bench.instrument->SetUnitList({CUnits::ADC, CUnits::MILLI_TESLA, CUnits::GAUSS});
+        }
+        COperation& operation = mapping ? static_cast<COperation&>(bench.mapping()) : bench.measure();
+        const CMeasurementParameters& m = *operation.MeasurementParameters();
+        QSignalSpy unitsChanged(&m, &CMeasurementParameters::UnitsChanged);
+        QSignalSpy displayUnitsChanged(&m, &CMeasurementParameters::DisplayUnitsChanged);
+
+        bench.manager.SetActiveOperation(&operation);
+
+        QCOMPARE(int(m.GetUnits()), units);
+        QCOMPARE(int(m.GetDisplayUnits()), units);
+        QCOMPARE(int(m.GetUncertaintyUnits()), uncertainty);
+        QCOMPARE(m.GetUncertaintyUnitList(),
+                 (QList<CUnits::UnitType>{CUnits::GetUncertaintyUnit(CUnits::UnitType(units)), CUnits::PERCENT}));
+        QVERIFY(!unitsChanged.isEmpty());
+        QCOMPARE(displayUnitsChanged.count(), 1);
+        QVERIFY(m.GetApplyConfiguration());
+
+        // A second activation with the unit in place changes nothing.
+        bench.manager.ClearActiveOperation();
+        displayUnitsChanged.clear();
+        bench.manager.SetActiveOperation(&operation);
+        QCOMPARE(int(m.GetUnits()), units);
+        QCOMPARE(displayUnitsChanged.count(), 0);
+    }
+
     void readingRules()
     {
         Bench bench(true);
