@@ -43,6 +43,12 @@ private slots:
         QTest::newRow("zero digits below one") << 0.4 << 0 << false << "0";
         QTest::newRow("two digits for three integer digits") << 123.456 << 2 << false << "123";
         QTest::newRow("padding with seven digits adds nothing") << 1.5 << 7 << true << "1.500000";
+        // A tiny negative reading is shown as the zero it rounds to, aligned as a positive one.
+        QTest::newRow("tiny negative rounds to zero") << -0.00001 << 5 << false << "0.0000";
+        QTest::newRow("tiny negative, padded as zero") << -0.00004 << 5 << true << "  0.0000";
+        QTest::newRow("negative zero") << -0.0 << 5 << false << "0.0000";
+        QTest::newRow("tiny negative, zero digits") << -0.3 << 1 << false << "0";
+        QTest::newRow("small negative that still shows") << -0.00006 << 5 << false << "-0.0001";
     }
     void doubleToString()
     {
@@ -75,6 +81,8 @@ private slots:
         QTest::newRow("negative below one") << -0.5 << "     -0.5000";
         QTest::newRow("four integer digits alone") << 12345.6 << "  12345     ";
         QTest::newRow("longer than the width") << 12345678901234.5 << "12345678901234";
+        QTest::newRow("tiny negative rounds to zero") << -0.00001 << "      0.0000";
+        QTest::newRow("negative zero") << -0.0 << "      0.0000";
     }
     void doubleToStringPointAlignment()
     {

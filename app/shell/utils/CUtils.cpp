@@ -24,6 +24,22 @@ QString FixedText(double value, int decimals)
     return QString::number(value, 'f', std::max(decimals, 0));
 }
 
+// A reading a hair below zero, shown with fewer decimals than it needs, is zero to the user: a
+// minus sign in front of nothing but zeros reads as a real negative field.
+double ZeroWhenShownAsZero(double value, int decimals)
+{
+    if (!(value <= 0.0)) {
+        return value;
+    }
+    const QString text = FixedText(value, decimals);
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9')) {
+            return value;
+        }
+    }
+    return 0.0;
+}
+
 // The alarm and axis texts of the operation-parameter files, and the axis names shown in alarm
 // titles and messages. Texts are compared exactly.
 struct AlarmText
@@ -78,6 +94,7 @@ QString CUtils::getTriggerText(int trigger) const
 QString CUtils::doubleToString(double value, int significantNb, bool leftSpacePadding) const
 {
     const int significant = significantNb >= 0 ? significantNb : 5;
+    value = ZeroWhenShownAsZero(value, significant - 1);
     const bool negative = value < 0;  // false for NaN
     const double floored = std::floor(value);
     const QString intText = FixedText(floored, 0);
@@ -103,6 +120,7 @@ QString CUtils::doubleToStringPointAlignment(double value) const
 {
     constexpr int kPointColumn = 7;
     constexpr int kWidth = 12;
+    value = ZeroWhenShownAsZero(value, 4);
     const bool negative = value < 0;
     const double floored = std::floor(value);
     const QString intText = FixedText(floored, 0);
