@@ -10,7 +10,9 @@ Button {
     property string image: ""
     property int pointSize: 12
 
-    implicitWidth: 150
+    // 150 wide, or wider where the text needs it: a command must never read as a fragment.
+    implicitWidth: Math.max(150, leftPadding + availableHeight + label.anchors.leftMargin + label.implicitWidth
+                                 + label.anchors.rightMargin + rightPadding)
     implicitHeight: 50
     padding: 0
     hoverEnabled: true
@@ -40,6 +42,7 @@ Button {
             }
         }
         Text {
+            id: label
             anchors.left: imageField.right
             anchors.leftMargin: 10
             anchors.right: parent.right

@@ -10,7 +10,8 @@ Button {
     property bool light: false
     property int pointSize: 10
 
-    implicitWidth: 100
+    // 100 wide, or wider where the text needs it.
+    implicitWidth: Math.max(100, contentItem.implicitWidth + leftPadding + rightPadding)
     implicitHeight: 50
     hoverEnabled: true
 

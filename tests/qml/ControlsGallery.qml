@@ -18,6 +18,8 @@ Rectangle {
     property alias checkBox: checkBox
     property alias folderSelector: folderSelector
     property alias fileSelector: fileSelector
+    property alias longActionButton: longActionButton
+    property alias longTextButton: longTextButton
 
     Row {
         x: 10
@@ -76,6 +78,12 @@ Rectangle {
                 TextButton { text: "Save" }
                 TextButton { text: "Restore defaults"; light: true; width: 130 }
                 TextButton { text: "Disabled"; enabled: false }
+            }
+            Row {
+                // Texts of the Meter page that are longer than the default widths.
+                spacing: 8
+                ActionButton { id: longActionButton; text: "Zero-offset"; image: "qrc:///Resources/Images/ZeroOffset.svg" }
+                TextButton { id: longTextButton; text: "Reset maximum" }
             }
             Row {
                 spacing: 4

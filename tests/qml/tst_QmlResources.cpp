@@ -331,6 +331,19 @@ private slots:
         QCOMPARE(child("significantValue")->property("text").toString(), QStringLiteral("12.35"));
         QCOMPARE(child("emptyValue")->property("text").toString(), QStringLiteral(" --"));
 
+        // Button texts are shown whole at the default size, not cut off with an ellipsis.
+        for (const char* name : {"longActionButton", "longTextButton"}) {
+            const QList<QQuickItem*> texts = child(name)->findChildren<QQuickItem*>();
+            bool checked = false;
+            for (const QQuickItem* text : texts) {
+                if (text->property("truncated").isValid()) {
+                    QVERIFY2(!text->property("truncated").toBool(), name);
+                    checked = true;
+                }
+            }
+            QVERIFY2(checked, name);
+        }
+
         // A click on the label toggles the check box.
         QObject* checkBox = child("checkBox");
         QCOMPARE(checkBox->property("checked").toBool(), false);
