@@ -3,13 +3,14 @@
 // command buttons each state offers, the arrows of the vector view as blocks arrive, a file is
 // loaded and a block is chosen, and the mapping box's grid and source choice. Screenshots of
 // the four views go to the screenshots folder.
+#include <QDir>
 #include <QQmlContext>
-#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/shell/utils/ApplicationConstants.h"
 #include "app/shell/utils/CUtils.h"
 #include "presentation/mapping/CMappingOperationViewModel.h"
 #include "tests/common/CScriptedDialogs.h"
@@ -118,6 +119,9 @@ private slots:
         QmlTestSupport::TakeWarnings();
     }
 
+    // Each test starts from the defaults, not from the parameter file the last one left.
+    void init() { QDir(ApplicationConstants::AppDataFolder).removeRecursively(); }
+
     void cleanup()
     {
         QStringList warnings = QmlTestSupport::TakeWarnings();
@@ -220,6 +224,30 @@ private slots:
         xStop->setProperty("valueEditDone", true);
         QCOMPARE(bench.mapping().GetMappingParameters()->GetMapperSourceCartesian()->GetX()->GetStop(), 7.5);
         QCOMPARE(vm.XStop(), 7.5);
+    }
+
+    void smallWindowShowsTheBoxesInADrawer()
+    {
+        MappingBench bench;
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        PageRig rig(bench, vm);
+        QQuickItem* page = rig.host.Page();
+        QObject* drawer = page->findChild<QObject*>(QStringLiteral("mappingParametersDrawer"));
+        QVERIFY(drawer);
+        QVERIFY(!drawer->property("visible").toBool());
+        rig.main.m_small = true;
+        emit rig.main.SmallWindowSizeChanged();
+        QTRY_VERIFY(drawer->property("visible").toBool());
+        // The same boxes twice: the wide panel's (hidden) and the drawer's.
+        const QString box = QStringLiteral("mappingParametersBox");
+        QCOMPARE(page->findChildren<QObject*>(box).size(), 2);
+        QCOMPARE(drawer->findChildren<QObject*>(box).size(), 1);
+        // Start reads the wide panel's boxes, which stay valid while hidden.
+        QQuickItem* startButton = page->findChild<QQuickItem*>(QStringLiteral("startButton"));
+        QVERIFY(startButton->isEnabled());
+        rig.main.m_parameterMenu = true;
+        emit rig.main.ParameterMenuExpandedChanged();
+        Grab(rig.host, QStringLiteral("MappingSmallWindow.png"));
     }
 
     void vectorViewDrawsOneArrowPerStoredVector()

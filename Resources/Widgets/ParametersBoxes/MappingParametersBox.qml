@@ -26,17 +26,9 @@ ParametersBox {
     // The file source needs a mapping file that loaded without fault.
     readonly property bool fileValid: cartesianSource || onTheFly
                                       || (mappingFile !== null && mappingFile.FileLoaded && !mappingFile.FileError)
-    readonly property bool valid: {
-        if (!fileValid)
-            return false
-        for (var i = 0; i < gridFields.length; ++i) {
-            if (!gridFields[i].valid)
-                return false
-        }
-        return true
-    }
-    readonly property var gridFields: [xStart, xStop, xStep, yStart, yStop, yStep, zStart, zStop, zStep,
-                                       rollField, pitchField, yawField]
+    readonly property bool valid: fileValid && xStart.valid && xStop.valid && xStep.valid && yStart.valid
+                                  && yStop.valid && yStep.valid && zStart.valid && zStop.valid && zStep.valid
+                                  && rollField.valid && pitchField.valid && yawField.valid
     property alias fileSelector: selector
 
     title: "Mapping"
