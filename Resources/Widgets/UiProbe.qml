@@ -64,6 +64,18 @@ Item {
         return true
     }
 
+    // The first item of each wanted name, depth first, as findItem finds it.
+    function collectItems(item, wanted, found) {
+        if (!item)
+            return
+        var name = item.objectName
+        if (name !== "" && wanted[name] === true && found[name] === undefined)
+            found[name] = item
+        var children = item.children
+        for (var i = 0; i < children.length; ++i)
+            collectItems(children[i], wanted, found)
+    }
+
     function modelColumn(model, role) {
         var values = []
         for (var r = 0; r < model.rowCount(); ++r)
@@ -110,8 +122,16 @@ Item {
             for (var r = 0; r < recordingNames.length; ++r)
                 state.recording[recordingNames[r]] = rm[recordingNames[r]]
         }
+        // One walk of the item tree per report, whatever the number of names: a walk per name
+        // costs the program a good part of a core at the probe's pace.
+        var wanted = {}
+        for (var w = 0; w < itemNames.length; ++w)
+            wanted[itemNames[w]] = true
+        var found = {}
+        collectItems(window.contentItem, wanted, found)
+        collectItems(window.overlay, wanted, found)
         for (var i = 0; i < itemNames.length; ++i) {
-            var item = findItem(window.contentItem, itemNames[i]) || findItem(window.overlay, itemNames[i])
+            var item = found[itemNames[i]]
             if (item && item.visible && item.width > 0) {
                 var centre = item.mapToGlobal(item.width / 2, item.height / 2)
                 var ratio = Screen.devicePixelRatio
