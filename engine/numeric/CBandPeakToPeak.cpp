@@ -14,10 +14,10 @@ namespace {
 
 using Complex = std::complex<float>;
 
-// Measured once per length and then run 15 times per component for a table of 30 bands: the
-// measured plan earns its planning time back within seconds of use, and FFTW keeps what it
-// learnt, so a length met again later plans in a moment.
-constexpr unsigned kPlanFlags = FFTW_MEASURE | FFTW_PRESERVE_INPUT;
+// Planned from FFTW's estimate, like the other transforms: a measured plan would run the table
+// about a fifth faster but costs over a second to make at block sizes near 65536, and that
+// second would freeze the window at the first block after every start or change of block size.
+constexpr unsigned kPlanFlags = FFTW_ESTIMATE | FFTW_PRESERVE_INPUT;
 
 // Finite floats ordered as integers: the bits of a non-negative float already are; a negative one
 // gets its magnitude bits flipped. Integer minima and maxima vectorise where float ones (which

@@ -39,9 +39,9 @@ public:
     CBandPeakToPeak& operator=(const CBandPeakToPeak&) = delete;
 
     /// Bins 0 .. N/2 of the DFT of the N samples of `signal`: the spectrum the bands are cut from,
-    /// through the same measured plan (the DFT of a real signal is the conjugate of its inverse
-    /// transform before scaling). Faster than a quickly planned complex transform; a real one is
-    /// about as fast where FFTW's real transforms are the quick ones.
+    /// through the same complex plan (the DFT of a real signal is the conjugate of its inverse
+    /// transform before scaling). Faster than FFTW's real transform at lengths with a large prime
+    /// factor; a real one is about as fast where FFTW's real transforms are the quick ones.
     void Forward(const float* signal, std::complex<float>* bins);
 
     /// The peak-to-peak value of the signal of the half spectrum `bins` (N / 2 + 1 bins) kept to
