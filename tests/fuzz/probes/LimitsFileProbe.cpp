@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The exposure-limits file, loaded by the measure operation as the limits box makes it: a new
 // limits-file path, then a change of the display unit, which reads the file again.
-#include <memory>
 
 #include "FuzzSupport.h"
 #include "ReaderProbes.h"

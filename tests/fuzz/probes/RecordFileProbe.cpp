@@ -3,7 +3,6 @@
 // mapping record. A good read must survive being written and read again unchanged.
 #include <QBuffer>
 #include <QRegularExpression>
-#include <memory>
 
 #include "FuzzSupport.h"
 #include "ReaderProbes.h"
