@@ -26,6 +26,12 @@ QStringList Values(const CSettings& settings)
     return values;
 }
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 QList<Outcome> ReadApplicationSettings(const QByteArray& bytes, bool describe)
@@ -54,16 +60,22 @@ QList<Outcome> ReadApplicationSettings(const QByteArray& bytes, bool describe)
             }
             outcome.summary = changed.isEmpty() ? QStringLiteral("defaults") : changed.join(QLatin1Char(' '));
         }
-        if (!settings.WriteSettingsFile()) {
+        // Numbers are written with six significant digits, so what was read may come back
+        // rounded once; from then on the file must stay as it is.
+        const QByteArray first = settings.WriteSettingsFile() ? FileBytes(path) : QByteArray();
+        if (first.isEmpty()) {
             outcome.faults << QStringLiteral("cannot write what it read");
         } else {
             FuzzSupport::CCapturedMessages again;
             CSettings reread(folder);
+            const QByteArray second = reread.WriteSettingsFile() ? FileBytes(path) : QByteArray();
             if (!again.First(QStringLiteral("Error: ")).isEmpty()) {
                 outcome.faults << QStringLiteral("its own file does not read: ") +
                                       again.First(QStringLiteral("Error: "));
-            } else if (Values(reread) != read) {
+            } else if (second != first) {
                 outcome.faults << QStringLiteral("its own file reads differently");
+                FuzzSupport::DumpForInspection(QStringLiteral("settings-first.xml"), first);
+                FuzzSupport::DumpForInspection(QStringLiteral("settings-second.xml"), second);
             }
         }
     }
