@@ -5,6 +5,8 @@
 // the recording manager. Screenshots of every view are saved beside the test.
 
 #include <QApplication>
+#include <QColor>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -260,6 +262,47 @@ private slots:
         QQuickItem* loadParameters = Find(*page, "loadParametersButton");
         QVERIFY(loadParameters);
         QCOMPARE(loadParameters->isEnabled(), !state.contains('I') && !state.contains('L') && !state.contains('P'));
+    }
+
+    void limitsStaircase_data()
+    {
+        QTest::addColumn<QString>("bands");
+        QTest::addColumn<double>("maxFrequency");
+        QTest::addColumn<QString>("points");
+
+        QTest::newRow("three bands, carried on")
+            << "[[50,200],[400,100],[3000,27]]" << 5000.0
+            << "[[0,200],[50,200],[50,100],[400,100],[400,27],[3000,27],[5000,27]]";
+        // A band without a limit draws no step, and the next one starts at its end.
+        QTest::newRow("band without limit")
+            << "[[50,200],[400,0],[3000,27]]" << -1.0 << "[[0,200],[50,200],[400,27],[3000,27]]";
+        // A band whose frequency does not rise is left out: the line never steps backwards.
+        QTest::newRow("falling frequency")
+            << "[[50,200],[40,100],[400,27]]" << 300.0 << "[[0,200],[50,200],[50,27],[400,27]]";
+        QTest::newRow("no bands") << "[]" << 5000.0 << "[]";
+    }
+
+    void limitsStaircase()
+    {
+        QFETCH(QString, bands);
+        QFETCH(double, maxFrequency);
+        QFETCH(QString, points);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral("import QtQuick 2.15\n"
+                                         "import \"qrc:/Resources/Controls/Chart2D/ChartFormats.js\" as F\n"
+                                         "QtObject { property string points: JSON.stringify(F.staircase(%1, %2));"
+                                         " property color green: F.hueColor(Qt, 120) }")
+                              .arg(bands)
+                              .arg(maxFrequency)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/staircase-test.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("points").toString(), points);
+        // Hues go to Qt.hsva on its 0..1 scale: 120 degrees is green.
+        const QColor green = object->property("green").value<QColor>();
+        QCOMPARE(green.hsvHue(), 120);
     }
 
     void zeroOffsetLongPressRestoresTheFactoryOffsetOnly()
