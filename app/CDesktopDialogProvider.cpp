@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QPushButton>
 
+#include "app/CDialogStartPath.h"
 #include "app/CFittedMessageBox.h"
 
 // The boxes have no parent: they are raised from QML, which has no widget to hang them on.
@@ -43,15 +44,15 @@ void CDesktopDialogProvider::Message(Icon icon, const QString& text, const QStri
 
 QString CDesktopDialogProvider::OpenFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(nullptr, caption, folder, filter);
+    return QFileDialog::getOpenFileName(nullptr, caption, CDialogStartPath::Folder(folder), filter);
 }
 
 QString CDesktopDialogProvider::SaveFileName(const QString& caption, const QString& proposedPath, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(nullptr, caption, proposedPath, filter);
+    return QFileDialog::getSaveFileName(nullptr, caption, CDialogStartPath::ProposedFile(proposedPath), filter);
 }
 
 QString CDesktopDialogProvider::ExistingDirectory(const QString& caption, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(nullptr, caption, folder);
+    return QFileDialog::getExistingDirectory(nullptr, caption, CDialogStartPath::Folder(folder));
 }
