@@ -36,7 +36,7 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.margins: 10
-        width: 230
+        width: 210  // as wide as on the pages
 
         MeasurementParametersBox {
             id: measurementBox

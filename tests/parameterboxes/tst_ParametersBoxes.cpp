@@ -384,6 +384,15 @@ private slots:
         TypeInto("startingBlockField", QStringLiteral("2"));
         QCOMPARE(m_bench->manager().GetStartReplayIndex(), 1);
 
+        // The label of the warp stands on one line beside its combo box, as wide as on the pages.
+        bool labelSeen = false;
+        for (QQuickItem* item : Find("timeWarpCombo")->findChildren<QQuickItem*>()) {
+            if (item->property("text").toString() == QLatin1String("Time warp")) {
+                QCOMPARE(item->property("lineCount").toInt(), 1);
+                labelSeen = true;
+            }
+        }
+        QVERIFY(labelSeen);
         StepCombo("timeWarpCombo");
         QCOMPARE(m_bench->manager().GetTimeWarp(), 10.0);
         QCOMPARE(m_bench->measure.GetOperationParameters()->GetReplayParameters()->GetSelectedTimeWarpIndex(), 5);

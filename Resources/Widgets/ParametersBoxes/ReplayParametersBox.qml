@@ -72,6 +72,8 @@ ParametersBox {
         objectName: "timeWarpCombo"
         Layout.fillWidth: true
         text: "Time warp"
+        // The longest warp ("0.0001x") fits in 100; the label keeps one line in the panel.
+        comboboxWidth: 100
         model: root.viewModel ? root.viewModel.TimeWarpNames : []
         currentIndex: root.viewModel ? root.viewModel.SelectedTimeWarpIndex : -1
         onActivated: {
