@@ -224,6 +224,18 @@ private slots:
         xStop->setProperty("valueEditDone", true);
         QCOMPARE(bench.mapping().GetMappingParameters()->GetMapperSourceCartesian()->GetX()->GetStop(), 7.5);
         QCOMPARE(vm.XStop(), 7.5);
+
+        // The open list of mappers shows long plug-in names whole.
+        QObject* mapperCombo = page->findChild<QObject*>(QStringLiteral("mapperCombo"));
+        QVERIFY(mapperCombo);
+        mapperCombo->setProperty("model", QStringList{QStringLiteral("Simulated hand-held tracker"),
+                                                      QStringLiteral("Simulated XYZ stage, stop and go")});
+        auto* combo = mapperCombo->property("comboBox").value<QQuickItem*>();
+        QVariant widest;
+        QVERIFY(QMetaObject::invokeMethod(mapperCombo, "widestEntryWidth", Q_RETURN_ARG(QVariant, widest),
+                                          Q_ARG(QVariant, mapperCombo->property("model")), Q_ARG(QVariant, 2)));
+        QVERIFY(widest.toDouble() > combo->width());
+        QVERIFY(combo->property("listWidth").toDouble() >= widest.toDouble());
     }
 
     void smallWindowShowsTheBoxesInADrawer()

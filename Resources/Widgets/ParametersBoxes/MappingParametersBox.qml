@@ -50,6 +50,8 @@ ParametersBox {
         objectName: "mapperCombo"
         Layout.fillWidth: true
         text: "Mapper"
+        // Plug-in names are long: the open list shows them whole.
+        listFitsEntries: true
         model: root.viewModel ? root.viewModel.Mappers : []
         currentIndex: root.viewModel ? root.viewModel.SelectedMapperIndex : -1
         onActivated: {
