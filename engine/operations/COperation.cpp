@@ -472,7 +472,10 @@ void COperation::ReadMeasurementParameters(const QDomElement& section, CInstrume
         // FrequencyMax follows from AcquisitionRate by the coupling rules; it is not read.
     }
 
-    if (instrument != nullptr && parameters.GetTriggerMode() == CTrigger::IMMEDIATE) {
+    // An immediate rate of 0 is one nobody set: taking it would leave the operation (and every
+    // record it writes) with an acquisition rate of 0 Hz from its second activation on.
+    if (instrument != nullptr && parameters.GetTriggerMode() == CTrigger::IMMEDIATE &&
+        parameters.GetImmediateAcquisitionRate() > 0.0) {
         parameters.SetAcquisitionRate(parameters.GetImmediateAcquisitionRate());
     }
     const CUnits::UnitType derived = CUnits::GetUncertaintyUnit(parameters.GetUnits());

@@ -364,6 +364,26 @@ private slots:
         QCOMPARE(displayUnitsChanged.count(), 0);
     }
 
+    // Immediate mode without an immediate rate from the instrument: the second visit of the
+    // Mapping page must find the rates it left, not an acquisition rate of 0 Hz.
+    void secondActivationInImmediateModeKeepsTheRates()
+    {
+        Bench bench(true);
+        COperationMapping& mapping = bench.mapping();
+        const CMeasurementParameters& m = *mapping.MeasurementParameters();
+        bench.manager.SetActiveOperation(&mapping);
+        QCOMPARE(m.GetTriggerMode(), CTrigger::IMMEDIATE);
+        QCOMPARE(m.GetImmediateAcquisitionRate(), 0.0);
+        const double rate = m.GetAcquisitionRate();
+        const double displayRate = m.GetDisplayRate();
+        QVERIFY(rate > 0.0);
+
+        bench.manager.ClearActiveOperation();
+        bench.manager.SetActiveOperation(&mapping);
+        QCOMPARE(m.GetAcquisitionRate(), rate);
+        QCOMPARE(m.GetDisplayRate(), displayRate);
+    }
+
     void readingRules()
     {
         Bench bench(true);
