@@ -364,6 +364,18 @@ private slots:
         QVERIFY(host.Page()->property("panel").value<QQuickItem*>()->isVisible());
     }
 
+    // Disconnected: the lists hold "--" and nothing is selected; the box shows the entry.
+    void withoutInstrumentTheCombosShowDashes()
+    {
+        m_bench = std::make_unique<ViewModelBench>(false);
+        OpenPage();
+        QCoreApplication::processEvents();
+        for (const char* name : {"unitsCombo", "uncertaintyUnitsCombo", "rangeCombo", "triggerCombo"}) {
+            QCOMPARE(Find(name)->property("currentText").toString(), QStringLiteral("--"));
+        }
+        QCOMPARE(m_page->MeasurementParametersViewModel()->SelectedUnitIndex(), -1);
+    }
+
     void replayBoxCountsBlocksFromOne()
     {
         OpenPage();

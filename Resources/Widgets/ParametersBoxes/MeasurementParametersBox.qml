@@ -56,11 +56,18 @@ ParametersBox {
         return "Min = " + Number(minValue).toLocaleString(Qt.locale(), 'f', decimals)
                 + " Max = " + Number(maxValue).toLocaleString(Qt.locale(), 'f', decimals)
     }
+    // The entry a combo box shows for a selection of the view model. Without an instrument the
+    // lists hold only the "--" entry and nothing is selected: the box shows that entry rather
+    // than an empty field.
+    function shownIndex(property) {
+        var index = viewModel ? viewModel[property] : -1
+        return index < 0 && !instrument ? 0 : index
+    }
     // Puts a user's pick into the view model and binds the combo to the answer again.
     function pick(combo, property, index) {
         if (viewModel)
             viewModel[property] = index
-        combo.currentIndex = Qt.binding(function() { return root.viewModel ? root.viewModel[property] : -1 })
+        combo.currentIndex = Qt.binding(function() { return root.shownIndex(property) })
     }
 
     title: "Measurement"
@@ -84,7 +91,7 @@ ParametersBox {
         Layout.fillWidth: true
         text: "Units"
         model: root.viewModel ? root.viewModel.UnitsList : []
-        currentIndex: root.viewModel ? root.viewModel.SelectedUnitIndex : -1
+        currentIndex: root.shownIndex("SelectedUnitIndex")
         onActivated: root.pick(unitsCombo, "SelectedUnitIndex", index)
     }
     ZLCComboBox {
@@ -93,7 +100,7 @@ ParametersBox {
         Layout.fillWidth: true
         text: "ε Units"
         model: root.viewModel ? root.viewModel.UncertaintyUnitsList : []
-        currentIndex: root.viewModel ? root.viewModel.SelectedUncertaintyUnitIndex : -1
+        currentIndex: root.shownIndex("SelectedUncertaintyUnitIndex")
         onActivated: root.pick(uncertaintyCombo, "SelectedUncertaintyUnitIndex", index)
     }
     ZLCComboBox {
@@ -103,7 +110,7 @@ ParametersBox {
         text: "Range"
         unitVisible: true
         model: root.viewModel ? root.viewModel.Ranges : []
-        currentIndex: root.viewModel ? root.viewModel.SelectedRangeIndex : -1
+        currentIndex: root.shownIndex("SelectedRangeIndex")
         onActivated: root.pick(rangeCombo, "SelectedRangeIndex", index)
     }
     ZLCComboBox {
@@ -113,7 +120,7 @@ ParametersBox {
         visible: root.triggerVisible
         text: "Trigger"
         model: root.viewModel ? root.viewModel.Triggers : []
-        currentIndex: root.viewModel ? root.viewModel.SelectedTriggerIndex : -1
+        currentIndex: root.shownIndex("SelectedTriggerIndex")
         onActivated: root.pick(triggerCombo, "SelectedTriggerIndex", index)
     }
     ZLCComboBox {
