@@ -23,18 +23,11 @@ long long MulDiv(long long a, long long b, long long c) { return c == 0 ? 0 : (a
 }  // namespace
 
 CChart2DMappingData::CChart2DMappingData(COperationMapping* operation, QObject* parent)
-    : CChart2DFieldsData(operation ? operation->GetOperationParameters() : nullptr, parent),
-      m_AveragingModeNames({tr("Off"), tr("Exponential"), tr("Moving")}),
+    : CChart2DSmoothedFieldsData(operation ? operation->GetOperationParameters() : nullptr, parent),
       m_OwnerOperation(operation)
 {
-    connect(this, &CChart2DMappingData::AveragingModeChanged, this, &CChart2DMappingData::RecomputeFullFilter);
-    connect(this, &CChart2DMappingData::AveragingModeIndexChanged, this,
-            &CChart2DMappingData::onAveragingModeIndexChange);
-    connect(this, &CChart2DMappingData::AveragingCountChanged, this, &CChart2DMappingData::RecomputeFullFilter);
-    connect(this, &CChart2DMappingData::AveragingCountChanged, this, &CChart2DMappingData::onAveragingCountIndexChange);
+    ReadAveragingSettings();
     if (CSettings* settings = Settings()) {
-        SetAveragingCount(settings->AveragingCount());
-        SetAveragingModeIndex(settings->AveragingMode());
         m_HorizontalAxisType = settings->Mapping2DPlotHorizontalAxisType();
     }
     SetMeasureResultMinX(0.0);
@@ -50,79 +43,6 @@ CSettings* CChart2DMappingData::Settings() const
         return nullptr;
     }
     return m_OwnerOperation->GetRecordingManager()->GetDataSet()->GetSettings();
-}
-
-void CChart2DMappingData::SetAveragingCount(uint value)
-{
-    if (value == m_AveragingCount) {
-        return;
-    }
-    m_AveragingCount = value;
-    emit AveragingCountChanged(m_AveragingCount);
-}
-
-void CChart2DMappingData::SetAveragingMode(AveragingModes value)
-{
-    if (value == m_AveragingMode) {
-        return;
-    }
-    m_AveragingMode = value;
-    emit AveragingModeChanged(m_AveragingMode);
-}
-
-void CChart2DMappingData::SetAveragingModeIndex(int value)
-{
-    if (value == m_AveragingModeIndex) {
-        return;
-    }
-    m_AveragingModeIndex = value;
-    emit AveragingModeIndexChanged(m_AveragingModeIndex);
-}
-
-void CChart2DMappingData::SetAveragingModeNames(const QStringList& value)
-{
-    if (value == m_AveragingModeNames) {
-        return;
-    }
-    m_AveragingModeNames = value;
-    emit AveragingModeNamesChanged(m_AveragingModeNames);
-}
-
-void CChart2DMappingData::onAveragingModeIndexChange()
-{
-    switch (m_AveragingModeIndex) {
-        case Exponential:
-            SetAveragingMode(Exponential);
-            break;
-        case Moving:
-            SetAveragingMode(Moving);
-            break;
-        default:
-            SetAveragingMode(Off);
-            SetAveragingModeIndex(0);
-            break;
-    }
-    if (CSettings* settings = Settings()) {
-        if (settings->AveragingMode() != m_AveragingModeIndex) {
-            settings->setAveragingMode(m_AveragingModeIndex);
-        }
-    }
-}
-
-void CChart2DMappingData::onAveragingCountIndexChange()
-{
-    if (CSettings* settings = Settings()) {
-        if (settings->AveragingCount() != m_AveragingCount) {
-            settings->setAveragingCount(m_AveragingCount);
-        }
-    }
-}
-
-void CChart2DMappingData::saveAveragingParameter()
-{
-    if (CSettings* settings = Settings()) {
-        settings->WriteSettingsFile();
-    }
 }
 
 double CChart2DMappingData::KeyOf(const CMeasureBlockMapping& block) const
@@ -170,7 +90,7 @@ CChart2DMappingData::RecordPointer CChart2DMappingData::BuildRecord(const QShare
         }
         // A filter of length 0 (only possible through the settings file) leaves the samples
         // as they are, as on the Meter chart.
-        CSampleFilter::FilterColumn(m_AveragingMode, m_AveragingCount, column, n, m_Scratch);
+        CSampleFilter::FilterColumn(GetAveragingMode(), GetAveragingCount(), column, n, m_Scratch);
     }
     return RecordPointer::create(block, key, std::move(values), std::move(times));
 }
@@ -271,13 +191,7 @@ void CChart2DMappingData::ProcessMeasureBlock(const QSharedPointer<CMeasureBlock
             if (m_OwnerOperation) {
                 const CMeasurementParameters* parameters =
                     m_OwnerOperation->GetRecordingManager()->GetDataSet()->GetMeasurementParameters();
-                if (!parameters) {
-                    parameters = m_OwnerOperation->MeasurementParameters();
-                }
-                const double rate = parameters->GetAcquisitionRate();
-                if (rate > 0.0) {
-                    SetMinDeltaAxisX(1.0 / rate);
-                }
+                FollowAcquisitionRate(parameters ? *parameters : *m_OwnerOperation->MeasurementParameters());
             }
         } else {
             SetMeasureResultMaxX(m_Records.back()->GetKey() + m_PositionMargin);

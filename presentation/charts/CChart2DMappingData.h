@@ -2,13 +2,12 @@
 #pragma once
 
 #include <QSharedPointer>
-#include <QStringList>
 #include <deque>
 #include <vector>
 
 #include "app/shell/settings/CSettings.h"
 #include "engine/data/CDataSetMapping.h"
-#include "presentation/charts/CChart2DFieldsData.h"
+#include "presentation/charts/CChart2DSmoothedFieldsData.h"
 #include "presentation/charts/CMappingBlockColumns.h"
 
 class CMeasureBlock;
@@ -20,26 +19,14 @@ class COperationMapping;
 /// Each block is rotated once by its orientation, smoothed on its own and kept as a record in
 /// key order (time of its first sample, or its position); at most NbPointsAxeX rows are picked
 /// evenly across the records inside the shown range and their samples.
-class CChart2DMappingData : public CChart2DFieldsData
+class CChart2DMappingData : public CChart2DSmoothedFieldsData
 {
     Q_OBJECT
     // clang-format off
-    Q_PROPERTY(uint           AveragingCount     READ GetAveragingCount     WRITE SetAveragingCount     NOTIFY AveragingCountChanged)
-    Q_PROPERTY(AveragingModes AveragingMode      READ GetAveragingMode      WRITE SetAveragingMode      NOTIFY AveragingModeChanged)
-    Q_PROPERTY(int            AveragingModeIndex READ GetAveragingModeIndex WRITE SetAveragingModeIndex NOTIFY AveragingModeIndexChanged)
-    Q_PROPERTY(QStringList    AveragingModeNames READ GetAveragingModeNames WRITE SetAveragingModeNames NOTIFY AveragingModeNamesChanged)
     Q_PROPERTY(CSettings::t_Mapping2DPlotHorizontalAxisType HorizontalAxisType READ GetHorizontalAxisType CONSTANT)
     // clang-format on
 
 public:
-    enum AveragingModes
-    {
-        Off = 0,
-        Exponential = 1,
-        Moving = 2
-    };
-    Q_ENUM(AveragingModes)
-
     using RecordPointer = QSharedPointer<CMappingBlockColumns>;
 
     /// `operation` (not owned) supplies the sample budget, the dataset's acquisition settings
@@ -47,15 +34,7 @@ public:
     explicit CChart2DMappingData(COperationMapping* operation, QObject* parent = nullptr);
     ~CChart2DMappingData() override;
 
-    uint GetAveragingCount() const { return m_AveragingCount; }
-    AveragingModes GetAveragingMode() const { return m_AveragingMode; }
-    int GetAveragingModeIndex() const { return m_AveragingModeIndex; }
-    QStringList GetAveragingModeNames() const { return m_AveragingModeNames; }
     CSettings::t_Mapping2DPlotHorizontalAxisType GetHorizontalAxisType() const { return m_HorizontalAxisType; }
-    void SetAveragingCount(uint value);                    // on change
-    void SetAveragingMode(AveragingModes value);           // on change
-    void SetAveragingModeIndex(int value);                 // on change
-    void SetAveragingModeNames(const QStringList& value);  // on change
     bool IsTimeAxis() const { return m_HorizontalAxisType == CSettings::e_HorizAxisIsTime; }
     double GetPositionMargin() const { return m_PositionMargin; }
 
@@ -69,7 +48,6 @@ public:
 
     Q_INVOKABLE void refreshLegendData(double axeXMin, double axeXMax) override;
     Q_INVOKABLE void resetAxisXDelta(bool resetFullAxis = false) override;
-    Q_INVOKABLE void saveAveragingParameter();
 
     // Read access for the tests.
     int RecordCount() const { return static_cast<int>(m_Records.size()); }
@@ -78,25 +56,15 @@ public:
     int BlockCount() const { return static_cast<int>(m_Blocks.size()); }
     unsigned long long SampleCount() const { return m_SampleCount; }
 
-signals:
-    void AveragingCountChanged(uint AveragingCount);
-    void AveragingModeChanged(AveragingModes AveragingMode);
-    void AveragingModeIndexChanged(int AveragingModeIndex);
-    void AveragingModeNamesChanged(QStringList AveragingModeNames);
-
-public slots:
-    void onAveragingModeIndexChange();
-    void onAveragingCountIndexChange();
-
 protected:
     void ScrollAxisX(unsigned long long count) override;
     void UpdateAxisXLabels() override;
     void UpdateDownsampling() override;
     /// Builds every record again from the kept blocks (after a filter change).
     void AppendNewResults() override;
+    CSettings* Settings() const override;
 
 private:
-    CSettings* Settings() const;
     double KeyOf(const CMeasureBlockMapping& block) const;
     RecordPointer BuildRecord(const QSharedPointer<CMeasureBlockMapping>& block);
     void InsertRecord(const RecordPointer& record);
@@ -115,10 +83,6 @@ private:
     void SetPositionWindow(double lastKey);
     void UpdateOrigin();
 
-    uint m_AveragingCount = 1;
-    AveragingModes m_AveragingMode = Off;
-    int m_AveragingModeIndex = 0;
-    QStringList m_AveragingModeNames;
     CSettings::t_Mapping2DPlotHorizontalAxisType m_HorizontalAxisType = CSettings::e_HorizAxisIsTime;
     double m_PositionMargin = 1.0;
     COperationMapping* m_OwnerOperation = nullptr;

@@ -7,19 +7,11 @@
 #include "types/parameters/CMeasurementParameters.h"
 
 CChart2DMeterData::CChart2DMeterData(COperationMeasure* operation, QObject* parent)
-    : CChart2DFieldsData(operation ? operation->GetOperationParameters() : nullptr, parent),
-      m_AveragingModeNames({tr("Off"), tr("Exponential"), tr("Moving")}),
+    : CChart2DSmoothedFieldsData(operation ? operation->GetOperationParameters() : nullptr, parent),
       m_OwnerOperation(operation)
 {
-    m_Filter.Configure(m_AveragingMode, m_AveragingCount);
-    connect(this, &CChart2DMeterData::AveragingModeChanged, this, &CChart2DMeterData::RecomputeFullFilter);
-    connect(this, &CChart2DMeterData::AveragingModeIndexChanged, this, &CChart2DMeterData::onAveragingModeIndexChange);
-    connect(this, &CChart2DMeterData::AveragingCountChanged, this, &CChart2DMeterData::RecomputeFullFilter);
-    connect(this, &CChart2DMeterData::AveragingCountChanged, this, &CChart2DMeterData::onAveragingCountIndexChange);
-    if (CSettings* settings = Settings()) {
-        SetAveragingCount(settings->AveragingCount());
-        SetAveragingModeIndex(settings->AveragingMode());
-    }
+    m_Filter.Configure(GetAveragingMode(), GetAveragingCount());
+    ReadAveragingSettings();
 }
 
 CChart2DMeterData::~CChart2DMeterData() = default;
@@ -32,80 +24,7 @@ CSettings* CChart2DMeterData::Settings() const
     return m_OwnerOperation->GetRecordingManager()->GetDataSet()->GetSettings();
 }
 
-void CChart2DMeterData::SetAveragingCount(uint value)
-{
-    if (value == m_AveragingCount) {
-        return;
-    }
-    m_AveragingCount = value;
-    m_Filter.Configure(m_AveragingMode, m_AveragingCount);
-    emit AveragingCountChanged(m_AveragingCount);
-}
-
-void CChart2DMeterData::SetAveragingMode(AveragingModes value)
-{
-    if (value == m_AveragingMode) {
-        return;
-    }
-    m_AveragingMode = value;
-    m_Filter.Configure(m_AveragingMode, m_AveragingCount);
-    emit AveragingModeChanged(m_AveragingMode);
-}
-
-void CChart2DMeterData::SetAveragingModeIndex(int value)
-{
-    if (value == m_AveragingModeIndex) {
-        return;
-    }
-    m_AveragingModeIndex = value;
-    emit AveragingModeIndexChanged(m_AveragingModeIndex);
-}
-
-void CChart2DMeterData::SetAveragingModeNames(const QStringList& value)
-{
-    if (value == m_AveragingModeNames) {
-        return;
-    }
-    m_AveragingModeNames = value;
-    emit AveragingModeNamesChanged(m_AveragingModeNames);
-}
-
-void CChart2DMeterData::onAveragingModeIndexChange()
-{
-    switch (m_AveragingModeIndex) {
-        case Exponential:
-            SetAveragingMode(Exponential);
-            break;
-        case Moving:
-            SetAveragingMode(Moving);
-            break;
-        default:
-            SetAveragingMode(Off);
-            SetAveragingModeIndex(0);
-            break;
-    }
-    if (CSettings* settings = Settings()) {
-        if (settings->AveragingMode() != m_AveragingModeIndex) {
-            settings->setAveragingMode(m_AveragingModeIndex);
-        }
-    }
-}
-
-void CChart2DMeterData::onAveragingCountIndexChange()
-{
-    if (CSettings* settings = Settings()) {
-        if (settings->AveragingCount() != m_AveragingCount) {
-            settings->setAveragingCount(m_AveragingCount);
-        }
-    }
-}
-
-void CChart2DMeterData::saveAveragingParameter()
-{
-    if (CSettings* settings = Settings()) {
-        settings->WriteSettingsFile();
-    }
-}
+void CChart2DMeterData::AveragingChanged() { m_Filter.Configure(GetAveragingMode(), GetAveragingCount()); }
 
 void CChart2DMeterData::ResetFilterState() { m_Filter.Reset(); }
 
@@ -113,7 +32,7 @@ void CChart2DMeterData::AppendNewResults()
 {
     const ResultQueue& received = GetReceivedResults();
     const std::deque<FieldValues>& displayed = GetDisplayedValues();
-    const std::size_t count = static_cast<std::size_t>(m_AveragingCount);
+    const std::size_t count = static_cast<std::size_t>(GetAveragingCount());
     for (std::size_t i = displayed.size(); i < received.size(); ++i) {
         const FieldValues input = FieldValuesOf(*received[i]);
         if (m_Filter.IsPassThrough()) {
@@ -123,7 +42,7 @@ void CChart2DMeterData::AppendNewResults()
         const FieldValues* previous = i > 0 ? &displayed[i - 1] : nullptr;
         FieldValues leavingValues{};
         const FieldValues* leaving = nullptr;
-        if (m_AveragingMode == Moving && i >= count) {
+        if (GetAveragingMode() == Moving && i >= count) {
             leavingValues = FieldValuesOf(*received[i - count]);
             leaving = &leavingValues;
         }
@@ -154,13 +73,7 @@ void CChart2DMeterData::ProcessMeasureBlock(const QSharedPointer<CMeasureBlock>&
     if (m_OwnerOperation) {
         const CMeasurementParameters* parameters =
             m_OwnerOperation->GetRecordingManager()->GetDataSet()->GetMeasurementParameters();
-        if (!parameters) {
-            parameters = m_OwnerOperation->MeasurementParameters();
-        }
-        const double rate = parameters->GetAcquisitionRate();
-        if (rate > 0.0) {
-            SetMinDeltaAxisX(1.0 / rate);
-        }
+        FollowAcquisitionRate(parameters ? *parameters : *m_OwnerOperation->MeasurementParameters());
     }
     SetMeasureResultMinX(0.0);
     if (!times.empty()) {
