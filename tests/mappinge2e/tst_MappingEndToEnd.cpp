@@ -19,7 +19,9 @@
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationsManager.h"
 #include "presentation/mapping/CMappingOperationViewModel.h"
+#include "tests/common/CPageMainViewModel.h"
 #include "tests/common/CScriptedDialogs.h"
+#include "tests/common/CSimulatedEngine.h"
 #include "tests/common/QmlTestSupport.h"
 #include "types/core/CMeasureBlockMapping.h"
 #include "types/core/CUnits.h"
@@ -31,25 +33,6 @@ namespace {
 
 constexpr int kRunTimeoutMs = 60000;
 
-class CPageMainViewModel : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(bool SmallWindowSize MEMBER m_small NOTIFY SmallWindowSizeChanged)
-    Q_PROPERTY(bool PageMenuExpanded MEMBER m_pageMenu NOTIFY PageMenuExpandedChanged)
-    Q_PROPERTY(bool ParameterMenuExpanded MEMBER m_parameterMenu NOTIFY ParameterMenuExpandedChanged)
-    Q_PROPERTY(double MainWindowHeight MEMBER m_height NOTIFY MainWindowHeightChanged)
-public:
-    bool m_small = false;
-    bool m_pageMenu = false;
-    bool m_parameterMenu = false;
-    double m_height = 1000;
-signals:
-    void SmallWindowSizeChanged();
-    void PageMenuExpandedChanged();
-    void ParameterMenuExpandedChanged();
-    void MainWindowHeightChanged();
-};
-
 }  // namespace
 
 class tst_MappingEndToEnd : public QObject
@@ -58,19 +41,15 @@ class tst_MappingEndToEnd : public QObject
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<CSettings> m_settings;
-    std::unique_ptr<CPluginsManager> m_plugins;
-    std::unique_ptr<CInstrumentSupervisor> m_supervisor;
-    std::unique_ptr<COperationsManager> m_manager;
-    QSharedPointer<CInstrument> m_instrument;
+    CSimulatedEngine m_engine;
     std::unique_ptr<CMappingOperationViewModel> m_vm;
     std::unique_ptr<CQmlPageHost> m_host;
     CUtils m_utils;
-    CPageMainViewModel m_main;
+    CPageMainViewModel m_main{1000};
     CScriptedDialogs m_dialogs;
     QString m_record;
 
-    COperationMapping& Mapping() { return *m_manager->GetOperationMapping(); }
+    COperationMapping& Mapping() { return *m_engine.Manager().GetOperationMapping(); }
     CRecordingManagerMapping& Recording() { return *Mapping().GetRecordingManager(); }
     QQuickItem* Page() { return m_host->Page(); }
     QQuickItem* Item(const char* name) { return Page()->findChild<QQuickItem*>(QString::fromLatin1(name)); }
@@ -98,7 +77,7 @@ private:
     }
     int MapperIndex(int mode)
     {
-        const QList<CMapperPlugin*>& mappers = m_plugins->GetMapperPlugins();
+        const QList<CMapperPlugin*>& mappers = m_engine.Plugins().GetMapperPlugins();
         for (int i = 0; i < mappers.size(); ++i) {
             if (mappers.at(i)->Mode == mode) {
                 return i;
@@ -133,26 +112,16 @@ private slots:
         QmlTestSupport::CollectWarnings();
         QVERIFY(QmlTestSupport::LoadApplicationFonts());
         qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
-        QDir(ApplicationConstants::AppDataFolder).removeRecursively();
-        m_settings = std::make_unique<CSettings>(QStringLiteral(QUVEXAL_BIN_DIR));
-        m_settings->setSaveRecordingsAsCsv(true);
-        m_settings->setDefaultStoragePath(m_dir.path());
-        m_plugins = std::make_unique<CPluginsManager>(m_settings.get());
-        m_plugins->LoadPlugins();
-        QVERIFY2(!m_plugins->GetInstrumentPlugins().isEmpty(), "the simulated instrument was not built");
+        CSimulatedEngine::Options options;
+        options.connectInstrument = true;
+        options.storagePath = m_dir.path();
+        m_engine.Start(options);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QVERIFY2(MapperIndex(CMapperPlugin::kModeStopAndGo) >= 0, "the simulated stage was not built");
         QVERIFY2(MapperIndex(CMapperPlugin::kModeOnTheFly) >= 0, "the simulated tracker was not built");
-        m_supervisor = std::make_unique<CInstrumentSupervisor>(m_settings.get());
-        for (CInstrumentPlugin* plugin : m_plugins->GetInstrumentPlugins()) {
-            plugin->Start();
-            m_supervisor->AddInstrumentListProvider(plugin->GetInstrumentListProvider());
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!m_supervisor->GetAvailableInstruments().isEmpty(), 3000);
-        m_instrument = m_supervisor->GetAvailableInstruments().first();
-        QVERIFY(m_instrument->Connect());
-        m_supervisor->SetActiveInstrument(m_instrument);
-        m_manager = std::make_unique<COperationsManager>(m_settings.get(), m_plugins.get(), m_supervisor.get());
-        m_manager->SetActiveOperation(&Mapping());
+        m_engine.Manager().SetActiveOperation(&Mapping());
 
         // Fast blocks: 10 samples at 1 kHz.
         CMeasurementParameters* parameters = Mapping().MeasurementParameters();
@@ -169,7 +138,7 @@ private slots:
         m_host = std::make_unique<CQmlPageHost>();
         QQmlContext* context = m_host->Context();
         context->setContextProperty(QStringLiteral("Utils"), &m_utils);
-        context->setContextProperty(QStringLiteral("Settings"), m_settings.get());
+        context->setContextProperty(QStringLiteral("Settings"), &m_engine.Settings());
         context->setContextProperty(QStringLiteral("MainViewModel"), &m_main);
         context->setContextProperty(QStringLiteral("QtVerSix"), false);
         context->setContextProperty(QStringLiteral("ActiveOperation"), &Mapping());
@@ -185,15 +154,7 @@ private slots:
             m_host.reset();
         }
         m_vm.reset();
-        m_manager->ClearActiveOperation();
-        m_manager.reset();
-        m_supervisor->ClearActiveInstrument();
-        m_instrument->Disconnect();
-        m_instrument.reset();
-        m_supervisor.reset();
-        m_plugins->UnloadPlugins();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_plugins.reset();
+        m_engine.Stop();
     }
 
     void stopAndGoGridRunsToItsEnd()

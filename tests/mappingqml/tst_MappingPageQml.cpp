@@ -13,6 +13,7 @@
 #include "app/shell/utils/ApplicationConstants.h"
 #include "app/shell/utils/CUtils.h"
 #include "presentation/mapping/CMappingOperationViewModel.h"
+#include "tests/common/CPageMainViewModel.h"
 #include "tests/common/CScriptedDialogs.h"
 #include "tests/common/QmlTestSupport.h"
 #include "tests/mappingvm/MappingBench.h"
@@ -21,26 +22,6 @@
 namespace {
 
 const QUrl kPageUrl(QStringLiteral("qrc:/Resources/Pages/MappingPage.qml"));
-
-/// What the page reads of the main view model.
-class CPageMainViewModel : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(bool SmallWindowSize MEMBER m_small NOTIFY SmallWindowSizeChanged)
-    Q_PROPERTY(bool PageMenuExpanded MEMBER m_pageMenu NOTIFY PageMenuExpandedChanged)
-    Q_PROPERTY(bool ParameterMenuExpanded MEMBER m_parameterMenu NOTIFY ParameterMenuExpandedChanged)
-    Q_PROPERTY(double MainWindowHeight MEMBER m_height NOTIFY MainWindowHeightChanged)
-public:
-    bool m_small = false;
-    bool m_pageMenu = false;
-    bool m_parameterMenu = false;
-    double m_height = 900;
-signals:
-    void SmallWindowSizeChanged();
-    void PageMenuExpandedChanged();
-    void ParameterMenuExpandedChanged();
-    void MainWindowHeightChanged();
-};
 
 const QStringList kButtons = {"startButton", "stepButton",     "holdButton", "recordButton", "endButton",
                               "stopButton",  "playbackButton", "loadButton", "saveButton",   "zeroOffsetButton"};
@@ -100,7 +81,7 @@ struct PageRig
         host.Show(kPageUrl, QSize(1400, 900));
     }
     CUtils utils;
-    CPageMainViewModel main;
+    CPageMainViewModel main{900};
     CQmlPageHost host;
 };
 

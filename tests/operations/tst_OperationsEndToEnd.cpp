@@ -13,6 +13,7 @@
 #include "app/shell/utils/ApplicationConstants.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationsManager.h"
+#include "tests/common/CSimulatedEngine.h"
 #include "types/core/CMeasureBlockMapping.h"
 #include "types/plugins/CInstrumentListProvider.h"
 #include "types/plugins/CInstrumentPlugin.h"
@@ -39,51 +40,19 @@ class tst_OperationsEndToEnd : public QObject
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<CSettings> m_settings;
-    std::unique_ptr<CPluginsManager> m_plugins;
-    std::unique_ptr<CInstrumentSupervisor> m_supervisor;
-    std::unique_ptr<COperationsManager> m_manager;
-    QSharedPointer<CInstrument> m_instrument;
+    CSimulatedEngine m_engine;
 
 private slots:
-    void initTestCase()
-    {
-        QDir(ApplicationConstants::AppDataFolder).removeRecursively();
-        m_settings = std::make_unique<CSettings>(QStringLiteral(QUVEXAL_BIN_DIR));
-        m_settings->setSaveRecordingsAsCsv(true);
-        m_plugins = std::make_unique<CPluginsManager>(m_settings.get());
-        m_plugins->LoadPlugins();
-        QVERIFY2(!m_plugins->GetInstrumentPlugins().isEmpty(), "the simulated instrument was not built");
-        m_supervisor = std::make_unique<CInstrumentSupervisor>(m_settings.get());
-        for (CInstrumentPlugin* plugin : m_plugins->GetInstrumentPlugins()) {
-            plugin->Start();
-            m_supervisor->AddInstrumentListProvider(plugin->GetInstrumentListProvider());
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!m_supervisor->GetAvailableInstruments().isEmpty(), 3000);
-        m_instrument = m_supervisor->GetAvailableInstruments().first();
-        m_supervisor->SetActiveInstrument(m_instrument);
-        QVERIFY(m_supervisor->GetHasActiveInstrument());
-        m_manager = std::make_unique<COperationsManager>(m_settings.get(), m_plugins.get(), m_supervisor.get());
-    }
+    void initTestCase() { m_engine.Start(CSimulatedEngine::Options()); }
 
-    void cleanupTestCase()
-    {
-        m_manager->ClearActiveOperation();
-        m_manager.reset();
-        m_supervisor->ClearActiveInstrument();
-        m_instrument.reset();
-        m_supervisor.reset();
-        m_plugins->UnloadPlugins();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_plugins.reset();
-    }
+    void cleanupTestCase() { m_engine.Stop(); }
 
     void measureRecordSaveLoadReplay()
     {
-        COperationMeasure& measure = *m_manager->GetOperationMeasure();
-        QVERIFY(m_manager->ConfirmOperationChange(&measure));
-        m_manager->SetActiveOperation(&measure);
-        QCOMPARE(m_instrument->GetMeasurementParameters(), measure.MeasurementParameters());
+        COperationMeasure& measure = *m_engine.Manager().GetOperationMeasure();
+        QVERIFY(m_engine.Manager().ConfirmOperationChange(&measure));
+        m_engine.Manager().SetActiveOperation(&measure);
+        QCOMPARE(m_engine.Instrument()->GetMeasurementParameters(), measure.MeasurementParameters());
         SetFastAcquisition(*measure.MeasurementParameters(), 1000.0, 20);
 
         CRecordingManagerMeasure& recording = *measure.GetRecordingManager();
@@ -97,12 +66,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(recording.GetNumBlocks() >= 5, 5000);
         recording.StopRecord();
         measure.StopSession();
-        QVERIFY(!m_instrument->GetIsRunning());
+        QVERIFY(!m_engine.Instrument()->GetIsRunning());
         QTest::qWait(50);  // blocks already queued by the driver thread arrive and are kept
         QVERIFY(measure.HasUnsavedData());
 
         // The leave-operation question protects the recording.
-        QVERIFY(!m_manager->ConfirmOperationChange(m_manager->GetOperationMapping()));  // no provider: Cancel
+        QVERIFY(!m_engine.Manager().ConfirmOperationChange(
+            m_engine.Manager().GetOperationMapping()));  // no provider: Cancel
 
         const QString path = m_dir.filePath(QStringLiteral("run_measurement.qrd.xml"));
         recording.Save(path);
@@ -115,7 +85,7 @@ private slots:
         const int samples = kept.front()->GetResults().size();
 
         // A fresh operation loads the file and replays it, block by block.
-        COperationMeasure fresh(m_settings.get(), m_plugins.get(), m_supervisor.get());
+        COperationMeasure fresh(&m_engine.Settings(), &m_engine.Plugins(), &m_engine.Supervisor());
         CRecordingManagerMeasure& replay = *fresh.GetRecordingManager();
         QVERIFY(replay.Load(path));
         QCOMPARE(replay.GetNumBlocks(), recorded);
@@ -136,9 +106,9 @@ private slots:
 
     void stopAndGoMappingTwoByTwoByTwo()
     {
-        COperationMapping& mapping = *m_manager->GetOperationMapping();
-        m_manager->SetActiveOperation(&mapping);
-        QCOMPARE(m_manager->GetActiveOperation(), &mapping);
+        COperationMapping& mapping = *m_engine.Manager().GetOperationMapping();
+        m_engine.Manager().SetActiveOperation(&mapping);
+        QCOMPARE(m_engine.Manager().GetActiveOperation(), &mapping);
         QVERIFY(QFile::exists(ApplicationConstants::AppDataFolder + QStringLiteral("/QuvexalMeasureSettings.xml")));
         QCOMPARE(mapping.MeasurementParameters()->GetTriggerMode(), CTrigger::IMMEDIATE);
         SetFastAcquisition(*mapping.MeasurementParameters(), 1000.0, 10);
@@ -185,7 +155,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("grid_mapping.qrd.xml"));
         recording.Save(path);
         QVERIFY(!mapping.HasUnsavedData());
-        COperationMapping fresh(m_settings.get(), m_plugins.get(), m_supervisor.get());
+        COperationMapping fresh(&m_engine.Settings(), &m_engine.Plugins(), &m_engine.Supervisor());
         QVERIFY(fresh.GetRecordingManager()->Load(path));
         const auto& loaded = fresh.GetRecordingManager()->GetDataSet()->GetMeasureBlocks();
         QCOMPARE(int(loaded.size()), 8);
