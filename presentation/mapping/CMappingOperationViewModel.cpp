@@ -5,7 +5,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QQuaternion>
-#include <QRegularExpression>
 #include <QVector3D>
 #include <algorithm>
 #include <array>
@@ -24,6 +23,7 @@
 #include "engine/numeric/Numeric.h"
 #include "engine/numeric/UnitConversion.h"
 #include "engine/operations/COperationMapping.h"
+#include "presentation/operations/RecordingCommands.h"
 #include "types/core/CMeasureBlockMapping.h"
 #include "types/parameters/CAlarmParametersMapping.h"
 #include "types/plugins/CMapperPlugin.h"
@@ -37,22 +37,7 @@ constexpr double kDefaultDisplayRate = 1.0;       ///< Hz
 constexpr double kDefaultAcquisitionRate = 10.0;  ///< Hz
 constexpr int kDefaultBlockSize = 10;
 
-QSharedPointer<CInstrument> ActiveInstrumentOf(const COperation* operation)
-{
-    if (operation == nullptr || operation->GetInstrumentSupervisor() == nullptr) {
-        return {};
-    }
-    return operation->GetInstrumentSupervisor()->GetInstrument().toStrongRef();
-}
-
-// A serial number as part of a file name: a driver's text never picks the folder.
-QString FileNamePart(QString text)
-{
-    text.remove(QLatin1Char('/'));
-    text.remove(QLatin1Char('\\'));
-    text.remove(QStringLiteral(".."));
-    return text;
-}
+using RecordingCommands::ActiveInstrumentOf;
 
 // The field components of a sample as the page shows them: turned by the block's orientation
 // unless that was done already (by the chart, or before the block was saved).
@@ -808,12 +793,7 @@ void CMappingOperationViewModel::OnDatasetLoaded()
 void CMappingOperationViewModel::StopRecording()
 {
     CRecordingManagerMapping* manager = RecordingManager();
-    manager->SetIsHolding(true);
-    if (manager->GetIsPlayingBack()) {
-        manager->PauseReplay();
-    } else {
-        m_Operation->StopSession();
-    }
+    RecordingCommands::Hold(*m_Operation, *manager);
     manager->StopRecord();
     setCommentOverAll(DataSet()->GetComment());
 }
@@ -854,25 +834,13 @@ void CMappingOperationViewModel::record()
         return;
     }
     RecordingManager()->ResetRecord();
-    const QSharedPointer<CInstrument> instrument = ActiveInstrumentOf(m_Operation);
-    if (instrument) {
-        CDataSetMapping* dataSet = DataSet();
-        dataSet->SetInstrumentName(instrument->GetModel() + QLatin1Char(' ') + instrument->GetSerialNumber());
-        dataSet->SetDate(CClock::CurrentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")));
-    }
+    RecordingCommands::StampRecord(m_Operation, *DataSet());
 }
 
 void CMappingOperationViewModel::hold()
 {
-    if (!m_Operation) {
-        return;
-    }
-    CRecordingManagerMapping* manager = RecordingManager();
-    manager->SetIsHolding(true);
-    if (manager->GetIsPlayingBack()) {
-        manager->PauseReplay();
-    } else {
-        m_Operation->StopSession();
+    if (m_Operation) {
+        RecordingCommands::Hold(*m_Operation, *RecordingManager());
     }
 }
 
@@ -986,20 +954,12 @@ void CMappingOperationViewModel::load()
 
 QString CMappingOperationViewModel::ProposedRecordPath() const
 {
-    const QSharedPointer<CInstrument> instrument = ActiveInstrumentOf(m_Operation);
-    const QString model = instrument ? instrument->GetModel() : QString();
-    const QRegularExpressionMatch digits = QRegularExpression(QStringLiteral("\\d{4}")).match(model);
-    const QString serial = instrument ? FileNamePart(instrument->GetSerialNumber()) : QString();
-    return StorageFolder() + QLatin1Char('/') + (digits.hasMatch() ? digits.captured(0) : QStringLiteral("0000")) +
-           QLatin1Char('_') + serial + QLatin1Char('_') +
-           CClock::CurrentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH.mm.ss")) +
-           QStringLiteral("_mapping.qrd.xml");
+    return RecordingCommands::ProposedRecordPath(m_Operation, StorageFolder(), QStringLiteral("mapping"));
 }
 
 QString CMappingOperationViewModel::ProposedParametersPath() const
 {
-    return StorageFolder() + QStringLiteral("/MappingParameters-") +
-           CClock::CurrentDateTime().toString(QStringLiteral("yyyy.MM.dd-HH.mm.ss")) + QStringLiteral(".xml");
+    return RecordingCommands::ProposedParametersPath(StorageFolder(), QStringLiteral("MappingParameters"));
 }
 
 void CMappingOperationViewModel::save()
@@ -1078,18 +1038,12 @@ void CMappingOperationViewModel::setDefaultParameters()
 
 void CMappingOperationViewModel::zeroOffset(bool forceCalibration)
 {
-    const QSharedPointer<CInstrument> instrument = ActiveInstrumentOf(m_Operation);
-    if (instrument) {
-        instrument->CalibrateZeroOffset(forceCalibration);
-    }
+    RecordingCommands::CalibrateZeroOffset(m_Operation, forceCalibration);
 }
 
 void CMappingOperationViewModel::zeroOffset() { zeroOffset(true); }
 
 void CMappingOperationViewModel::restoreZeroOffsetToFactory()
 {
-    const QSharedPointer<CInstrument> instrument = ActiveInstrumentOf(m_Operation);
-    if (instrument) {
-        instrument->RestoreZeroOffsetToFactory();
-    }
+    RecordingCommands::RestoreZeroOffsetToFactory(m_Operation);
 }

@@ -2,35 +2,12 @@
 #include "presentation/operations/CMeasurementOperationViewModel.h"
 
 #include <QDebug>
-#include <QRegularExpression>
 
-#include "app/shell/seams/CClock.h"
 #include "app/shell/seams/CDialogProvider.h"
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/CUtils.h"
-#include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationMeasure.h"
-
-namespace {
-
-QSharedPointer<CInstrument> ActiveInstrumentOf(const COperation* operation)
-{
-    if (operation == nullptr || operation->GetInstrumentSupervisor() == nullptr) {
-        return {};
-    }
-    return operation->GetInstrumentSupervisor()->GetInstrument().toStrongRef();
-}
-
-// A serial number as part of a file name: a driver's text never picks the folder.
-QString FileNamePart(QString text)
-{
-    text.remove(QLatin1Char('/'));
-    text.remove(QLatin1Char('\\'));
-    text.remove(QStringLiteral(".."));
-    return text;
-}
-
-}  // namespace
+#include "presentation/operations/RecordingCommands.h"
 
 CMeasurementOperationViewModel::CMeasurementOperationViewModel(COperation* operation, QQmlContext* context,
                                                                QObject* parent)
@@ -133,27 +110,15 @@ void CMeasurementOperationViewModel::ShowUnitsOfOperation()
 void CMeasurementOperationViewModel::StopRecording()
 {
     CRecordingManagerMeasure* manager = RecordingManager();
-    manager->SetIsHolding(true);
-    if (manager->GetIsPlayingBack()) {
-        manager->PauseReplay();
-    } else {
-        m_Operation->StopSession();
-    }
+    RecordingCommands::Hold(*m_Operation, *manager);
     manager->StopRecord();
     setCommentOverAll(DataSet()->GetComment());
 }
 
 void CMeasurementOperationViewModel::hold()
 {
-    if (!m_Operation) {
-        return;
-    }
-    CRecordingManagerMeasure* manager = RecordingManager();
-    manager->SetIsHolding(true);
-    if (manager->GetIsPlayingBack()) {
-        manager->PauseReplay();
-    } else {
-        m_Operation->StopSession();
+    if (m_Operation) {
+        RecordingCommands::Hold(*m_Operation, *RecordingManager());
     }
 }
 
@@ -190,12 +155,7 @@ void CMeasurementOperationViewModel::record()
     }
     RecordingManager()->ResetRecord();
     PointDataSetAtOperation();
-    const QSharedPointer<CInstrument> instrument = ActiveInstrumentOf(m_Operation);
-    if (instrument) {
-        CDataSetMeasurement* dataSet = DataSet();
-        dataSet->SetInstrumentName(instrument->GetModel() + QLatin1Char(' ') + instrument->GetSerialNumber());
-        dataSet->SetDate(CClock::CurrentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")));
-    }
+    RecordingCommands::StampRecord(m_Operation, *DataSet());
 }
 
 void CMeasurementOperationViewModel::stop()
@@ -290,20 +250,12 @@ void CMeasurementOperationViewModel::load()
 
 QString CMeasurementOperationViewModel::ProposedRecordPath() const
 {
-    const QSharedPointer<CInstrument> instrument = ActiveInstrumentOf(m_Operation);
-    const QString model = instrument ? instrument->GetModel() : QString();
-    const QRegularExpressionMatch digits = QRegularExpression(QStringLiteral("\\d{4}")).match(model);
-    const QString serial = instrument ? FileNamePart(instrument->GetSerialNumber()) : QString();
-    return StorageFolder() + QLatin1Char('/') + (digits.hasMatch() ? digits.captured(0) : QStringLiteral("0000")) +
-           QLatin1Char('_') + serial + QLatin1Char('_') +
-           CClock::CurrentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH.mm.ss")) +
-           QStringLiteral("_measurement.qrd.xml");
+    return RecordingCommands::ProposedRecordPath(m_Operation, StorageFolder(), QStringLiteral("measurement"));
 }
 
 QString CMeasurementOperationViewModel::ProposedParametersPath() const
 {
-    return StorageFolder() + QStringLiteral("/MeasurementParameters-") +
-           CClock::CurrentDateTime().toString(QStringLiteral("yyyy.MM.dd-HH.mm.ss")) + QStringLiteral(".xml");
+    return RecordingCommands::ProposedParametersPath(StorageFolder(), QStringLiteral("MeasurementParameters"));
 }
 
 void CMeasurementOperationViewModel::save()
@@ -348,18 +300,12 @@ void CMeasurementOperationViewModel::saveParameters()
 
 void CMeasurementOperationViewModel::zeroOffset(bool forceCalibration)
 {
-    const QSharedPointer<CInstrument> instrument = ActiveInstrumentOf(m_Operation);
-    if (instrument) {
-        instrument->CalibrateZeroOffset(forceCalibration);
-    }
+    RecordingCommands::CalibrateZeroOffset(m_Operation, forceCalibration);
 }
 
 void CMeasurementOperationViewModel::zeroOffset() { zeroOffset(false); }
 
 void CMeasurementOperationViewModel::restoreZeroOffsetToFactory()
 {
-    const QSharedPointer<CInstrument> instrument = ActiveInstrumentOf(m_Operation);
-    if (instrument) {
-        instrument->RestoreZeroOffsetToFactory();
-    }
+    RecordingCommands::RestoreZeroOffsetToFactory(m_Operation);
 }

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QSharedPointer>
+#include <QString>
+
+class CDataset;
+class CInstrument;
+class COperation;
+class CRecordingManager;
+
+/// The steps of the record, replay and file bar that every operation page runs alike, whatever
+/// its operation and recording manager. The page view models keep their commands and call
+/// these for the shared part.
+namespace RecordingCommands {
+
+/// Strong reference to the active instrument of `operation` for the length of one call; null
+/// without an operation, a supervisor or an active instrument.
+QSharedPointer<CInstrument> ActiveInstrumentOf(const COperation* operation);
+
+/// "<4 model digits>_<serial>_<yyyy-MM-dd_HH.mm.ss>_<kind>.qrd.xml" in `folder`, the time from
+/// the program's clock: "0000" without four digits in the model, the serial number stripped of
+/// path separators and "..", both empty without an instrument.
+QString ProposedRecordPath(const COperation* operation, const QString& folder, const QString& kind);
+/// "<stem>-<yyyy.MM.dd-HH.mm.ss>.xml" in `folder`, the time from the program's clock.
+QString ProposedParametersPath(const QString& folder, const QString& stem);
+
+/// Holds the run: a replay pauses, a live session stops.
+void Hold(COperation& operation, CRecordingManager& manager);
+/// Writes the active instrument's model and serial number and the time into a new record;
+/// nothing without an instrument.
+void StampRecord(const COperation* operation, CDataset& dataSet);
+
+/// Zero-offset calibration of the active instrument; nothing without one.
+void CalibrateZeroOffset(const COperation* operation, bool forceCalibration);
+/// The factory zero offset back on the active instrument; nothing without one.
+void RestoreZeroOffsetToFactory(const COperation* operation);
+
+}  // namespace RecordingCommands
