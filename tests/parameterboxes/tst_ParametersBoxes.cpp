@@ -65,6 +65,12 @@ private:
     void OpenPage()
     {
         m_page = std::make_unique<CStandInPageViewModel>(&m_bench->measure);
+        ShowPage();
+    }
+
+    /// The stand-in page on the page view model already built.
+    void ShowPage()
+    {
         m_host = std::make_unique<CQmlPageHost>();
         QQmlContext* context = m_host->Context();
         context->setContextProperty(QStringLiteral("ActiveOperation"), &m_bench->measure);
@@ -181,14 +187,7 @@ private slots:
         CSignalCounter replay(stored.GetReplayParameters());
         CSignalCounter manager(&m_bench->manager());
         CSignalCounter limits(stored.GetLimitsParameters());
-        m_host = std::make_unique<CQmlPageHost>();
-        QQmlContext* context = m_host->Context();
-        context->setContextProperty(QStringLiteral("ActiveOperation"), &m_bench->measure);
-        context->setContextProperty(QStringLiteral("ActivePageViewModel"), m_page.get());
-        context->setContextProperty(QStringLiteral("Utils"), m_utils.get());
-        context->setContextProperty(QStringLiteral("QtVerSix"), false);
-        m_host->Show(QUrl::fromLocalFile(QStringLiteral(QUVEXAL_PARAMETERBOXES_DIR "/StandInPage.qml")),
-                     QSize(760, 900));
+        ShowPage();
         QTest::qWait(50);
         QCOMPARE(parameters.Emitted(), QStringList());
         QCOMPARE(alarm.Emitted(), QStringList());
