@@ -42,7 +42,9 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentInfo& info,
     SetStatusString(tr("Disconnected"));
 
     SetRangeList(CFieldSimulator::Ranges());
-    SetUnitList({CUnits::TESLA, CUnits::MILLI_TESLA, CUnits::MICRO_TESLA, CUnits::NANO_TESLA, CUnits::GAUSS,
+    // Millitesla first: the unit a fresh set-up starts in, where the bench's fields read as
+    // fractions of a millitesla rather than as 0.0000 T.
+    SetUnitList({CUnits::MILLI_TESLA, CUnits::TESLA, CUnits::MICRO_TESLA, CUnits::NANO_TESLA, CUnits::GAUSS,
                  CUnits::KILO_GAUSS, CUnits::MILLI_GAUSS, CUnits::MEGA_HERTZ_PROTON, CUnits::AMPERE_PER_METER,
                  CUnits::KILO_AMPERE_PER_METER, CUnits::MILLI_AMPERE_PER_METER, CUnits::ADC});
     SetTriggerList({CTrigger::CONTINUOUS, CTrigger::IMMEDIATE, CTrigger::TIMER, CTrigger::EXTERNAL});
