@@ -116,7 +116,12 @@ Item {
         }
         if (page && page.AcAnalysisOperationDatasetViewModel !== undefined)
             state.bands = modelColumn(page.AcAnalysisOperationDatasetViewModel.TableData, Qt.UserRole + 1)
-        var rm = (typeof ActiveOperation !== "undefined" && ActiveOperation) ? ActiveOperation.RecordingManager : null
+        var op = (typeof ActiveOperation !== "undefined" && ActiveOperation) ? ActiveOperation : null
+        var acquisition = op && op.OperationParameters ? op.OperationParameters.MeasurementParameters : null
+        if (acquisition)
+            state.acquisition = { FrequencyMax: acquisition.FrequencyMax, BlockSize: acquisition.BlockSize,
+                                  AcquisitionRate: acquisition.AcquisitionRate }
+        var rm = op ? op.RecordingManager : null
         if (rm) {
             state.recording = {}
             for (var r = 0; r < recordingNames.length; ++r)

@@ -292,9 +292,26 @@ private slots:
         QVERIFY2(WaitFor([&] { return m_state.value(QStringLiteral("limitsCount")).toInt() > 10; }), qPrintable(Log()));
 
         // The Spectrum page's own acquisition settings (0 to 1000 Hz), then measure.
-        Click("defaultParametersButton");
-        QTest::qWait(500);
+        // Resume only once the page's settings are in force. The window may still be giving the
+        // focus back from the file dialog when the first click arrives, so the click (which sets
+        // the same values each time) is repeated until the settings show.
+        const auto defaultsInForce = [&] {
+            return m_state.value(QStringLiteral("acquisition"))
+                       .toObject()
+                       .value(QStringLiteral("FrequencyMax"))
+                       .toDouble() == 1000.0;
+        };
+        for (int attempt = 0; attempt < 4 && !defaultsInForce(); ++attempt) {
+            Click("defaultParametersButton");
+            WaitFor(defaultsInForce, 4000);
+        }
+        QVERIFY2(defaultsInForce(), qPrintable(Summary()));
+        QVERIFY(WaitFor([&] { return HasItem("resumeButton"); }));
         Click("resumeButton");
+        if (!WaitFor([&] { return HasItem("holdButton"); }, 5000) && HasItem("resumeButton")) {
+            Click("resumeButton");
+        }
+        QVERIFY2(WaitFor([&] { return HasItem("holdButton"); }), qPrintable(Summary()));
         const auto peaksNear = [&](double f) {
             for (const QJsonValue peak : m_state.value(QStringLiteral("peaks")).toArray()) {
                 if (std::fabs(peak.toDouble() - f) < 3.0) {
