@@ -130,14 +130,45 @@ private:
         ClickAt(item.at(0).toInt(), item.at(1).toInt());
     }
 
-    /// Types into the file dialog titled `title` (which has the keyboard once focused) and
-    /// confirms: the path replaces whatever name the dialog proposes.
-    void AnswerFileDialog(const QString& title, const QString& path)
+    /// Whether a window titled `title` is mapped (xdotool's search, bounded in time).
+    bool WindowShown(const QString& title) const
     {
-        // Without a window manager the dialog may refuse the focus while it is being mapped; it
-        // takes the keyboard by itself then, so a failed attempt is no fault.
-        QProcess::execute(m_xdotool, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
-                                      title, QStringLiteral("windowfocus")});
+        QProcess search;
+        search.start(m_xdotool,
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
+        if (!search.waitForFinished(3000)) {
+            search.kill();
+            search.waitForFinished(1000);
+            return false;
+        }
+        return search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
+    }
+
+    /// Opens the file dialog titled `title` with the click `open`, clicked once more should no
+    /// dialog appear (a click that came while the window was still busy), then types the path
+    /// (the dialog has the keyboard once shown) and confirms: the path replaces whatever name the
+    /// dialog proposes. A dialog that cannot be found by its title is still answered, since it
+    /// may hold the keyboard all the same; the caller checks the outcome.
+    void AnswerFileDialog(const QString& title, const QString& path, const std::function<void()>& open)
+    {
+        bool shown = false;
+        for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
+            open();
+            shown = WaitFor([&] { return WindowShown(title); }, 8000);
+        }
+        if (shown) {
+            // Without a window manager the dialog may refuse the focus while it is being mapped;
+            // it takes the keyboard by itself then, so a failed attempt is no fault.
+            QProcess::execute(m_xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--name"), title, QStringLiteral("windowfocus")});
+        } else {
+            QProcess names;
+            names.start(QStringLiteral("sh"),
+                        {QStringLiteral("-c"),
+                         QStringLiteral("for w in $(xdotool search --name .); do xdotool getwindowname $w; done")});
+            names.waitForFinished(5000);
+            qWarning() << "No window titled" << title << "; windows:" << names.readAllStandardOutput();
+        }
         QTest::qWait(500);
         Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
         Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), path});
@@ -233,8 +264,7 @@ private slots:
         QVERIFY(!HasItem("zeroOffsetButton"));
         Screenshot(QStringLiteral("measure-3-meter-recorded.png"));
 
-        Click("saveButton");
-        AnswerFileDialog(QStringLiteral("Save File"), RecordPath());
+        AnswerFileDialog(QStringLiteral("Save File"), RecordPath(), [&] { Click("saveButton"); });
         QVERIFY2(WaitFor([&] { return QFile::exists(RecordPath()); }), qPrintable(Log()));
     }
 
@@ -246,8 +276,7 @@ private slots:
         QVERIFY2(WaitFor([&] { return !Recording("IsIdleWithData").toBool() && HasItem("loadButton"); }),
                  qPrintable(Log()));
 
-        Click("loadButton");
-        AnswerFileDialog(QStringLiteral("Open File"), RecordPath());
+        AnswerFileDialog(QStringLiteral("Open File"), RecordPath(), [&] { Click("loadButton"); });
         QVERIFY2(
             WaitFor([&] { return Recording("IsDataLoaded").toBool() && Recording("NumBlocks").toInt() == recorded; }),
             qPrintable(Log()));
@@ -286,9 +315,10 @@ private slots:
         // The limits file through the limits box's folder button, at the right end of its field.
         QVERIFY(WaitFor([&] { return HasItem("limitsFileSelector"); }));
         const QJsonArray selector = Item("limitsFileSelector");
-        ClickAt(selector.at(0).toInt() + selector.at(2).toInt() / 2 - 12, selector.at(1).toInt() + 8);
-        AnswerFileDialog(QStringLiteral("Select a limits file"),
-                         QStringLiteral(QUVEXAL_EXAMPLES_DIR "/limits/ICNIRP-2010-general-public.xml"));
+        AnswerFileDialog(
+            QStringLiteral("Select a limits file"),
+            QStringLiteral(QUVEXAL_EXAMPLES_DIR "/limits/ICNIRP-2010-general-public.xml"),
+            [&] { ClickAt(selector.at(0).toInt() + selector.at(2).toInt() / 2 - 12, selector.at(1).toInt() + 8); });
         QVERIFY2(WaitFor([&] { return m_state.value(QStringLiteral("limitsCount")).toInt() > 10; }), qPrintable(Log()));
 
         // The Spectrum page's own acquisition settings (0 to 1000 Hz), then measure.
