@@ -21,8 +21,8 @@
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/mapping/MappingXmlFile.h"
 #include "engine/numeric/Numeric.h"
-#include "engine/numeric/UnitConversion.h"
 #include "engine/operations/COperationMapping.h"
+#include "presentation/operations/AlarmAxisValue.h"
 #include "presentation/operations/RecordingCommands.h"
 #include "types/core/CMeasureBlockMapping.h"
 #include "types/parameters/CAlarmParametersMapping.h"
@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr double kPercentFieldFloor = 0.0001;  ///< |B| at or below this gives no percent uncertainty
 constexpr int kAlarmDigits = 5;
 constexpr int kDefaultAveraging = 100;
 constexpr double kDefaultDisplayRate = 1.0;       ///< Hz
@@ -422,38 +421,8 @@ void CMappingOperationViewModel::CheckAlarm(const CMeasureBlockMapping& block)
     const double minimum = alarm->GetMinimum();
     const double maximum = alarm->GetMaximum();
     for (const QSharedPointer<CFieldIntensityResult>& sample : block.GetResults()) {
-        double value = 0.0;
-        switch (axis) {
-            case CAxis::B:
-                value = sample->GetB();
-                break;
-            case CAxis::BBprime:
-                value = sample->GetBBprime();
-                break;
-            case CAxis::Bx:
-                value = sample->GetBx();
-                break;
-            case CAxis::By:
-                value = sample->GetBy();
-                break;
-            case CAxis::Bz:
-                value = sample->GetBz();
-                break;
-            case CAxis::dB:
-                if (DisplayUncertaintyUnits() != CUnits::PERCENT) {
-                    float converted = 0.0F;
-                    if (!Numeric::ConvertUnitValue(DisplayUnits(), DisplayUncertaintyUnits(), &converted,
-                                                   sample->GetdB())) {
-                        converted = 0.0F;
-                    }
-                    value = converted;
-                } else if (Numeric::IsAlmostEqual(sample->GetB(), 0.0, kPercentFieldFloor)) {
-                    value = std::numeric_limits<double>::quiet_NaN();
-                } else {
-                    value = static_cast<double>(sample->GetdB()) * 100.0 / sample->GetB();
-                }
-                break;
-        }
+        // A dB that cannot be shown in the uncertainty unit counts as 0 here.
+        const double value = AlarmAxisValue::Of(*sample, axis, DisplayUnits(), DisplayUncertaintyUnits(), 0.0);
         if (value >= minimum && value <= maximum) {
             if (m_AlarmParametersViewModel.FlagNotification()) {
                 m_AlarmParametersViewModel.setFlagNotification(false);

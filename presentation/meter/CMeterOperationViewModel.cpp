@@ -10,9 +10,8 @@
 #include "app/shell/seams/CNotifier.h"
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/CUtils.h"
-#include "engine/numeric/Numeric.h"
-#include "engine/numeric/UnitConversion.h"
 #include "presentation/meter/MeasurePageRules.h"
+#include "presentation/operations/AlarmAxisValue.h"
 #include "types/core/CFieldIntensityResult.h"
 #include "types/core/CMeasureBlock.h"
 #include "types/parameters/CMeasurementParameters.h"
@@ -576,35 +575,8 @@ void CMeterOperationViewModel::CheckAlarm(const CMeasureBlock& block)
     const double minimum = alarm->GetMinimum();
     const double maximum = alarm->GetMaximum();
     for (const QSharedPointer<CFieldIntensityResult>& sample : block.GetResults()) {
-        double value = 0.0;
-        switch (axis) {
-            case CAxis::B:
-                value = sample->GetB();
-                break;
-            case CAxis::BBprime:
-                value = sample->GetBBprime();
-                break;
-            case CAxis::Bx:
-                value = sample->GetBx();
-                break;
-            case CAxis::By:
-                value = sample->GetBy();
-                break;
-            case CAxis::Bz:
-                value = sample->GetBz();
-                break;
-            default:
-                if (DisplayUncertaintyUnits() == CUnits::PERCENT) {
-                    const double b = sample->GetB();
-                    value = Numeric::IsAlmostEqual(b, 0.0, 0.0001) ? qQNaN()
-                                                                   : static_cast<double>(sample->GetdB()) * 100.0 / b;
-                } else {
-                    float converted = qQNaN();
-                    Numeric::ConvertUnitValue(DisplayUnits(), DisplayUncertaintyUnits(), &converted, sample->GetdB());
-                    value = converted;
-                }
-                break;
-        }
+        // A dB that cannot be shown in the uncertainty unit compares with nothing.
+        const double value = AlarmAxisValue::Of(*sample, axis, DisplayUnits(), DisplayUncertaintyUnits(), qQNaN());
         if (minimum <= value && value <= maximum) {
             if (m_AlarmParametersViewModel.FlagNotification()) {
                 m_AlarmParametersViewModel.setFlagNotification(false);
