@@ -144,7 +144,13 @@ QSharedPointer<CMeasureBlock> CFieldSimulator::MakeBlock(const SAcquisitionSetti
         const std::int64_t stampNs =
             wallStartNs + static_cast<std::int64_t>(std::llround(i * kNsPerSecond / settings.sampleRate));
         const std::int64_t seconds = stampNs / 1000000000LL;
-        sample->SetTimestamp(QDateTime::fromSecsSinceEpoch(seconds));
+        // Each new local date-time asks the C library for the zone (without TZ set, a stat() of
+        // the zone file); the samples of one second share theirs.
+        if (!m_lastStamp.isValid() || seconds != m_lastStampSeconds) {
+            m_lastStampSeconds = seconds;
+            m_lastStamp = QDateTime::fromSecsSinceEpoch(seconds);
+        }
+        sample->SetTimestamp(m_lastStamp);
         sample->SetNanoseconds(static_cast<quint64>(stampNs - seconds * 1000000000LL));
         block->AppendResult(sample);
     }

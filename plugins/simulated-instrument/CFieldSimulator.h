@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QSharedPointer>
 #include <cstdint>
 #include <random>
@@ -52,4 +53,6 @@ public:
 private:
     std::mt19937_64 m_random;
     std::normal_distribution<double> m_normal{0.0, 1.0};
+    QDateTime m_lastStamp;  // the local date-time of the second stamped last
+    std::int64_t m_lastStampSeconds = 0;
 };
