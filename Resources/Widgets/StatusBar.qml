@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The instrument's model, serial number and status and the newest log line.
+// The instrument's model, serial number and status, what a recording that drops its oldest
+// blocks still holds, and the newest log line.
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../Controls"
@@ -12,6 +13,9 @@ Rectangle {
 
     height: Style.StatusBarHeight
     color: Style.LightGrey
+
+    readonly property var recordingManager: typeof ActiveOperation !== "undefined" && ActiveOperation
+                                            ? ActiveOperation.RecordingManager : null
 
     Rectangle {
         anchors.top: parent.top
@@ -43,6 +47,15 @@ Rectangle {
             label: "Status"
             value: MainViewModel.InstrumentStatus
             Layout.preferredWidth: 130
+        }
+        StatusColumn {
+            objectName: "recordSpanColumn"
+            Layout.alignment: Qt.AlignVCenter
+            visible: root.recordingManager !== null && root.recordingManager.IsDroppingOldest
+            label: "Record"
+            value: visible ? "latest " + root.recordingManager.KeptSpan + " kept" : ""
+            valueItem.color: Style.ErrorColor
+            Layout.preferredWidth: 220
         }
         StatusColumn {
             objectName: "infoColumn"

@@ -12,6 +12,7 @@
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/CUtils.h"
 #include "engine/data/CDataset.h"
+#include "engine/recording/KeptSpan.h"
 #include "types/core/CMeasureBlock.h"
 
 namespace {
@@ -130,9 +131,29 @@ void CRecordingManager::SetBodyComment(const QString& value)
 
 void CRecordingManager::AfterBlockAdded()
 {
+    const int before = m_numBlocks;
     const int blocks = Dataset()->BlockCount();
     SetNumBlocks(blocks);
     SetReplayIndex(blocks > 0 ? blocks - 1 : 0);
+    // No more blocks than before the new one: the window let its oldest go.
+    if (m_isRecording && (m_isDroppingOldest || (before > 0 && blocks <= before))) {
+        UpdateKeptSpan();
+    }
+}
+
+void CRecordingManager::UpdateKeptSpan()
+{
+    const int blocks = Dataset()->BlockCount();
+    const QString kept = KeptSpan::Text(KeptSpan::SpanMs(BlockAt(0), BlockAt(blocks - 1)), blocks);
+    if (!m_isDroppingOldest) {
+        m_isDroppingOldest = true;
+        qWarning().noquote() << QStringLiteral(
+                                    "Recording reached its memory budget: only the latest %1 are kept, older blocks "
+                                    "are dropped")
+                                    .arg(kept);
+        emit IsDroppingOldestChanged(true);
+    }
+    Assign(this, m_keptSpan, kept, &CRecordingManager::KeptSpanChanged);
 }
 
 void CRecordingManager::ResetRecord()
@@ -162,6 +183,11 @@ void CRecordingManager::ResetReplayState()
     SetEndReplayIndex(0);
     m_retryCounter = 0;
     m_isProcessingBlock = false;
+    if (m_isDroppingOldest) {
+        m_isDroppingOldest = false;
+        emit IsDroppingOldestChanged(false);
+    }
+    Assign(this, m_keptSpan, QString(), &CRecordingManager::KeptSpanChanged);
     // A reset session must not resume an old pause's remaining time in the next replay.
     m_savedRemainingTime = 0;
     CancelEndOfReplay();

@@ -48,6 +48,8 @@ class CRecordingManager : public QObject
     Q_PROPERTY(bool    IsProcessingBlock           READ GetIsProcessingBlock           WRITE SetIsProcessingBlock           NOTIFY IsProcessingBlockChanged)
     Q_PROPERTY(QString MeasComment                 READ GetMeasComment                 WRITE SetMeasComment                 NOTIFY MeasCommentChanged)
     Q_PROPERTY(QString BodyComment                 READ GetBodyComment                 WRITE SetBodyComment                 NOTIFY BodyCommentChanged)
+    Q_PROPERTY(bool    IsDroppingOldest            READ GetIsDroppingOldest                                                 NOTIFY IsDroppingOldestChanged)
+    Q_PROPERTY(QString KeptSpan                    READ GetKeptSpan                                                         NOTIFY KeptSpanChanged)
     // clang-format on
 
 public:
@@ -101,6 +103,11 @@ public:
     void SetMeasComment(const QString& value);
     QString GetBodyComment() const { return m_bodyComment; }
     void SetBodyComment(const QString& value);
+    /// The recording has reached the dataset's budget: each new block pushes the oldest out.
+    /// Set by the first block dropped while recording, cleared with the dataset.
+    bool GetIsDroppingOldest() const { return m_isDroppingOldest; }
+    /// While dropping: what the recording still holds ("12.0 s (1200 blocks)"); else empty.
+    QString GetKeptSpan() const { return m_keptSpan; }
 
     /// Shows block `currentBlock` (1-based) of the dataset, whatever the replay range: a
     /// number past the last block shows the last block; below 1 or without blocks, nothing.
@@ -135,6 +142,8 @@ signals:
     void IsProcessingBlockChanged(bool value);
     void MeasCommentChanged(QString value);
     void BodyCommentChanged(QString value);
+    void IsDroppingOldestChanged(bool value);
+    void KeptSpanChanged(QString value);
 
 public slots:
     virtual void StartReplay();
@@ -217,6 +226,8 @@ protected:
 
 private:
     void AfterBlockAdded();
+    /// Notes a block dropped from the recording and tells what the recording keeps.
+    void UpdateKeptSpan();
     void OnReplayTimerTimeout();
     /// Starts the replay timer single-shot for `milliseconds` and notes when, for the remaining
     /// time a pause keeps.
@@ -247,6 +258,8 @@ private:
     bool m_isProcessingBlock = false;
     QString m_measComment;
     QString m_bodyComment;
+    bool m_isDroppingOldest = false;
+    QString m_keptSpan;
 
     QTimer m_replayTimer;
     QDateTime m_replayTimerStarted;

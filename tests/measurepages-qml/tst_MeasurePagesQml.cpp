@@ -264,6 +264,68 @@ private slots:
         QCOMPARE(loadParameters->isEnabled(), !state.contains('I') && !state.contains('L') && !state.contains('P'));
     }
 
+    // A recording that has reached the dataset's budget says so, in the record box and in the
+    // status bar, with the span it still holds; a new recording starts without the notice.
+    void recordingThatDropsItsOldestBlocksSaysWhatItKeeps()
+    {
+        std::unique_ptr<Page> page = Open(QStringLiteral("MeterPage.qml"));
+        page->bench.settings.setMeasurementMaxMeasurementCount(1000);  // five blocks of 200 samples
+        page->bench.instrument->SetIsRunning(true);
+        CRecordingManagerMeasure& rm = page->bench.manager();
+        QTRY_VERIFY(Shown(*page, "recordButton"));
+        page->viewModel->record();  // what the Record button calls
+        QVERIFY(rm.GetIsRecording());
+        CQmlPageHost statusBar;
+        statusBar.Context()->setContextProperty(QStringLiteral("MainViewModel"), page->mainViewModel);
+        statusBar.Context()->setContextProperty(QStringLiteral("ActiveOperation"), &page->bench.measure);
+        statusBar.Show(QUrl(QStringLiteral("qrc:/Resources/Widgets/StatusBar.qml")), QSize(1300, 50));
+        QQuickItem* spanColumn = statusBar.Page()->findChild<QQuickItem*>(QStringLiteral("recordSpanColumn"));
+        QVERIFY(spanColumn);
+        QTRY_VERIFY(Shown(*page, "recordBodyComment"));
+        Deliver(*page, 5);  // exactly the budget: nothing dropped yet
+        QTest::qWait(50);
+        QVERIFY(!rm.GetIsDroppingOldest());
+        QVERIFY(!Shown(*page, "recordKeptSpan"));
+        QVERIFY(!spanColumn->isVisible());
+
+        QVERIFY(QmlTestSupport::TakeWarnings().isEmpty());
+        for (int i = 5; i < 12; ++i) {
+            auto block = FieldBlock(i * 200);
+            rm.AddMeasureBlock(block);
+            emit page->bench.measure.NewMeasure(block);
+        }
+        QCOMPARE(rm.GetNumBlocks(), 5);
+        // Logged once, when the first block goes.
+        QCOMPARE(QmlTestSupport::TakeWarnings(),
+                 QStringList{QStringLiteral("Recording reached its memory budget: only the latest 1.0 s (5 blocks) are "
+                                            "kept, older blocks are dropped")});
+        QCOMPARE(rm.GetKeptSpan(), QStringLiteral("1.0 s (5 blocks)"));
+        QTRY_VERIFY(Shown(*page, "recordKeptSpan"));
+        QCOMPARE(Find(*page, "recordKeptSpan")->property("text").toString(),
+                 QStringLiteral("Memory budget reached: only the latest 1.0 s (5 blocks) are kept, older blocks are "
+                                "dropped."));
+        QTRY_VERIFY(spanColumn->isVisible());
+        QCOMPARE(spanColumn->property("value").toString(), QStringLiteral("latest 1.0 s (5 blocks) kept"));
+        Grab(*page, QStringLiteral("pages-record-kept-span.png"));
+        QVERIFY(QmlTestSupport::SaveScreenshot(statusBar.Window()->grabWindow(),
+                                               QStringLiteral("status-bar-record-kept-span.png")));
+
+        // A new recording holds everything again until it reaches the budget itself.
+        rm.StopRecord();
+        rm.ResetRecord();
+        QVERIFY(!rm.GetIsDroppingOldest());
+        QVERIFY(rm.GetKeptSpan().isEmpty());
+        QTRY_VERIFY(!spanColumn->isVisible());
+        QTRY_VERIFY(!Shown(*page, "recordKeptSpan"));
+
+        // Live blocks that are not recorded leave the window quietly.
+        rm.StopRecord();
+        Deliver(*page, 8);
+        QVERIFY(!rm.GetIsDroppingOldest());
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
     void limitsStaircase_data()
     {
         QTest::addColumn<QString>("bands");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Record" box, shown by the operation pages while recording: the overall comment of the
-// record and the comment given to each block from now on. Tab moves between the two.
+// record and the comment given to each block from now on. Tab moves between the two. Once the
+// recording has reached the memory budget, a line says what span the record still holds.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
@@ -15,6 +16,16 @@ ParametersBox {
 
     title: "Record"
 
+    ZLCLabel {
+        objectName: "recordKeptSpan"
+        Layout.fillWidth: true
+        visible: root.recordingManager !== null && root.recordingManager.IsDroppingOldest
+        textColor: Style.ErrorColor
+        text: root.recordingManager && root.recordingManager.IsDroppingOldest
+              ? "Memory budget reached: only the latest " + root.recordingManager.KeptSpan
+                + " are kept, older blocks are dropped."
+              : ""
+    }
     ZLCLabel { text: "Overall comment" }
     Rectangle {
         Layout.fillWidth: true
