@@ -103,7 +103,16 @@ void COperationMapping::StartSession()
 void COperationMapping::StopSession()
 {
     StopTriggerPlugin();
+    const bool wasInProgress = GetSessionInProgress();
     SetSessionInProgress(false);
+    if (wasInProgress) {
+        // In the paced trigger modes (Timer above all) the instrument keeps sending blocks
+        // after the acquisition that started them: the run's end ends the acquisition too.
+        const QSharedPointer<CInstrument> instrument = ActiveInstrument();
+        if (instrument && instrument->GetIsRunning()) {
+            CallPlugin("StopMeasurement", [&] { instrument->StopMeasurement(); });
+        }
+    }
     // The mapper the run was started with, even if the panel has selected another since.
     CMapperPlugin* mapper = m_RunningMapper ? m_RunningMapper.data() : m_MappingParameters.GetSelectedMapper();
     m_RunningMapper.clear();
@@ -151,6 +160,12 @@ void COperationMapping::OnNewMeasure(QSharedPointer<CMeasureBlock> pMeasureBlock
     if (pMeasureBlock.isNull() || !ReceivesBlocks()) {
         return;
     }
+    if (!GetSessionInProgress()) {
+        // A block on its way when the run ended (or sent by an instrument nobody asked): the
+        // mapping dataset holds the blocks of a run only.
+        qDebug().noquote() << QStringLiteral("Block outside a mapping run dropped");
+        return;
+    }
     qDebug().noquote() << QStringLiteral("OnNewMeasure with ") + QString::number(pMeasureBlock->GetResults().size()) +
                               QStringLiteral(" acquisition");
 
@@ -185,8 +200,7 @@ void COperationMapping::OnNewMeasure(QSharedPointer<CMeasureBlock> pMeasureBlock
         CMapperPositionSource* source = m_MappingParameters.GetMapperSource();
         if (source == nullptr) {
             qWarning().noquote() << QStringLiteral("MapperSource is not set");
-        } else if (mapper->Mode == CMapperPlugin::kModeStopAndGo && GetSessionInProgress()) {
-            // After the user's Stop a late block is still kept, but the mapper stays where it is.
+        } else if (mapper->Mode == CMapperPlugin::kModeStopAndGo) {
             stopAndGo = qobject_cast<CMapperPluginStopAndGo*>(mapper);
             if (stopAndGo == nullptr) {
                 qDebug().noquote() << QStringLiteral("Fail to casting to CMapperPluginStopAndGo");

@@ -25,6 +25,8 @@ class CSettings;
 /// A run belongs to the mapper it was started with: stopping it stops and disconnects that
 /// mapper even if the selection changed meanwhile. Signals of the mapper that arrive after the
 /// run has stopped (queued before the stop) neither start the instrument nor move the mapper.
+/// Ending a run stops the instrument's acquisition, and a block that still arrives afterwards
+/// is dropped: the mapping dataset holds the blocks of runs only.
 class COperationMapping : public COperation
 {
     Q_OBJECT

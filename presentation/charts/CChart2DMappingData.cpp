@@ -95,44 +95,34 @@ CChart2DMappingData::RecordPointer CChart2DMappingData::BuildRecord(const QShare
     return RecordPointer::create(block, key, std::move(values), std::move(times));
 }
 
-void CChart2DMappingData::InsertRecord(const RecordPointer& record)
+void CChart2DMappingData::SortAllRecords()
 {
-    const double key = record->GetKey();
-    // Before any record of the same key, so that the later block comes first.
-    const auto it = std::lower_bound(m_Records.begin(), m_Records.end(), key,
-                                     [](const RecordPointer& r, double k) { return r->GetKey() < k; });
-    m_Records.insert(it, record);
-}
-
-void CChart2DMappingData::RemoveRecord(const RecordPointer& record)
-{
-    if (record.isNull()) {
-        return;
-    }
-    const double key = record->GetKey();
-    auto it = std::lower_bound(m_Records.begin(), m_Records.end(), key,
-                               [](const RecordPointer& r, double k) { return r->GetKey() < k; });
-    for (; it != m_Records.end() && (*it)->GetKey() == key; ++it) {
-        if (*it == record) {
-            m_Records.erase(it);
-            return;
+    // Latest first among equal keys: the blocks newest first, then a stable sort by key.
+    std::vector<RecordPointer> records;
+    records.reserve(m_BlockRecords.size());
+    for (auto it = m_BlockRecords.rbegin(); it != m_BlockRecords.rend(); ++it) {
+        if (!it->isNull()) {
+            records.push_back(*it);
         }
     }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const RecordPointer& a, const RecordPointer& b) { return a->GetKey() < b->GetKey(); });
+    m_Records.Assign(std::move(records));
 }
 
 void CChart2DMappingData::UpdateOrigin()
 {
     if (IsTimeAxis()) {
-        SetTimeOrigin(m_Records.empty() ? 0.0 : m_Records.front()->GetKey());
+        SetTimeOrigin(m_Records.IsEmpty() ? 0.0 : m_Records.Front()->GetKey());
     }
 }
 
 double CChart2DMappingData::NewestX() const
 {
-    if (m_Records.empty()) {
+    if (m_Records.IsEmpty()) {
         return 0.0;
     }
-    const CMappingBlockColumns& last = *m_Records.back();
+    const CMappingBlockColumns& last = *m_Records.Back();
     return RecordX(last, last.SampleCount() - 1);
 }
 
@@ -166,8 +156,8 @@ void CChart2DMappingData::ProcessMeasureBlock(const QSharedPointer<CMeasureBlock
     m_Blocks.push_back(block);
     m_BlockRecords.push_back(record);
     m_SampleCount += static_cast<unsigned long long>(samples);
-    if (!record.isNull()) {
-        InsertRecord(record);
+    if (!record.isNull() && !m_LoadingBlocks) {
+        m_Records.Insert(record);
     }
 
     // The oldest blocks go while the kept samples exceed the budget; the newest block stays.
@@ -176,14 +166,22 @@ void CChart2DMappingData::ProcessMeasureBlock(const QSharedPointer<CMeasureBlock
         const RecordPointer& oldest = m_BlockRecords.front();
         if (!oldest.isNull()) {
             m_SampleCount -= static_cast<unsigned long long>(oldest->SampleCount());
-            RemoveRecord(oldest);
+            if (!m_LoadingBlocks) {
+                m_Records.Remove(oldest);
+            }
         }
         m_Blocks.pop_front();
         m_BlockRecords.pop_front();
     }
-    UpdateOrigin();
+    if (!m_LoadingBlocks) {
+        UpdateDataRange();
+    }
+}
 
-    if (!m_Records.empty()) {
+void CChart2DMappingData::UpdateDataRange()
+{
+    UpdateOrigin();
+    if (!m_Records.IsEmpty()) {
         if (IsTimeAxis()) {
             SetMeasureResultMinX(0.0);
             const double end = NewestX() + GetMinDeltaAxisX();
@@ -194,8 +192,8 @@ void CChart2DMappingData::ProcessMeasureBlock(const QSharedPointer<CMeasureBlock
                 FollowAcquisitionRate(parameters ? *parameters : *m_OwnerOperation->MeasurementParameters());
             }
         } else {
-            SetMeasureResultMaxX(m_Records.back()->GetKey() + m_PositionMargin);
-            SetMeasureResultMinX(m_Records.front()->GetKey() - m_PositionMargin);
+            SetMeasureResultMaxX(m_Records.Back()->GetKey() + m_PositionMargin);
+            SetMeasureResultMinX(m_Records.Front()->GetKey() - m_PositionMargin);
             SetMinDeltaAxisX(m_PositionMargin);
         }
     }
@@ -205,7 +203,7 @@ void CChart2DMappingData::ProcessMeasureBlock(const QSharedPointer<CMeasureBlock
 
 void CChart2DMappingData::AppendNewResults()
 {
-    m_Records.clear();
+    m_Records.Clear();
     for (RecordPointer& record : m_BlockRecords) {
         record.reset();
     }
@@ -216,11 +214,7 @@ void CChart2DMappingData::AppendNewResults()
             m_SampleCount += static_cast<unsigned long long>(m_BlockRecords[i]->SampleCount());
         }
     }
-    for (const RecordPointer& record : m_BlockRecords) {
-        if (!record.isNull()) {
-            InsertRecord(record);
-        }
-    }
+    SortAllRecords();
     UpdateOrigin();
 }
 
@@ -234,7 +228,7 @@ void CChart2DMappingData::AddMeasureBlock(const QSharedPointer<CMeasureBlock>& b
 
 void CChart2DMappingData::SetPositionWindow(double lastKey)
 {
-    const double firstKey = m_Records.front()->GetKey();
+    const double firstKey = m_Records.Front()->GetKey();
     double span = lastKey - firstKey;
     if (!(span > 0.0)) {
         span = 1.0;
@@ -243,7 +237,7 @@ void CChart2DMappingData::SetPositionWindow(double lastKey)
     if (margin != m_PositionMargin) {
         // The data range follows the new margin, so the view's slider spans the axis it shows.
         m_PositionMargin = margin;
-        SetMeasureResultMaxX(m_Records.back()->GetKey() + margin);
+        SetMeasureResultMaxX(m_Records.Back()->GetKey() + margin);
         SetMeasureResultMinX(firstKey - margin);
         SetMinDeltaAxisX(margin);
     }
@@ -253,12 +247,12 @@ void CChart2DMappingData::SetPositionWindow(double lastKey)
 
 void CChart2DMappingData::ScrollAxisX(unsigned long long /*count*/)
 {
-    if (m_Records.empty()) {
+    if (m_Records.IsEmpty()) {
         SetXmin(0.0);
         SetXmax(1.0);
         return;
     }
-    const CMappingBlockColumns& newest = *m_Records.back();
+    const CMappingBlockColumns& newest = *m_Records.Back();
     if (newest.SampleCount() <= 0) {
         return;
     }
@@ -275,11 +269,11 @@ void CChart2DMappingData::ScrollAxisX(unsigned long long /*count*/)
 
 void CChart2DMappingData::resetAxisXDelta(bool resetFullAxis)
 {
-    if (m_Records.empty()) {
+    if (m_Records.IsEmpty()) {
         return;
     }
     if (!IsTimeAxis()) {
-        SetPositionWindow(m_Records.back()->GetKey());
+        SetPositionWindow(m_Records.Back()->GetKey());
     } else if (resetFullAxis) {
         SetXmin(GetMeasureResultMinX());
         const double end = NewestX() + GetMinDeltaAxisX();
@@ -296,7 +290,7 @@ void CChart2DMappingData::refreshLegendData(double axeXMin, double axeXMax)
     if (!std::isfinite(axeXMin) || !std::isfinite(axeXMax)) {
         return;
     }
-    if (m_Records.empty()) {
+    if (m_Records.IsEmpty()) {
         SetXmin(0.0);
         SetXmax(1.0);
         return;
@@ -304,8 +298,8 @@ void CChart2DMappingData::refreshLegendData(double axeXMin, double axeXMax)
     double lower = GetMeasureResultMinX();
     double upper = GetMeasureResultMaxX();
     if (!IsTimeAxis()) {
-        lower = m_Records.front()->GetKey() - m_PositionMargin;
-        upper = m_Records.back()->GetKey() + m_PositionMargin;
+        lower = m_Records.Front()->GetKey() - m_PositionMargin;
+        upper = m_Records.Back()->GetKey() + m_PositionMargin;
     }
     SetXmin(std::max(lower, axeXMin));
     SetXmax(std::min(upper, axeXMax));
@@ -315,24 +309,18 @@ void CChart2DMappingData::refreshLegendData(double axeXMin, double axeXMax)
 int CChart2DMappingData::LastRecordAtOrBelow(double x) const
 {
     const double origin = IsTimeAxis() ? GetTimeOrigin() : 0.0;
-    const auto it =
-        std::upper_bound(m_Records.begin(), m_Records.end(), x,
-                         [origin](double value, const RecordPointer& r) { return value < r->GetKey() - origin; });
-    return static_cast<int>(it - m_Records.begin()) - 1;
+    return m_Records.PartitionPoint([x, origin](const RecordPointer& r) { return !(x < r->GetKey() - origin); }) - 1;
 }
 
 void CChart2DMappingData::VisibleRecords(int& first, int& last) const
 {
-    const int count = static_cast<int>(m_Records.size());
+    const int count = m_Records.Size();
     if (IsTimeAxis()) {
         // The record holding Xmin starts at or before it; records starting after Xmax are out.
         first = std::max(0, LastRecordAtOrBelow(GetXmin()));
         last = LastRecordAtOrBelow(GetXmax()) + 1;
     } else {
-        const double lower = GetXmin();
-        const auto it = std::lower_bound(m_Records.begin(), m_Records.end(), lower,
-                                         [](const RecordPointer& r, double k) { return r->GetKey() < k; });
-        first = static_cast<int>(it - m_Records.begin());
+        first = m_Records.LowerBound(GetXmin());
         last = LastRecordAtOrBelow(GetXmax()) + 1;
     }
     first = std::min(first, count);
@@ -351,13 +339,13 @@ void CChart2DMappingData::UpdateAxisXLabels()
         SetXmaxDate(QString::number(GetXmax(), 'g', 6));
         return;
     }
-    if (m_Records.empty()) {
+    if (m_Records.IsEmpty()) {
         return;
     }
     // The kept sample at or below Xmin and the first at or above Xmax, in key order.
-    const int count = static_cast<int>(m_Records.size());
+    const int count = m_Records.Size();
     int loRecord = std::max(0, LastRecordAtOrBelow(GetXmin()));
-    const CMappingBlockColumns& low = *m_Records[static_cast<std::size_t>(loRecord)];
+    const CMappingBlockColumns& low = *m_Records.At(loRecord);
     const double origin = GetTimeOrigin();
     const double xmin = GetXmin() + origin;
     int loSample =
@@ -366,13 +354,13 @@ void CChart2DMappingData::UpdateAxisXLabels()
 
     int hiRecord = std::max(0, LastRecordAtOrBelow(GetXmax()));
     const double xmax = GetXmax() + origin;
-    const CMappingBlockColumns* high = m_Records[static_cast<std::size_t>(hiRecord)].data();
+    const CMappingBlockColumns* high = m_Records.At(hiRecord).data();
     int hiSample =
         static_cast<int>(std::lower_bound(high->Times().begin(), high->Times().end(), xmax) - high->Times().begin());
     if (hiSample >= high->SampleCount()) {
         if (hiRecord + 1 < count) {
             ++hiRecord;
-            high = m_Records[static_cast<std::size_t>(hiRecord)].data();
+            high = m_Records.At(hiRecord).data();
             hiSample = 0;
         } else {
             hiSample = high->SampleCount() - 1;
@@ -390,7 +378,7 @@ void CChart2DMappingData::UpdateAxisXLabels()
 
 void CChart2DMappingData::UpdateDownsampling()
 {
-    if (m_Records.empty() || m_Records.front()->SampleCount() <= 0) {
+    if (m_Records.IsEmpty() || m_Records.Front()->SampleCount() <= 0) {
         return;
     }
     int first = 0;
@@ -402,7 +390,7 @@ void CChart2DMappingData::UpdateDownsampling()
         return;
     }
     const long long rowsMax = GetNbPointsAxeX();
-    const long long firstSamples = m_Records[static_cast<std::size_t>(first)]->SampleCount();
+    const long long firstSamples = m_Records.At(first)->SampleCount();
     long long shownBlocks = blocks;
     long long perBlock = firstSamples;
     if (blocks > rowsMax) {
@@ -422,7 +410,7 @@ void CChart2DMappingData::UpdateDownsampling()
     // the last block and its last sample; integer arithmetic keeps every pick in range.
     for (long long t = 0; t < shownBlocks && row < rowsMax; ++t) {
         const long long j = (blocks - 1) - MulDiv(shownBlocks - 1 - t, blocks, shownBlocks);
-        const CMappingBlockColumns& record = *m_Records[static_cast<std::size_t>(first + j)];
+        const CMappingBlockColumns& record = *m_Records.At(first + j);
         const long long samples = record.SampleCount();
         const long long picks = std::min(perBlock, samples);
         for (long long u = 0; u < picks && row < rowsMax; ++u) {
@@ -441,11 +429,7 @@ void CChart2DMappingData::UpdateDownsampling()
     }
     if (row == 1) {
         // A single point is drawn as a short flat line.
-        SetRow(1,
-               (IsTimeAxis() ? RecordX(*m_Records[static_cast<std::size_t>(first)], 0)
-                             : m_Records[static_cast<std::size_t>(first)]->GetKey()) +
-                   0.1,
-               values);
+        SetRow(1, (IsTimeAxis() ? RecordX(*m_Records.At(first), 0) : m_Records.At(first)->GetKey()) + 0.1, values);
         row = 2;
     }
     SetDownsampledSignalLength(row);
@@ -467,13 +451,24 @@ void CChart2DMappingData::ClearChartData()
 {
     m_Blocks.clear();
     m_BlockRecords.clear();
-    m_Records.clear();
+    m_Records.Clear();
     m_SampleCount = 0;
     CChart2DFieldsData::ClearChartData();
     SetMeasureResultMinX(0.0);
     m_PositionMargin = 1.0;
     SetMeasureResultMaxX(1.0);
     SetMinDeltaAxisX(IsTimeAxis() ? kDefaultMinDeltaAxisX : kPositionMinDelta);
+}
+
+void CChart2DMappingData::LoadBlocks(const CDataSetMapping::BlockQueue& blocks, std::size_t count)
+{
+    m_LoadingBlocks = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        ProcessMeasureBlock(blocks[i]);
+    }
+    m_LoadingBlocks = false;
+    SortAllRecords();
+    UpdateDataRange();
 }
 
 void CChart2DMappingData::LoadDataset(const CDataSetMapping::BlockQueue& blocks)
@@ -483,11 +478,9 @@ void CChart2DMappingData::LoadDataset(const CDataSetMapping::BlockQueue& blocks)
     }
     StopPlotTimer();
     SetVisible(false);
-    for (const QSharedPointer<CMeasureBlockMapping>& block : blocks) {
-        ProcessMeasureBlock(block);
-    }
-    if (!m_Records.empty()) {
-        SetXmax(IsTimeAxis() ? NewestX() : m_Records.back()->GetKey());
+    LoadBlocks(blocks, blocks.size());
+    if (!m_Records.IsEmpty()) {
+        SetXmax(IsTimeAxis() ? NewestX() : m_Records.Back()->GetKey());
     }
     resetAxisXDelta(true);
     SetVisible(true);
@@ -499,12 +492,10 @@ void CChart2DMappingData::LoadDatasetUntil(const CDataSetMapping::BlockQueue& bl
     StopPlotTimer();
     SetVisible(false);
     if (index >= 0 && static_cast<std::size_t>(index) < blocks.size()) {
-        for (int i = 0; i <= index; ++i) {
-            ProcessMeasureBlock(blocks[static_cast<std::size_t>(i)]);
-        }
+        LoadBlocks(blocks, static_cast<std::size_t>(index) + 1);
     }
-    if (!m_Records.empty()) {
-        SetXmax(IsTimeAxis() ? NewestX() : m_Records.back()->GetKey());
+    if (!m_Records.IsEmpty()) {
+        SetXmax(IsTimeAxis() ? NewestX() : m_Records.Back()->GetKey());
     }
     resetAxisXDelta(false);
     SetVisible(true);

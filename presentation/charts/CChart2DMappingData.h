@@ -8,6 +8,7 @@
 #include "app/shell/settings/CSettings.h"
 #include "engine/data/CDataSetMapping.h"
 #include "presentation/charts/CChart2DSmoothedFieldsData.h"
+#include "presentation/charts/CKeyOrderedRecords.h"
 #include "presentation/charts/CMappingBlockColumns.h"
 
 class CMeasureBlock;
@@ -50,9 +51,9 @@ public:
     Q_INVOKABLE void resetAxisXDelta(bool resetFullAxis = false) override;
 
     // Read access for the tests.
-    int RecordCount() const { return static_cast<int>(m_Records.size()); }
+    int RecordCount() const { return m_Records.Size(); }
     /// Record `index` in key order.
-    const RecordPointer& RecordAt(int index) const { return m_Records[static_cast<std::size_t>(index)]; }
+    const RecordPointer& RecordAt(int index) const { return m_Records.At(index); }
     int BlockCount() const { return static_cast<int>(m_Blocks.size()); }
     unsigned long long SampleCount() const { return m_SampleCount; }
 
@@ -67,8 +68,12 @@ protected:
 private:
     double KeyOf(const CMeasureBlockMapping& block) const;
     RecordPointer BuildRecord(const QSharedPointer<CMeasureBlockMapping>& block);
-    void InsertRecord(const RecordPointer& record);
-    void RemoveRecord(const RecordPointer& record);
+    /// Takes the blocks in one go: records are put in key order once at the end.
+    void LoadBlocks(const CDataSetMapping::BlockQueue& blocks, std::size_t count);
+    /// Key order of every kept block's record, built at once.
+    void SortAllRecords();
+    /// The data range of the horizontal axis after the kept records changed.
+    void UpdateDataRange();
     /// X of a record's sample on the time axis.
     double RecordX(const CMappingBlockColumns& record, int sample) const
     {
@@ -88,7 +93,8 @@ private:
     COperationMapping* m_OwnerOperation = nullptr;
     std::deque<QSharedPointer<CMeasureBlockMapping>> m_Blocks;  ///< arrival order
     std::deque<RecordPointer> m_BlockRecords;                   ///< record of each kept block, null when not plotted
-    std::deque<RecordPointer> m_Records;                        ///< key order; equal keys: the latest first
+    CKeyOrderedRecords m_Records;                               ///< key order; equal keys: the latest first
+    bool m_LoadingBlocks = false;                               ///< records are sorted once the load is done
     unsigned long long m_SampleCount = 0;
     std::vector<float> m_Scratch;
 };

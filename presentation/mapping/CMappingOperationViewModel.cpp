@@ -311,7 +311,14 @@ void CMappingOperationViewModel::OnNewMeasure(QSharedPointer<CMeasureBlockMappin
         return;
     }
     // A block chosen while browsing a held recording or a loaded file: the dataset is drawn up
-    // to it.
+    // to it. Only the block the recording manager designates may cost that redraw; any other
+    // block arriving now (an instrument still sending after its run) is not shown.
+    const CDataSetMapping::BlockQueue& blocks = DataSet()->GetMeasureBlocks();
+    const int index = manager->GetReplayIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= blocks.size() ||
+        blocks[static_cast<std::size_t>(index)] != block) {
+        return;
+    }
     m_RebuildVectors = m_Vectors3D.Size() < manager->GetNumBlocks();
     ReplayDataset(DataSet()->GetMeasureBlocks(), true);
     m_RebuildVectors = false;
@@ -483,18 +490,21 @@ void CMappingOperationViewModel::ReplayDataset(const CDataSetMapping::BlockQueue
         chart->LoadDataset(blocks);
     }
     const int count = shown + 1;
+    // While browsing, the store is built for every block once, and later choices only hide
+    // the vectors after the chosen block; a store built up to the chosen block only would be
+    // built again at every choice. A running replay appends the blocks still to come itself.
+    const int vectorCount = RecordingManager()->GetIsPlayingBack() ? count : n;
     if (m_RebuildVectors) {
         setMaxScale(DBL_EPSILON);
-        setMaxVectorCount(count);
+        setMaxVectorCount(vectorCount);
+        for (int i = 0; i < vectorCount; ++i) {
+            UpdateVector3D(*blocks[static_cast<std::size_t>(i)], false);
+        }
     }
     const CMeasureBlockMapping& shownBlock = *blocks[static_cast<std::size_t>(shown)];
     UpdateOrientationPosition(shownBlock);
     for (int i = 0; i < count; ++i) {
-        const QSharedPointer<CMeasureBlockMapping>& block = blocks[static_cast<std::size_t>(i)];
-        if (m_RebuildVectors) {
-            UpdateVector3D(*block, false);
-        }
-        ComputeDbDisplayValues(block.data());
+        ComputeDbDisplayValues(blocks[static_cast<std::size_t>(i)].data());
     }
     // One insertion for all rows: a view told of 100 000 rows one by one would stall the page.
     m_DatasetViewModel.TableData()->SetMeasureBlocksMapping(blocks, count);
@@ -533,6 +543,9 @@ void CMappingOperationViewModel::ReplayDataset(const CDataSetMapping::BlockQueue
         setQuatScalar(m_Vector.QuatScalar);
         emit VectorCountChanged(m_Vectors3D.Size());
         emit reload3DPlots();
+        if (vectorCount > count) {
+            emit setVisibleUntilChart();
+        }
     } else {
         emit setVisibleUntilChart();
     }

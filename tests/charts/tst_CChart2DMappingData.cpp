@@ -5,7 +5,9 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "presentation/charts/CChart2DMappingData.h"
 #include "tests/charts/ChartBench.h"
@@ -133,6 +135,42 @@ private slots:
         // A plain block is not a mapping block.
         chart.AddMeasureBlock(MakeBlock({1, 2}, 3.0, 0.1));
         QCOMPARE(chart.BlockCount(), 3);
+    }
+
+    // Thousands of records over few keys: equal keys run across the chunks the records are
+    // kept in, the oldest go by the budget; a live run and a load give the same order.
+    void manyRecordsInKeyOrderLiveAndLoaded()
+    {
+        Bench bench;
+        bench.settings.setMappingMaxMeasurementCount(6000);  // 3000 blocks of 2 samples
+        bench.settings.setMapping2DPlotHorizontalAxisType(CSettings::e_HorizAxisIsYPosition);
+        CChart2DMappingData live(&bench.mapping);
+        CDataSetMapping::BlockQueue blocks;
+        for (int b = 0; b < 5000; ++b) {
+            blocks.push_back(MappingBlock(2, b * 0.02, 0.01, 0.0, (b * 37) % 50, 0.0));
+            live.AddMeasureBlock(blocks.back());
+        }
+        std::vector<int> expected(3000);
+        for (int i = 0; i < 3000; ++i) {
+            expected[static_cast<std::size_t>(i)] = 2000 + i;
+        }
+        const auto keyOf = [](int b) { return (b * 37) % 50; };
+        std::sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return keyOf(a) != keyOf(b) ? keyOf(a) < keyOf(b) : a > b;  // the later first
+        });
+        CChart2DMappingData loaded(&bench.mapping);
+        loaded.LoadDataset(blocks);
+        for (CChart2DMappingData* chart : {&live, &loaded}) {
+            QCOMPARE(chart->RecordCount(), 3000);
+            for (int r = 0; r < 3000; ++r) {
+                QCOMPARE(chart->RecordAt(r)->GetBlock(), blocks[static_cast<std::size_t>(expected[r])]);
+            }
+        }
+        live.UpdatePlot();
+        loaded.UpdatePlot();
+        QCOMPARE(loaded.rowCount(), live.rowCount());
+        QCOMPARE(RowX(loaded, 0), RowX(live, 0));
+        QCOMPARE(RowB(loaded, loaded.rowCount() - 1), RowB(live, live.rowCount() - 1));
     }
 
     void lateBlockOnTheTimeAxis()

@@ -8,6 +8,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "tests/common/CSimulatedEngine.h"
 #include "tests/common/QmlTestSupport.h"
 #include "types/core/CMeasureBlockMapping.h"
+#include "types/core/CTrigger.h"
 #include "types/core/CUnits.h"
 #include "types/plugins/CInstrumentListProvider.h"
 #include "types/plugins/CInstrumentPlugin.h"
@@ -279,6 +281,52 @@ private slots:
                 blocks.front()->GetPosition().GetY() != blocks.back()->GetPosition().GetY());
         QCOMPARE(Arrows(), int(blocks.size()));
         Screenshot(QStringLiteral("e2e-mapping-onthefly-vectors.png"));
+        const QStringList problems = Problems();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    // After Stop the instrument sends nothing more into the mapping, whatever the trigger: in
+    // the Timer mode it would otherwise go on at its display rate, and every late block would
+    // redraw the whole dataset and every arrow.
+    void blocksAfterStopStayOut_data()
+    {
+        QTest::addColumn<int>("trigger");
+        QTest::newRow("timer") << int(CTrigger::TIMER);
+        QTest::newRow("immediate") << int(CTrigger::IMMEDIATE);
+    }
+    void blocksAfterStopStayOut()
+    {
+        QFETCH(int, trigger);
+        m_dialogs.answer = true;
+        if (Item("endButton")->isVisible()) {
+            Click("endButton");
+        }
+        CMeasurementParameters* parameters = Mapping().MeasurementParameters();
+        parameters->SetTriggerMode(static_cast<CTrigger::TriggerMode>(trigger));
+        QCOMPARE(int(parameters->GetTriggerMode()), trigger);
+        m_vm->MappingParametersViewModel()->setSelectedMapperIndex(MapperIndex(CMapperPlugin::kModeOnTheFly));
+        ShowTab("mappingVectorTab");
+        QTRY_VERIFY(Item("startButton")->isVisible());
+        Click("startButton");
+        QVERIFY(Mapping().GetSessionInProgress());
+        QTRY_VERIFY_WITH_TIMEOUT(Recording().GetDataSet()->BlockCount() >= 5, kRunTimeoutMs);
+        Click("stopButton");
+        QVERIFY(!Mapping().GetSessionInProgress());
+        QTRY_VERIFY(!m_engine.Instrument()->GetIsRunning());
+
+        const int kept = Recording().GetDataSet()->BlockCount();
+        QSignalSpy redraws(m_vm.get(), &CMappingOperationViewModel::reload3DPlots);
+        QSignalSpy hidden(m_vm.get(), &CMappingOperationViewModel::setVisibleUntilChart);
+        QSignalSpy vectors(m_vm.get(), &CMappingOperationViewModel::newVectorToPlot);
+        QTest::qWait(600);  // some 60 blocks at the instrument's pace, were it still sending
+        QCOMPARE(Recording().GetDataSet()->BlockCount(), kept);
+        QCOMPARE(redraws.count(), 0);
+        QCOMPARE(hidden.count(), 0);
+        QCOMPARE(vectors.count(), 0);
+        QCOMPARE(Arrows(), kept);
+        QCOMPARE(m_vm->MappingOperationDatasetViewModel()->TableData()->rowCount(), kept);
+        QVERIFY(!Recording().GetHasUnsavedData() || Recording().GetIsIdleWithData());
+        parameters->SetTriggerMode(CTrigger::IMMEDIATE);
         const QStringList problems = Problems();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }

@@ -161,6 +161,37 @@ private slots:
         QVERIFY(bench.recording().GetIsProcessingBlock());
     }
 
+    // A replay that started at a later block leaves the store short of the dataset: the first
+    // block chosen afterwards builds it for every block, the later choices only hide vectors.
+    void browsingAfterAPartialReplayRebuildsOnce()
+    {
+        MappingBench bench;
+        bench.HoldRecording(10);
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        CRecordingManagerMapping& recording = bench.recording();
+        recording.SetStartReplayIndex(5);
+        recording.SetEndReplayIndex(9);
+        recording.SetReplayBlockDelayMillisecond(1);
+        recording.StartReplay();
+        QVERIFY(recording.GetIsPlayingBack());
+        QTRY_VERIFY(!recording.GetIsPlayingBack());
+        QVERIFY(vm.VectorCount() < 10);
+
+        QSignalSpy reload(&vm, &CMappingOperationViewModel::reload3DPlots);
+        QSignalSpy cleared(&vm, &CMappingOperationViewModel::clear3DPlots);
+        QSignalSpy visible(&vm, &CMappingOperationViewModel::setVisibleUntilChart);
+        for (const int block : {3, 8, 1, 10, 6}) {
+            recording.playCurrentBlock(block);
+            QCOMPARE(vm.VectorCount(), 10);
+            QCOMPARE(vm.MappingOperationDatasetViewModel()->TableData()->rowCount(), block);
+            QCOMPARE(vm.Position()->GetX(), double(block - 1));
+        }
+        QCOMPARE(reload.count(), 1);
+        QCOMPARE(cleared.count(), 1);
+        QCOMPARE(visible.count(), 5);
+        QCOMPARE(vm.MaxVectorCount(), 10);
+    }
+
     void newViewModelOverARunAcceptsItsBlocks()
     {
         MappingBench bench;

@@ -154,14 +154,19 @@ private slots:
         bench.parameters().SetSelectedMapper(&mapper);
         bench.UseLine(3.0);
         bench.recording().ResetRecord();
-        bench.mapping().StartSession();  // Ready is queued already
+        bench.mapping().StartSession();        // Ready is queued already
+        bench.instrument->SetIsRunning(true);  // still acquiring, as in the Timer trigger mode
         bench.mapping().StopSession();
         QTest::qWait(10);
         QCOMPARE(bench.instrument->startCalls, 0);
 
-        // A block still on its way is kept, but the stage is not sent on.
+        // The acquisition ended with the run; a block still on its way stays out of the
+        // dataset and the page, and the stage is not sent on.
+        QCOMPARE(bench.instrument->stopCalls, 1);
+        QSignalSpy pageBlocks(&bench.mapping(), &COperationMapping::NewMeasure);
         emit bench.instrument->OnNewMeasureBlock(MakeBlock(2));
-        QCOMPARE(bench.Blocks().size(), 1);
+        QCOMPARE(bench.Blocks().size(), 0);
+        QCOMPARE(pageBlocks.count(), 0);
         QCOMPARE(mapper.moves.size(), 1);
     }
 
@@ -221,9 +226,9 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "Mapper is null");
         bench.mapping().StartSession();
         QVERIFY(!bench.mapping().GetSessionInProgress());
-        QTest::ignoreMessage(QtWarningMsg, "SelectedMapper is not set");
+        // No run: a block the instrument sends anyway is not mapping data.
         emit bench.instrument->OnNewMeasureBlock(MakeBlock(1));
-        QCOMPARE(bench.Blocks().size(), 1);
+        QCOMPARE(bench.Blocks().size(), 0);
 
         // A stage without a source is started but sent nowhere; blocks keep its position.
         CFakeStopAndGoMapper stage;
@@ -234,7 +239,7 @@ private slots:
         QVERIFY(stage.moves.isEmpty());
         QTest::ignoreMessage(QtWarningMsg, "MapperSource is not set");
         emit bench.instrument->OnNewMeasureBlock(MakeBlock(1));
-        QCOMPARE(bench.Blocks().size(), 2);
+        QCOMPARE(bench.Blocks().size(), 1);
         QVERIFY(stage.moves.isEmpty());
     }
 

@@ -155,10 +155,12 @@ private slots:
         // Only the active operation receives blocks now.
         QSignalSpy measureBlocks(&bench.measure(), &COperationMeasure::NewMeasure);
         QSignalSpy mappingBlocks(&bench.mapping(), &COperationMapping::NewMeasure);
+        bench.mapping().SetSessionInProgress(true);  // the mapping keeps blocks of a run only
         QTest::ignoreMessage(QtWarningMsg, "SelectedMapper is not set");
         emit bench.instrument->OnNewMeasureBlock(MakeBlock(2));
         QCOMPARE(measureBlocks.count(), 0);
         QCOMPARE(mappingBlocks.count(), 1);
+        bench.mapping().SetSessionInProgress(false);
     }
 
     // Both operations reset their recording the same way; a replay that waits for its end
