@@ -54,6 +54,9 @@ void WriteAlarmWithLimits(QXmlStreamWriter& writer, const QString& section, cons
     WriteElement(writer, XmlTags::kState, CUtils::AlarmStateToString(alarm.GetState()));
     WriteElement(writer, XmlTags::kMinimum, NumberText(alarm.GetMinimum()));
     WriteElement(writer, XmlTags::kMaximum, NumberText(alarm.GetMaximum()));
+    // The unit the limits are meant in; without it a page showing another unit would read them
+    // in its own.
+    WriteElement(writer, XmlTags::kUnits, CUnits::GetUnitText(alarm.GetDisplayAlarmUnits()));
     writer.writeEndElement();
 }
 
@@ -331,11 +334,19 @@ bool COperation::LoadParametersFile(const QString& fileName)
 
 namespace {
 
-void ReadAlarmWithLimits(const QDomElement& section, CAlarmParametersRange& alarm)
+// Reads the alarm's values; true when the section names the unit of its limits.
+bool ReadAlarmWithLimits(const QDomElement& section, CAlarmParametersRange& alarm)
 {
+    bool hasUnit = false;
     for (QDomElement child = section.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
-        if (tag == XmlTags::kAxis) {
+        if (tag == XmlTags::kUnits) {
+            const CUnits::UnitType unit = CUnits::GetUnitFromText(child.text());
+            if (unit != CUnits::UNKNOWN) {
+                alarm.SetDisplayAlarmUnits(unit);
+                hasUnit = true;
+            }
+        } else if (tag == XmlTags::kAxis) {
             alarm.SetAxis(CUtils::AxisTypeFromString(child.text()));
         } else if (tag == XmlTags::kState) {
             alarm.SetState(CUtils::AlarmStateFromString(child.text()));
@@ -345,6 +356,36 @@ void ReadAlarmWithLimits(const QDomElement& section, CAlarmParametersRange& alar
             alarm.SetMaximum(TextToDouble(child.text()));
         }
     }
+    return hasUnit;
+}
+
+// The units in which the pages show the field and its uncertainty with the settings of a
+// parameter file: its own "Units" and "UncertaintyUnits" as they were written, else those in
+// force after the read.
+struct ShownUnits
+{
+    CUnits::UnitType field;
+    CUnits::UnitType uncertainty;
+};
+
+ShownUnits ShownUnitsOfFile(const QDomElement& root, const CMeasurementParameters& inForce)
+{
+    const QDomElement section = root.firstChildElement(XmlTags::kMeasurementParameters);
+    const QDomElement units = section.firstChildElement(XmlTags::kUnits);
+    const CUnits::UnitType field = units.isNull() ? inForce.GetUnits() : CUnits::GetUnitFromText(units.text());
+    const QDomElement uncertainty = section.firstChildElement(XmlTags::kUncertaintyUnits);
+    if (units.isNull() && uncertainty.isNull()) {
+        return {field, inForce.GetUncertaintyUnits()};
+    }
+    const bool percent = CUnits::GetUnitFromText(uncertainty.text()) == CUnits::PERCENT;
+    return {field, percent ? CUnits::PERCENT : CUnits::GetUncertaintyUnit(field)};
+}
+
+// A file of an earlier version holds the limits without their unit: they were entered and
+// shown in the unit the page showed for the file's own settings.
+void TakeLimitsInShownUnit(CAlarmParametersRange& alarm, const ShownUnits& shown)
+{
+    alarm.SetDisplayAlarmUnits(alarm.GetAxis() == CAxis::dB ? shown.uncertainty : shown.field);
 }
 
 }  // namespace
@@ -374,6 +415,7 @@ bool COperation::LoadParameters(const QString& path)
 
     try {
         const QDomElement root = document.documentElement();
+        QList<CAlarmParametersRange*> limitsWithoutUnit;
         for (QDomElement section = root.firstChildElement(); !section.isNull();
              section = section.nextSiblingElement()) {
             const QString tag = section.tagName();
@@ -381,10 +423,14 @@ bool COperation::LoadParameters(const QString& path)
                 ReadMeasurementParameters(section, instrument.data());
             } else if (tag == XmlTags::kLimitsParameters) {
                 ReadLimitsParameters(section);
-            } else if (tag == XmlTags::kAlarmMeterParameters) {
-                ReadAlarmWithLimits(section, *holder.GetAlarmParametersMeter());
-            } else if (tag == XmlTags::kAlarmMappingParameters) {
-                ReadAlarmWithLimits(section, *holder.GetAlarmParametersMapping());
+            } else if (tag == XmlTags::kAlarmMeterParameters || tag == XmlTags::kAlarmMappingParameters) {
+                CAlarmParametersRange* alarm =
+                    tag == XmlTags::kAlarmMeterParameters
+                        ? static_cast<CAlarmParametersRange*>(holder.GetAlarmParametersMeter())
+                        : holder.GetAlarmParametersMapping();
+                if (!ReadAlarmWithLimits(section, *alarm)) {
+                    limitsWithoutUnit << alarm;
+                }
             } else if (tag == XmlTags::kAlarmSpectrumParameters) {
                 for (QDomElement child = section.firstChildElement(); !child.isNull();
                      child = child.nextSiblingElement()) {
@@ -405,6 +451,10 @@ bool COperation::LoadParameters(const QString& path)
             } else {
                 ReadOperationParameters(section);
             }
+        }
+        const ShownUnits shown = ShownUnitsOfFile(root, *measurement);
+        for (CAlarmParametersRange* alarm : qAsConst(limitsWithoutUnit)) {
+            TakeLimitsInShownUnit(*alarm, shown);
         }
     } catch (const std::exception& error) {
         qWarning().noquote() << QStringLiteral("Error: Failed to parse file : ") + path + QStringLiteral(" : ") +

@@ -24,6 +24,7 @@
 #include "engine/operations/COperationMapping.h"
 #include "presentation/operations/AlarmAxisValue.h"
 #include "presentation/operations/RecordingCommands.h"
+#include "presentation/parameters/AlarmLimits.h"
 #include "types/core/CMeasureBlockMapping.h"
 #include "types/parameters/CAlarmParametersMapping.h"
 #include "types/plugins/CMapperPlugin.h"
@@ -94,8 +95,8 @@ CMappingOperationViewModel::CMappingOperationViewModel(COperationMapping* operat
     const CAlarmParametersMapping* alarm = m_Operation->GetOperationParameters()->GetAlarmParametersMapping();
     m_LastAlarmState = alarm->GetState();
     m_LastAlarmAxis = alarm->GetAxis();
-    // The alarm view model keeps the stored unit of its limits until the units rule below gives
-    // it the page's unit, so the limits are converted from what they were meant in.
+    // The alarm view model shows the stored limits in the unit the units rule below gives it;
+    // the stored limits keep the unit they were entered in.
     UpdateMaxVectorCount();
 
     CMeasurementParameters* parameters = m_Operation->MeasurementParameters();
@@ -425,8 +426,12 @@ void CMappingOperationViewModel::CheckAlarm(const CMeasureBlockMapping& block)
     if (axis < CAxis::B || axis > CAxis::dB) {
         return;
     }
-    const double minimum = alarm->GetMinimum();
-    const double maximum = alarm->GetMaximum();
+    // The stored limits keep the unit they were entered in; they are compared in the unit the
+    // component is shown in.
+    const CUnits::UnitType unit = axis == CAxis::dB ? DisplayUncertaintyUnits() : DisplayUnits();
+    const AlarmLimits::Range limits = AlarmLimits::In(*alarm, unit);
+    const double minimum = limits.minimum;
+    const double maximum = limits.maximum;
     for (const QSharedPointer<CFieldIntensityResult>& sample : block.GetResults()) {
         // A dB that cannot be shown in the uncertainty unit counts as 0 here.
         const double value = AlarmAxisValue::Of(*sample, axis, DisplayUnits(), DisplayUncertaintyUnits(), 0.0);
@@ -448,8 +453,8 @@ void CMappingOperationViewModel::CheckAlarm(const CMeasureBlockMapping& block)
         const QString minimumText = utils.doubleToString(minimum, kAlarmDigits, false);
         const QString maximumText = utils.doubleToString(maximum, kAlarmDigits, false);
         const QString valueText = utils.doubleToString(value, kAlarmDigits, false);
-        const QString unit = CUnits::GetUnitText(m_AlarmParametersViewModel.DisplayAlarmUnits());
-        const QString title = axisText + QStringLiteral(" is out-of-limit [") + unit + QLatin1Char(']');
+        const QString title =
+            axisText + QStringLiteral(" is out-of-limit [") + CUnits::GetUnitText(unit) + QLatin1Char(']');
         qWarning().noquote() << title + QStringLiteral(" : Minimum = ") + minimumText + QStringLiteral(", ") +
                                     axisText + QStringLiteral(" = ") + valueText + QStringLiteral(", Maximum = ") +
                                     maximumText;

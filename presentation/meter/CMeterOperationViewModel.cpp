@@ -12,6 +12,7 @@
 #include "app/shell/utils/CUtils.h"
 #include "presentation/meter/MeasurePageRules.h"
 #include "presentation/operations/AlarmAxisValue.h"
+#include "presentation/parameters/AlarmLimits.h"
 #include "types/core/CFieldIntensityResult.h"
 #include "types/core/CMeasureBlock.h"
 #include "types/parameters/CMeasurementParameters.h"
@@ -572,8 +573,12 @@ void CMeterOperationViewModel::CheckAlarm(const CMeasureBlock& block)
     if (axis < CAxis::B || axis > CAxis::dB) {
         return;
     }
-    const double minimum = alarm->GetMinimum();
-    const double maximum = alarm->GetMaximum();
+    // The stored limits keep the unit they were entered in; they are compared in the unit the
+    // component is shown in.
+    const CUnits::UnitType unit = axis == CAxis::dB ? DisplayUncertaintyUnits() : DisplayUnits();
+    const AlarmLimits::Range limits = AlarmLimits::In(*alarm, unit);
+    const double minimum = limits.minimum;
+    const double maximum = limits.maximum;
     for (const QSharedPointer<CFieldIntensityResult>& sample : block.GetResults()) {
         // A dB that cannot be shown in the uncertainty unit compares with nothing.
         const double value = AlarmAxisValue::Of(*sample, axis, DisplayUnits(), DisplayUncertaintyUnits(), qQNaN());
@@ -592,8 +597,8 @@ void CMeterOperationViewModel::CheckAlarm(const CMeasureBlock& block)
         const CUtils utils;
         const auto number = [&utils](double v) { return utils.doubleToString(v, 5, false).trimmed(); };
         const QString axisText = CUtils::AxisTypeToDisplayString(axis);
-        const QString title = axisText + QStringLiteral(" is out-of-limit [") +
-                              CUnits::GetUnitText(m_AlarmParametersViewModel.DisplayAlarmUnits()) + QStringLiteral("]");
+        const QString title =
+            axisText + QStringLiteral(" is out-of-limit [") + CUnits::GetUnitText(unit) + QStringLiteral("]");
         qWarning().noquote() << title + QStringLiteral(" : Minimum = ") + number(minimum) + QStringLiteral(", ") +
                                     axisText + QStringLiteral(" = ") + number(value) + QStringLiteral(", Maximum = ") +
                                     number(maximum);

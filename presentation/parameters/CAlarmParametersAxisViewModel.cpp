@@ -16,12 +16,19 @@ CAlarmParametersAxisViewModel::CAlarmParametersAxisViewModel(COperation* operati
     if (StoredParameters() != nullptr) {
         const auto axis = StoredParameters()->property("Axis").value<CAxis::AxisType>();
         setSelectedAxisIndex(IndexOfText(m_AxisNames, CUtils::AxisTypeToDisplayString(axis)));
+        FollowStoredProperty("Axis", "FollowStoredAxis()");
     }
     KeepConnection(connect(this, &CAlarmParametersAxisViewModel::SelectedAxisIndexChanged, this,
                            &CAlarmParametersAxisViewModel::OnSelectedAxisIndexChanged));
 }
 
 CAlarmParametersAxisViewModel::~CAlarmParametersAxisViewModel() = default;
+
+void CAlarmParametersAxisViewModel::FollowStoredAxis()
+{
+    const auto axis = StoredParameters()->property("Axis").value<CAxis::AxisType>();
+    setSelectedAxisIndex(IndexOfText(m_AxisNames, CUtils::AxisTypeToDisplayString(axis)));
+}
 
 void CAlarmParametersAxisViewModel::setAxis(const QList<CAxis::AxisType>& value)
 {

@@ -42,6 +42,9 @@ protected:
     CAlarmParametersAxisViewModel(COperation* operation, QObject* stored, const QList<CAxis::AxisType>& axes,
                                   QObject* parent);
 
+private slots:
+    void FollowStoredAxis();
+
 private:
     QList<CAxis::AxisType> m_Axis;
     QStringList m_AxisNames;

@@ -1,21 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/parameters/CAlarmParametersRangeViewModel.h"
 
-#include "engine/numeric/UnitConversion.h"
+#include "presentation/parameters/AlarmLimits.h"
 
 namespace {
 
 const QList<CAxis::AxisType> kAllAxes{CAxis::B, CAxis::BBprime, CAxis::Bx, CAxis::By, CAxis::Bz, CAxis::dB};
-
-// Units a field value can be converted between (ADC counts have no fixed relation to them).
-bool IsFieldUnit(CUnits::UnitType unit) { return unit >= CUnits::TESLA && unit <= CUnits::MILLI_AMPERE_PER_METER; }
-
-double Converted(double value, CUnits::UnitType from, CUnits::UnitType to)
-{
-    float result = static_cast<float>(value);
-    Numeric::ConvertUnitValue(from, to, &result, static_cast<float>(value));
-    return static_cast<double>(result);
-}
 
 }  // namespace
 
@@ -27,25 +17,22 @@ CAlarmParametersRangeViewModel::CAlarmParametersRangeViewModel(COperation* opera
         setMinimum(m_Stored->GetMinimum());
         setMaximum(m_Stored->GetMaximum());
         setDisplayAlarmUnits(m_Stored->GetDisplayAlarmUnits());
+        for (const char* property : {"Minimum", "Maximum", "DisplayAlarmUnits"}) {
+            FollowStoredProperty(property, "FollowStoredLimits()");
+        }
     }
     KeepConnection(connect(this, &CAlarmParametersRangeViewModel::MinimumChanged, this,
                            &CAlarmParametersRangeViewModel::OnMinimumChanged));
     KeepConnection(connect(this, &CAlarmParametersRangeViewModel::MaximumChanged, this,
                            &CAlarmParametersRangeViewModel::OnMaximumChanged));
-    KeepConnection(connect(this, &CAlarmParametersRangeViewModel::DisplayAlarmUnitsChanged, this,
-                           &CAlarmParametersRangeViewModel::OnDisplayAlarmUnitsChanged));
 }
 
 CAlarmParametersRangeViewModel::~CAlarmParametersRangeViewModel() = default;
 
 void CAlarmParametersRangeViewModel::setDisplayAlarmUnits(CUnits::UnitType value)
 {
-    const CUnits::UnitType previous = m_DisplayAlarmUnits;
     m_DisplayAlarmUnits = value;
-    if (previous != value && IsFieldUnit(previous) && IsFieldUnit(value)) {
-        setMinimum(Converted(m_Minimum, previous, value));
-        setMaximum(Converted(m_Maximum, previous, value));
-    }
+    FollowStoredLimits();
     emit DisplayAlarmUnitsChanged(m_DisplayAlarmUnits);
 }
 
@@ -67,23 +54,33 @@ void CAlarmParametersRangeViewModel::setMaximum(double value)
     emit MaximumChanged(m_Maximum);
 }
 
-void CAlarmParametersRangeViewModel::OnMinimumChanged(double value)
+void CAlarmParametersRangeViewModel::FollowStoredLimits()
 {
-    if (m_Stored) {
-        m_Stored->SetMinimum(value);
+    if (!m_Stored || m_Syncing) {
+        return;
     }
+    const AlarmLimits::Range shown = AlarmLimits::In(*m_Stored, m_DisplayAlarmUnits);
+    m_Syncing = true;
+    setMinimum(shown.minimum);
+    setMaximum(shown.maximum);
+    m_Syncing = false;
 }
 
-void CAlarmParametersRangeViewModel::OnMaximumChanged(double value)
-{
-    if (m_Stored) {
-        m_Stored->SetMaximum(value);
-    }
-}
+void CAlarmParametersRangeViewModel::OnMinimumChanged(double /*value*/) { WriteLimits(); }
 
-void CAlarmParametersRangeViewModel::OnDisplayAlarmUnitsChanged(CUnits::UnitType value)
+void CAlarmParametersRangeViewModel::OnMaximumChanged(double /*value*/) { WriteLimits(); }
+
+void CAlarmParametersRangeViewModel::WriteLimits()
 {
-    if (m_Stored) {
-        m_Stored->SetDisplayAlarmUnits(value);
+    if (!m_Stored || m_Syncing) {
+        return;
     }
+    m_Syncing = true;
+    // Without a unit of the page the limits are taken in the stored unit.
+    if (m_DisplayAlarmUnits != CUnits::UNKNOWN && m_DisplayAlarmUnits != m_Stored->GetDisplayAlarmUnits()) {
+        m_Stored->SetDisplayAlarmUnits(m_DisplayAlarmUnits);
+    }
+    m_Stored->SetMinimum(m_Minimum);
+    m_Stored->SetMaximum(m_Maximum);
+    m_Syncing = false;
 }

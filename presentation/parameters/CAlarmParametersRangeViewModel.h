@@ -10,10 +10,11 @@
 /// The alarm view models that compare a component with limits (Meter and Mapping pages): the
 /// limits and the unit they are shown and compared in.
 ///
-/// The limits keep their meaning across unit changes: when `DisplayAlarmUnits` moves from one
-/// field unit to another (the page shows another unit), `Minimum` and `Maximum` are converted,
-/// so a 1 mT maximum becomes 1000 µT and not 1 µT. The unit is written back with the limits,
-/// so the stored limits are always meant in the stored unit.
+/// The stored limits are meant in the stored `DisplayAlarmUnits` and keep that meaning: the box
+/// shows them converted into the page's unit (`DisplayAlarmUnits` here), so a 1 mT maximum is
+/// shown as 1000 µT, and showing them in another unit writes nothing. Only a limit the user
+/// enters is written back, with the unit it was entered in (the other limit re-expressed in
+/// that unit). The box follows every change of the stored limits and their unit.
 class CAlarmParametersRangeViewModel : public CAlarmParametersAxisViewModel
 {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     CUnits::UnitType DisplayAlarmUnits() const { return m_DisplayAlarmUnits; }
     double Minimum() const { return m_Minimum; }
     double Maximum() const { return m_Maximum; }
-    /// Assigns and emits on every write; converts the limits between two field units.
+    /// Assigns and emits on every write; the limits shown are those stored, in this unit.
     void setDisplayAlarmUnits(CUnits::UnitType value);
     // Compare first.
     void setMinimum(double value);
@@ -43,16 +44,21 @@ signals:
 public slots:
     void OnMinimumChanged(double value);
     void OnMaximumChanged(double value);
-    void OnDisplayAlarmUnitsChanged(CUnits::UnitType value);
 
 protected:
     CAlarmParametersRangeViewModel(COperation* operation, CAlarmParametersRange* stored, QObject* parent);
 
+private slots:
+    void FollowStoredLimits();
+
 private:
     CAlarmParametersRange* Stored() const { return m_Stored.data(); }
+    /// Stores the limits shown (after an edit), with the unit they are shown in.
+    void WriteLimits();
 
-    CUnits::UnitType m_DisplayAlarmUnits = CUnits::UNKNOWN;  // nothing to convert from yet
+    CUnits::UnitType m_DisplayAlarmUnits = CUnits::UNKNOWN;
     double m_Minimum = 0.0;
     double m_Maximum = 0.0;
     QPointer<CAlarmParametersRange> m_Stored;
+    bool m_Syncing = false;  ///< shown and stored limits are being brought together
 };

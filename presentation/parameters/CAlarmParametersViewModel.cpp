@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/parameters/CAlarmParametersViewModel.h"
 
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QVariant>
 
 #include "app/shell/utils/CUtils.h"
@@ -17,6 +19,7 @@ CAlarmParametersViewModel::CAlarmParametersViewModel(COperation* operation, QObj
     if (m_Stored) {
         const auto state = m_Stored->property("State").value<CAlarm::AlarmState>();
         setSelectedStateIndex(IndexOfText(m_StateNames, CUtils::AlarmStateToString(state)));
+        FollowStoredProperty("State", "FollowStoredState()");
     }
     KeepConnection(connect(this, &CAlarmParametersViewModel::SelectedStateIndexChanged, this,
                            &CAlarmParametersViewModel::OnSelectedStateIndexChanged));
@@ -27,6 +30,29 @@ CAlarmParametersViewModel::~CAlarmParametersViewModel()
     for (const QMetaObject::Connection& connection : qAsConst(m_Connections)) {
         disconnect(connection);
     }
+}
+
+void CAlarmParametersViewModel::FollowStoredProperty(const char* property, const char* slot)
+{
+    if (!m_Stored) {
+        return;
+    }
+    const QMetaObject* stored = m_Stored->metaObject();
+    const int propertyIndex = stored->indexOfProperty(property);
+    const int slotIndex = metaObject()->indexOfSlot(slot);
+    Q_ASSERT(propertyIndex >= 0 && slotIndex >= 0);
+    if (propertyIndex < 0 || slotIndex < 0) {
+        return;
+    }
+    KeepConnection(connect(m_Stored.data(), stored->property(propertyIndex).notifySignal(), this,
+                           metaObject()->method(slotIndex)));
+}
+
+void CAlarmParametersViewModel::FollowStoredState()
+{
+    // The stored state already is the one shown; the write-back this starts changes nothing.
+    const auto state = m_Stored->property("State").value<CAlarm::AlarmState>();
+    setSelectedStateIndex(IndexOfText(m_StateNames, CUtils::AlarmStateToString(state)));
 }
 
 void CAlarmParametersViewModel::setStates(const QList<CAlarm::AlarmState>& value)

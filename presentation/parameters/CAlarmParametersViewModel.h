@@ -16,7 +16,9 @@
 /// list writes nothing.
 ///
 /// Each level of the family reads the stored values first and connects its own write-backs
-/// last, so building a view model writes nothing into the operation. GUI thread only.
+/// last, so building a view model writes nothing into the operation. The box follows every
+/// change of the stored object (a parameter file loaded, another view model's edit), so it
+/// never shows other settings than those checked. GUI thread only.
 class CAlarmParametersViewModel : public QObject
 {
     Q_OBJECT
@@ -63,6 +65,13 @@ protected:
     void KeepConnection(const QMetaObject::Connection& connection) { m_Connections << connection; }
     /// The position of `text` in `names`, -1 when absent.
     static int IndexOfText(const QStringList& names, const QString& text) { return names.indexOf(text); }
+    /// Connects the change signal of the stored object's `property` to this object's `slot`
+    /// (a normalised signature without arguments, e.g. "FollowStoredState()"); kept like the
+    /// other connections.
+    void FollowStoredProperty(const char* property, const char* slot);
+
+private slots:
+    void FollowStoredState();
 
 private:
     QList<CAlarm::AlarmState> m_States;

@@ -21,7 +21,9 @@ CSimulatedEngine::~CSimulatedEngine() = default;
 
 void CSimulatedEngine::Start(const Options& options)
 {
-    QDir(ApplicationConstants::AppDataFolder).removeRecursively();
+    if (!options.keepApplicationData) {
+        QDir(ApplicationConstants::AppDataFolder).removeRecursively();
+    }
     m_settings = std::make_unique<CSettings>(QStringLiteral(QUVEXAL_BIN_DIR));
     m_settings->setSaveRecordingsAsCsv(true);
     if (!options.storagePath.isEmpty()) {

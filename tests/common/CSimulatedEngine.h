@@ -24,6 +24,9 @@ public:
         bool connectInstrument = false;
         /// Folder of the recordings, the settings' default when empty.
         QString storagePath;
+        /// Starts over the application-data folder an earlier start left (its settings and
+        /// parameter files), as the next start of the program does.
+        bool keepApplicationData = false;
     };
 
     CSimulatedEngine();
@@ -31,7 +34,7 @@ public:
     CSimulatedEngine(const CSimulatedEngine&) = delete;
     CSimulatedEngine& operator=(const CSimulatedEngine&) = delete;
 
-    /// Empties the application-data folder and builds everything (recordings also written as
+    /// Empties the application-data folder (unless asked to keep it) and builds everything (recordings also written as
     /// CSV); fails the running test when no instrument plug-in was built or none lists an
     /// instrument within 3 s.
     void Start(const Options& options);

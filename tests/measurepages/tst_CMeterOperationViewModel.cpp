@@ -366,6 +366,24 @@ private slots:
         QCOMPARE(notifier.beeps, flag ? 1 : 0);
     }
 
+    void alarmComparesTheStoredLimitsInThePagesUnit()
+    {
+        // Limits entered in µT and a page showing mT: 2 mT is above 1500 µT.
+        ViewModelBench bench;
+        bench.parameters().SetUnits(CUnits::MILLI_TESLA);
+        CRecordingNotifier notifier;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        SetAlarm(bench, CAlarm::Notification, CAxis::B, 0.0, 1500.0);
+        bench.measure.GetOperationParameters()->GetAlarmParametersMeter()->SetDisplayAlarmUnits(CUnits::MICRO_TESLA);
+        QCOMPARE(vm.AlarmParametersViewModel()->Maximum(), 1.5);
+        vm.OnNewMeasure(MakeValueBlock({{2.0f, 0.0f, 0.0f, 2.0f, 0.0f}}));
+        QVERIFY(vm.AlarmParametersViewModel()->FlagNotification());
+        QCOMPARE(notifier.titles, QStringList{QStringLiteral("B is out-of-limit [mT]")});
+        QCOMPARE(notifier.messages.first(), QStringLiteral("Minimum = 0.0000\nB = 2.0000\nMaximum = 1.5000"));
+        vm.OnNewMeasure(MakeValueBlock({{1.0f, 0.0f, 0.0f, 1.0f, 0.0f}}));
+        QVERIFY(!vm.AlarmParametersViewModel()->FlagNotification());
+    }
+
     void alarmNoticesAreThrottledAndRearmed()
     {
         ViewModelBench bench;

@@ -80,6 +80,7 @@ void Fill(COperation& operation, CTriggerPlugin* trigger)
     meter.SetState(CAlarm::Audio);
     meter.SetMinimum(-1.5);
     meter.SetMaximum(123456789.0);
+    meter.SetDisplayAlarmUnits(CUnits::GAUSS);
     holder.GetAlarmParametersSpectrum()->SetState(CAlarm::FlagNotification);
     holder.GetAlarmParametersAcAnalysis()->SetAxis(CAxis::BBprime);
     holder.GetAlarmParametersAcAnalysis()->SetState(CAlarm::Notification);
@@ -88,6 +89,7 @@ void Fill(COperation& operation, CTriggerPlugin* trigger)
     mapping.SetState(CAlarm::Notification);
     mapping.SetMinimum(0.001);
     mapping.SetMaximum(42.0);
+    mapping.SetDisplayAlarmUnits(CUnits::PERCENT);
 }
 
 void FillGrid(CMappingParameters& parameters, CMapperPlugin* mapper)
@@ -217,6 +219,9 @@ private slots:
         QCOMPARE(h.GetAlarmParametersAcAnalysis()->GetState(), CAlarm::Notification);
         QCOMPARE(h.GetAlarmParametersMapping()->GetAxis(), CAxis::dB);
         QCOMPARE(h.GetAlarmParametersMapping()->GetMinimum(), 0.001);
+        // The limits come back with the unit they are meant in, whatever the file's own unit.
+        QCOMPARE(h.GetAlarmParametersMeter()->GetDisplayAlarmUnits(), CUnits::GAUSS);
+        QCOMPARE(h.GetAlarmParametersMapping()->GetDisplayAlarmUnits(), CUnits::PERCENT);
 
         CMapperPositionSourceCartesian* grid = second.mapping().GetMappingParameters()->GetMapperSourceCartesian();
         QCOMPARE(grid->GetX()->GetStart(), -10.0);
@@ -228,6 +233,62 @@ private slots:
         // The mapper and the source are chosen on the panel, not by the file.
         QCOMPARE(second.mapping().GetMappingParameters()->GetSelectedMapper(), nullptr);
         QCOMPARE(second.mapping().GetMappingParameters()->GetMapperSource(), nullptr);
+    }
+
+    void limitsOfAnEarlierFileAreMeantInTheUnitItsPageShowed_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("meterUnit");
+        QTest::addColumn<int>("mappingUnit");
+        const QByteArray limits = "<Axis>B</Axis><Minimum>0.04</Minimum><Maximum>0.049</Maximum>";
+        const QByteArray uncertainty = "<Axis>dB</Axis><Minimum>0</Minimum><Maximum>2</Maximum>";
+        QTest::newRow("no unit, file in mT")
+            << "<MEASUREMENT_PARAMETERS><Units>mT</Units></MEASUREMENT_PARAMETERS><ALARM_METER_PARAMETERS>" + limits +
+                   "</ALARM_METER_PARAMETERS><ALARM_MAPPING_PARAMETERS>" + limits + "</ALARM_MAPPING_PARAMETERS>"
+            << int(CUnits::MILLI_TESLA) << int(CUnits::MILLI_TESLA);
+        QTest::newRow("no unit, alarm sections before the measurement section")
+            << "<ALARM_METER_PARAMETERS>" + limits +
+                   "</ALARM_METER_PARAMETERS><MEASUREMENT_PARAMETERS><Units>G</Units></MEASUREMENT_PARAMETERS>"
+            << int(CUnits::GAUSS) << int(CUnits::TESLA);
+        QTest::newRow("no unit, uncertainty watched in % and absolute")
+            << "<MEASUREMENT_PARAMETERS><Units>µT</Units><UncertaintyUnits>%</UncertaintyUnits>"
+               "</MEASUREMENT_PARAMETERS><ALARM_METER_PARAMETERS>" +
+                   uncertainty + "</ALARM_METER_PARAMETERS>"
+            << int(CUnits::PERCENT) << int(CUnits::TESLA);
+        QTest::newRow("no unit, uncertainty in the field's unit")
+            << "<MEASUREMENT_PARAMETERS><Units>µT</Units><UncertaintyUnits>µT</UncertaintyUnits>"
+               "</MEASUREMENT_PARAMETERS><ALARM_MAPPING_PARAMETERS>" +
+                   uncertainty + "</ALARM_MAPPING_PARAMETERS>"
+            << int(CUnits::TESLA) << int(CUnits::GetUncertaintyUnit(CUnits::MICRO_TESLA));
+        QTest::newRow("unit stored")
+            << "<MEASUREMENT_PARAMETERS><Units>mT</Units></MEASUREMENT_PARAMETERS><ALARM_METER_PARAMETERS>" + limits +
+                   "<Units>kG</Units></ALARM_METER_PARAMETERS>"
+            << int(CUnits::KILO_GAUSS) << int(CUnits::TESLA);
+        QTest::newRow("no measurement section: the unit in force")
+            << "<ALARM_MAPPING_PARAMETERS>" + limits + "</ALARM_MAPPING_PARAMETERS>" << int(CUnits::TESLA)
+            << int(CUnits::MILLI_GAUSS);
+    }
+    void limitsOfAnEarlierFileAreMeantInTheUnitItsPageShowed()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, meterUnit);
+        QFETCH(int, mappingUnit);
+        Bench bench;
+        CMeasurementParameters& parameters = *bench.measure().MeasurementParameters();
+        parameters.SetUnits(CUnits::MILLI_GAUSS);
+        WriteAll(Path("earlier.xml"), Document(body));
+        QVERIFY(bench.measure().LoadParameters(Path("earlier.xml")));
+        COperationParameters& h = *bench.measure().GetOperationParameters();
+        QCOMPARE(int(h.GetAlarmParametersMeter()->GetDisplayAlarmUnits()), meterUnit);
+        QCOMPARE(int(h.GetAlarmParametersMapping()->GetDisplayAlarmUnits()), mappingUnit);
+        // Written again, the file names the unit, and reads back the same.
+        bench.measure().SaveParameters(Path("again.xml"));
+        Bench next;
+        QVERIFY(next.measure().LoadParameters(Path("again.xml")));
+        COperationParameters& n = *next.measure().GetOperationParameters();
+        QCOMPARE(int(n.GetAlarmParametersMeter()->GetDisplayAlarmUnits()), meterUnit);
+        QCOMPARE(n.GetAlarmParametersMeter()->GetMaximum(), h.GetAlarmParametersMeter()->GetMaximum());
+        QCOMPARE(int(n.GetAlarmParametersMapping()->GetDisplayAlarmUnits()), mappingUnit);
     }
 
     void activationWithoutAUsableFileGivesTheDefaults_data()

@@ -465,19 +465,31 @@ private slots:
         QCOMPARE(minimum.count(), 1);
         QCOMPARE(stored.GetMinimum(), -2.0);
 
-        // The page now shows µT: a 1 mT maximum is 1000 µT, not 1 µT.
+        // The page now shows µT: a 1 mT maximum is shown as 1000 µT, not 1 µT, and the stored
+        // limits keep theirs.
+        CSignalCounter storedSignals(&stored);
         meter.setDisplayAlarmUnits(CUnits::MICRO_TESLA);
         QCOMPARE(meter.Maximum(), 1000.0);
         QCOMPARE(meter.Minimum(), -2000.0);
-        QCOMPARE(stored.GetMaximum(), 1000.0);
-        QCOMPARE(stored.GetDisplayAlarmUnits(), CUnits::MICRO_TESLA);
-        // Percent (an uncertainty watched in %) has no conversion; back to a field unit neither.
+        QCOMPARE(stored.GetMaximum(), 1.0);
+        QCOMPARE(stored.GetDisplayAlarmUnits(), CUnits::MILLI_TESLA);
+        // Percent (an uncertainty watched in %) has no conversion: the numbers are shown as they
+        // are; back in a field unit they are converted from what they mean again.
         meter.setDisplayAlarmUnits(CUnits::PERCENT);
+        QCOMPARE(meter.Maximum(), 1.0);
         meter.setDisplayAlarmUnits(CUnits::GAUSS);
-        QCOMPARE(meter.Maximum(), 1000.0);
-        QSignalSpy units(&stored, &CAlarmParametersRange::DisplayAlarmUnitsChanged);
-        meter.setDisplayAlarmUnits(CUnits::GAUSS);
-        QCOMPARE(units.count(), 1);  // written and signalled every time
+        QCOMPARE(meter.Maximum(), 10.0);
+        QCOMPARE(meter.Minimum(), -20.0);
+        QCOMPARE(storedSignals.Emitted(), QStringList());  // showing writes nothing
+
+        // A limit entered in G is stored in G, the other one re-expressed in G with it.
+        meter.setMaximum(15.0);
+        QCOMPARE(stored.GetDisplayAlarmUnits(), CUnits::GAUSS);
+        QCOMPARE(stored.GetMaximum(), 15.0);
+        QCOMPARE(stored.GetMinimum(), -20.0);
+        meter.setDisplayAlarmUnits(CUnits::MILLI_TESLA);
+        QCOMPARE(meter.Maximum(), 1.5);
+        QCOMPARE(meter.Minimum(), -2.0);
     }
 
     void mappingLimitsAreConvertedAndKeptWithTheirUnit()
@@ -492,22 +504,66 @@ private slots:
             QCOMPARE(vm.AxisNames().size(), 6);
             vm.setSelectedAxisIndex(5);
             QCOMPARE(stored.GetAxis(), CAxis::dB);
-            // The Mapping page shows mT: the limit is converted and kept with its unit.
+            // The Mapping page shows mT: the limit is shown converted, kept with its unit.
             vm.setDisplayAlarmUnits(CUnits::MILLI_TESLA);
             QCOMPARE(vm.Maximum(), 2.0);
         }
-        QCOMPARE(stored.GetMaximum(), 2.0);
-        QCOMPARE(stored.GetDisplayAlarmUnits(), CUnits::MILLI_TESLA);
-        // The next page in the same unit finds the same limit.
-        CAlarmParametersMappingViewModel next(&mapping);
-        next.setDisplayAlarmUnits(CUnits::MILLI_TESLA);
-        QCOMPARE(next.Maximum(), 2.0);
-        QCOMPARE(next.SelectedAxisIndex(), 5);
+        QCOMPARE(stored.GetMaximum(), 0.002);
+        QCOMPARE(stored.GetDisplayAlarmUnits(), CUnits::TESLA);
+        // The next page in the same unit finds the same limit, as often as it is built.
+        for (int visit = 0; visit < 3; ++visit) {
+            CAlarmParametersMappingViewModel next(&mapping);
+            next.setDisplayAlarmUnits(CUnits::MILLI_TESLA);
+            QCOMPARE(next.Maximum(), 2.0);
+            QCOMPARE(next.SelectedAxisIndex(), 5);
+        }
+        QCOMPARE(stored.GetMaximum(), 0.002);
 
         CAlarmParametersMappingViewModel none(nullptr);
         QCOMPARE(none.SelectedStateIndex(), -1);
         none.setSelectedStateIndex(1);  // inert without an operation
         none.setMaximum(4.0);
+    }
+
+    void alarmBoxFollowsTheStoredAlarm()
+    {
+        // What a loaded parameter file or another page writes into the stored alarm is what the
+        // box shows: state, component, limits and their unit.
+        ViewModelBench bench;
+        COperationParameters& stored = *bench.measure.GetOperationParameters();
+        CAlarmParametersMeter& alarm = *stored.GetAlarmParametersMeter();
+        alarm.SetDisplayAlarmUnits(CUnits::MILLI_TESLA);
+        CAlarmParametersMeterViewModel meter(&bench.measure);
+        CAlarmParametersSpectrumViewModel spectrum(&bench.measure);
+        CAlarmParametersAcAnalysisViewModel ac(&bench.measure);
+        meter.setDisplayAlarmUnits(CUnits::MILLI_TESLA);
+
+        alarm.SetState(CAlarm::Audio);
+        alarm.SetAxis(CAxis::Bx);
+        alarm.SetMinimum(0.04);
+        alarm.SetMaximum(0.049);
+        stored.GetAlarmParametersSpectrum()->SetState(CAlarm::Notification);
+        stored.GetAlarmParametersAcAnalysis()->SetState(CAlarm::FlagNotification);
+        stored.GetAlarmParametersAcAnalysis()->SetAxis(CAxis::Bz);
+        QCOMPARE(meter.SelectedStateIndex(), 2);
+        QCOMPARE(meter.SelectedAxisIndex(), 2);
+        QCOMPARE(meter.Minimum(), 0.04);
+        QCOMPARE(meter.Maximum(), 0.049);
+        QCOMPARE(spectrum.SelectedStateIndex(), 1);
+        QCOMPARE(ac.SelectedStateIndex(), 3);
+        QCOMPARE(ac.SelectedAxisIndex(), 4);
+        // Limits stored in µT are shown in the page's mT.
+        alarm.SetDisplayAlarmUnits(CUnits::MICRO_TESLA);
+        QCOMPARE(meter.Minimum(), 0.00004);
+        alarm.SetMaximum(50.0);
+        QCOMPARE(meter.Maximum(), 0.05);
+        // Following the stored alarm writes nothing back.
+        QCOMPARE(alarm.GetMinimum(), 0.04);
+        QCOMPARE(alarm.GetDisplayAlarmUnits(), CUnits::MICRO_TESLA);
+        // An axis the AC page does not offer leaves its box without a choice.
+        stored.GetAlarmParametersAcAnalysis()->SetAxis(CAxis::dB);
+        QCOMPARE(ac.SelectedAxisIndex(), -1);
+        QCOMPARE(stored.GetAlarmParametersAcAnalysis()->GetAxis(), CAxis::dB);
     }
 
     void alarmConstructionWritesNothing()
