@@ -42,6 +42,7 @@ std::atomic<int> g_handlersRunning{0};
 }  // namespace
 
 QString CApplication::ApplicationDirPath;
+QString CApplication::VersionsFileUrlOverride;
 
 void CApplication::SetHighDpiAttributes()
 {
@@ -178,10 +179,13 @@ void CApplication::Initialize()
         qInfo() << "Main window loaded";
     }
 
-    m_versionChecker = new CVersionChecker(ApplicationConstants::AppName, ApplicationConstants::Version,
-                                           ApplicationConstants::VersionsFileUrl, this);
+    const QString versionsUrl =
+        VersionsFileUrlOverride.isEmpty() ? ApplicationConstants::VersionsFileUrl : VersionsFileUrlOverride;
+    m_versionChecker =
+        new CVersionChecker(ApplicationConstants::AppName, ApplicationConstants::Version, versionsUrl, this);
     connect(m_versionChecker, &CVersionChecker::NewVersionAvailable, this, &CApplication::OnNewVersionAvailable);
     if (m_settings.CheckForNewVersion()) {
+        // Returns at once: the answer is awaited on the event loop while the window is in use.
         m_versionChecker->Check();
     }
 }

@@ -37,6 +37,9 @@ class CApplication : public QObject
 public:
     /// The folder of the executable; stored by main before the object exists.
     static QString ApplicationDirPath;
+    /// Test seam: an address of the versions file in place of the built-in one (empty: the
+    /// built-in one). Nothing outside the process can set it.
+    static QString VersionsFileUrlOverride;
 
     /// High-DPI policy; must run before the QApplication exists.
     static void SetHighDpiAttributes();
@@ -59,6 +62,8 @@ public:
     /// Null once the tray icon has been scheduled for deletion at quit.
     QSystemTrayIcon* GetTrayIcon() const { return m_trayIcon; }
     QQmlApplicationEngine* GetEngine() const { return m_engine.get(); }
+    /// The start-up version check; null before Initialize().
+    CVersionChecker* GetVersionChecker() const { return m_versionChecker; }
 
 public slots:
     void onAboutToQuit();

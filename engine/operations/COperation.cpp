@@ -12,7 +12,9 @@
 
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/utils/ApplicationConstants.h"
+#include "app/shell/utils/CInputFile.h"
 #include "app/shell/utils/CUtils.h"
+#include "app/shell/utils/CXmlDomReader.h"
 #include "engine/data/CDataset.h"
 #include "engine/files/CRecordText.h"
 #include "engine/files/XmlTags.h"
@@ -246,24 +248,27 @@ void COperation::StopTriggerPlugin()
 
 // ---- Parameter file: writing -----------------------------------------------------------------
 
-void COperation::SaveParametersFile(const QString& fileName)
+bool COperation::SaveParametersFile(const QString& fileName)
 {
     const QString folder = ApplicationConstants::AppDataFolder;
     QDir dir(folder);
     if (!dir.exists() && !QDir().mkpath(folder)) {
         qWarning().noquote() << QStringLiteral("Error: Cannot create folder : ") + folder;
     }
-    SaveParameters(QDir(folder).filePath(fileName));
+    return SaveParameters(QDir(folder).filePath(fileName));
 }
 
-void COperation::SaveParameters(const QString& path)
+bool COperation::SaveParameters(const QString& path)
 {
+    m_LastParametersFileError.clear();
     // Written beside the old file and renamed over it only when complete, so a full disk or a
     // crash never leaves the user without his settings.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        qWarning().noquote() << QStringLiteral("Error: Cannot create file : ") + path;
-        return;
+        m_LastParametersFileError = file.errorString();
+        qWarning().noquote() << QStringLiteral("Error: Cannot create file : ") + path + QStringLiteral(" : ") +
+                                    m_LastParametersFileError;
+        return false;
     }
     QXmlStreamWriter writer(&file);
     writer.setAutoFormatting(true);
@@ -273,13 +278,19 @@ void COperation::SaveParameters(const QString& path)
     WriteOperationParameters(writer);
     writer.writeEndElement();
     writer.writeEndDocument();
+    bool written = false;
     if (writer.hasError()) {
-        file.cancelWriting();
+        m_LastParametersFileError = file.errorString();
+        CUtils::DiscardSaveFile(file);
+    } else {
+        written = CUtils::CommitSaveFile(file, &m_LastParametersFileError);
     }
-    if (writer.hasError() || !CUtils::CommitSaveFile(file)) {
-        qWarning().noquote() << QStringLiteral("Error: Cannot write file : ") + path +
-                                    QStringLiteral(" (the previous file is kept)");
+    if (!written) {
+        qWarning().noquote() << QStringLiteral("Error: Cannot write file : ") + path + QStringLiteral(" : ") +
+                                    m_LastParametersFileError + QStringLiteral(" (the previous file is kept)");
+        return false;
     }
+    return true;
 }
 
 void COperation::WriteParameters(QXmlStreamWriter& writer)
@@ -392,21 +403,28 @@ void TakeLimitsInShownUnit(CAlarmParametersRange& alarm, const ShownUnits& shown
 
 bool COperation::LoadParameters(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    m_LastParametersFileError.clear();
+    CInputFile input(path);
+    QByteArray content;
+    if (!input.ReadAll(content, CXmlDomReader::kMaxBytes)) {
+        m_LastParametersFileError = input.Reason();
+        // No file yet is the usual first start; anything else the user should learn about.
+        if (!input.Missing()) {
+            qWarning().noquote() << QStringLiteral("Error: Cannot open file : ") + path + QStringLiteral(" : ") +
+                                        input.Reason();
+        }
         return false;
     }
     QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(&file, &message, &line, &column)) {
-        qWarning().noquote() << QStringLiteral("Cannot parse XML file. Error : ") + message + QStringLiteral(" Line ") +
-                                    QString::number(line) + QStringLiteral(" Column ") + QString::number(column) +
+    CXmlDomReader::Error error;
+    if (!CXmlDomReader::Parse(content, document, error)) {
+        m_LastParametersFileError = error.message;
+        qWarning().noquote() << QStringLiteral("Cannot parse XML file. Error : ") + error.message +
+                                    QStringLiteral(" Line ") + QString::number(error.line) +
+                                    QStringLiteral(" Column ") + QString::number(error.column) +
                                     QStringLiteral(" File ") + path;
         return false;
     }
-    file.close();
 
     CMeasurementParameters* measurement = MeasurementParameters();
     measurement->SetApplyConfiguration(false);
@@ -457,11 +475,13 @@ bool COperation::LoadParameters(const QString& path)
             TakeLimitsInShownUnit(*alarm, shown);
         }
     } catch (const std::exception& error) {
+        m_LastParametersFileError = QString::fromLocal8Bit(error.what()).trimmed();
         qWarning().noquote() << QStringLiteral("Error: Failed to parse file : ") + path + QStringLiteral(" : ") +
-                                    QString::fromLocal8Bit(error.what()).trimmed();
+                                    m_LastParametersFileError;
         measurement->SetApplyConfiguration(true);
         return false;
     } catch (...) {
+        m_LastParametersFileError = QStringLiteral("Failed to parse file");
         qWarning().noquote() << QStringLiteral("Error: Failed to parse file : ") + path;
         measurement->SetApplyConfiguration(true);
         return false;

@@ -56,15 +56,18 @@ public:
     CMeasurementParameters* MeasurementParameters() { return m_OperationParameters.GetMeasurementParameters(); }
 
     /// Reads a parameter file the user chose; true when it was read (false leaves every value
-    /// as it was, except after a fault inside the elements, see the source).
+    /// as it was, except after a fault inside the elements, see the source). A file that is
+    /// missing returns false silently; any other fault is logged as a warning with its reason.
     bool LoadParameters(const QString& path);
     /// `LoadParameters` on the application-data folder joined with `fileName`.
     bool LoadParametersFile(const QString& fileName);
-    /// Writes the parameter file at `path`. A failed write keeps the previous file and is
-    /// logged as a warning; the caller is not told.
-    void SaveParameters(const QString& path);
+    /// Writes the parameter file at `path`; false when it could not be written, which keeps
+    /// the previous file and is logged as a warning with the reason.
+    bool SaveParameters(const QString& path);
     /// Creates the application-data folder when needed, then `SaveParameters` there.
-    void SaveParametersFile(const QString& fileName);
+    bool SaveParametersFile(const QString& fileName);
+    /// Why the last LoadParameters or SaveParameters failed, for the user's message box.
+    const QString& LastParametersFileError() const { return m_LastParametersFileError; }
 
     /// In the EXTERNAL trigger mode, starts the selected trigger plug-in (or warns that none is
     /// set); in every other mode nothing.
@@ -156,6 +159,7 @@ private:
     void ReadLimitsParameters(const QDomElement& section);
 
     QString m_Name;
+    QString m_LastParametersFileError;
     bool m_SessionInProgress = false;
     COperationParameters m_OperationParameters;
     CInstrumentSupervisor* m_InstrumentSupervisor = nullptr;

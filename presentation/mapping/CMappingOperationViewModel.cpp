@@ -3,7 +3,6 @@
 
 #include <QDebug>
 #include <QDomDocument>
-#include <QFile>
 #include <QQuaternion>
 #include <QVector3D>
 #include <algorithm>
@@ -16,7 +15,9 @@
 #include "app/shell/seams/CDialogProvider.h"
 #include "app/shell/seams/CNotifier.h"
 #include "app/shell/settings/CSettings.h"
+#include "app/shell/utils/CInputFile.h"
 #include "app/shell/utils/CUtils.h"
+#include "app/shell/utils/CXmlDomReader.h"
 #include "engine/files/XmlTags.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/mapping/MappingXmlFile.h"
@@ -60,12 +61,11 @@ std::array<float, 3> ShownComponents(const CMeasureBlockMapping& block, const CF
 // The measurement unit a parameter file would set, UNKNOWN when it names none or is unreadable.
 CUnits::UnitType UnitsInParameterFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return CUnits::UNKNOWN;
-    }
+    CInputFile input(path);
+    QByteArray content;
     QDomDocument document;
-    if (!document.setContent(&file)) {
+    CXmlDomReader::Error error;
+    if (!input.ReadAll(content, CXmlDomReader::kMaxBytes) || !CXmlDomReader::Parse(content, document, error)) {
         return CUnits::UNKNOWN;
     }
     const QDomElement section = document.documentElement().firstChildElement(XmlTags::kMeasurementParameters);
@@ -975,7 +975,10 @@ void CMappingOperationViewModel::loadParameters()
         units != m_Operation->MeasurementParameters()->GetUnits() && !AskDataLoss()) {
         return;
     }
-    m_Operation->LoadParameters(path);
+    if (!m_Operation->LoadParameters(path)) {
+        RecordingCommands::ShowFileError(tr("Could not load file"), path, m_Operation->LastParametersFileError());
+        return;
+    }
     CMeasurementParameters* parameters = m_Operation->MeasurementParameters();
     if (parameters->GetTriggerMode() == CTrigger::CONTINUOUS) {
         parameters->SetTriggerMode(CTrigger::IMMEDIATE);
@@ -989,8 +992,8 @@ void CMappingOperationViewModel::saveParameters()
     }
     const QString path = CDialogProvider::Instance().SaveFileName(tr("Save parameters to file"),
                                                                   ProposedParametersPath(), tr("XML (*.xml)"));
-    if (!path.isEmpty()) {
-        m_Operation->SaveParameters(path);
+    if (!path.isEmpty() && !m_Operation->SaveParameters(path)) {
+        RecordingCommands::ShowFileError(tr("Could not save file"), path, m_Operation->LastParametersFileError());
     }
 }
 

@@ -281,8 +281,8 @@ void CMeasurementOperationViewModel::loadParameters()
     }
     const QString path =
         CDialogProvider::Instance().OpenFileName(tr("Open parameters to file"), StorageFolder(), tr("XML (*.xml)"));
-    if (!path.isEmpty()) {
-        m_Operation->LoadParameters(path);
+    if (!path.isEmpty() && !m_Operation->LoadParameters(path)) {
+        RecordingCommands::ShowFileError(tr("Could not load file"), path, m_Operation->LastParametersFileError());
     }
 }
 
@@ -293,8 +293,8 @@ void CMeasurementOperationViewModel::saveParameters()
     }
     const QString path = CDialogProvider::Instance().SaveFileName(tr("Save parameters to file"),
                                                                   ProposedParametersPath(), tr("XML (*.xml)"));
-    if (!path.isEmpty()) {
-        m_Operation->SaveParameters(path);
+    if (!path.isEmpty() && !m_Operation->SaveParameters(path)) {
+        RecordingCommands::ShowFileError(tr("Could not save file"), path, m_Operation->LastParametersFileError());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "app/shell/seams/CClock.h"
+#include "app/shell/utils/CUtils.h"
 #include "engine/data/CDataset.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperation.h"
@@ -49,6 +50,11 @@ QString ProposedParametersPath(const QString& folder, const QString& stem)
 {
     return folder + QLatin1Char('/') + stem + QLatin1Char('-') +
            CClock::CurrentDateTime().toString(QStringLiteral("yyyy.MM.dd-HH.mm.ss")) + QStringLiteral(".xml");
+}
+
+void ShowFileError(const QString& text, const QString& path, const QString& reason)
+{
+    CUtils::ShowErrorBox(text, reason.isEmpty() ? path : path + QLatin1Char('\n') + reason);
 }
 
 void Hold(COperation& operation, CRecordingManager& manager)

@@ -25,6 +25,10 @@ QString ProposedRecordPath(const COperation* operation, const QString& folder, c
 /// "<stem>-<yyyy.MM.dd-HH.mm.ss>.xml" in `folder`, the time from the program's clock.
 QString ProposedParametersPath(const QString& folder, const QString& stem);
 
+/// The error box of a file command: `text` (for example "Could not save file") with the file
+/// and the reason of the failure as the informative text.
+void ShowFileError(const QString& text, const QString& path, const QString& reason);
+
 /// Holds the run: a replay pauses, a live session stops.
 void Hold(COperation& operation, CRecordingManager& manager);
 /// Writes the active instrument's model and serial number and the time into a new record;

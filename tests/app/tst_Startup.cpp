@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,6 +51,17 @@ private slots:
         QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
         const QByteArray logText = log.readAll();
         QVERIFY(logText.contains("Loading Instrument plugin in"));
+        // A line names the place that logged it, also in an optimised build.
+        QString pluginLine;
+        for (const QByteArray& line : logText.split('\n')) {
+            if (line.contains("Loading Instrument plugin in")) {
+                pluginLine = QString::fromUtf8(line);
+            }
+        }
+        const QRegularExpression placed(QStringLiteral(
+            R"(^\[INFO\] \S+ - Loading Instrument plugin in .* \(\S*/app/shell/plugins/CPluginsManager\.cpp:[1-9][0-9]*, )"
+            R"(.*CPluginsManager::LoadInstrumentPlugins\(.*\)\)$)"));
+        QVERIFY2(placed.match(pluginLine).hasMatch(), qPrintable(pluginLine));
         QVERIFY(logText.contains("CApplication terminate"));
         QVERIFY(!logText.contains("CApplication terminated"));
         QVERIFY(!QDir(dataHome + QStringLiteral("/Quorvane")).exists());

@@ -61,10 +61,16 @@ CCheckResult RunCheck(const QString& url, const QString& caFile = QString(), lon
         checker.SetTimeouts(totalTimeoutMs, totalTimeoutMs);
     }
     QSignalSpy spy(&checker, &CVersionChecker::NewVersionAvailable);
+    QSignalSpy finished(&checker, &CVersionChecker::Finished);
     g_messages.clear();
     QtMessageHandler previous = qInstallMessageHandler(&CaptureMessage);
     checker.Check();
+    // The answer is evaluated on the event loop, never inside Check().
+    const bool waited = finished.isEmpty() && finished.wait(30000);
     qInstallMessageHandler(previous);
+    if (!waited) {
+        qWarning("the version check did not finish on the event loop");
+    }
 
     CCheckResult result;
     for (const QList<QVariant>& arguments : qAsConst(spy)) {

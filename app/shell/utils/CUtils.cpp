@@ -247,15 +247,43 @@ void CUtils::ShowInformationBox(const QString& text, const QString& informativeT
 
 bool CUtils::isDarwin() { return QSysInfo::kernelType() == QLatin1String("darwin"); }
 
-bool CUtils::CommitSaveFile(QSaveFile& file)
+bool CUtils::FlushSaveFile(QSaveFile& file, QString* reason)
 {
     if (!file.isOpen()) {
+        if (reason) {
+            *reason = file.errorString();
+        }
         return false;
     }
     if (!file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        file.commit();  // closes and removes the temporary file; returns false
+        if (reason) {
+            *reason = file.errorString();
+        }
+        DiscardSaveFile(file);
         return false;
     }
-    return file.commit();
+    return true;
+}
+
+bool CUtils::CommitSaveFile(QSaveFile& file, QString* reason)
+{
+    if (!FlushSaveFile(file, reason)) {
+        return false;
+    }
+    if (!file.commit()) {
+        if (reason) {
+            *reason = file.errorString();
+        }
+        return false;
+    }
+    return true;
+}
+
+void CUtils::DiscardSaveFile(QSaveFile& file)
+{
+    if (!file.isOpen()) {
+        return;
+    }
+    file.cancelWriting();
+    file.commit();  // closes and removes the temporary file; returns false
 }

@@ -71,5 +71,13 @@ public:
     /// reached the disk; otherwise discards it, so the previous file stays whole. Use this
     /// instead of QSaveFile::commit alone: in Qt 5.15 commit() ignores a failed flush of the
     /// buffered tail (full disk, file-size limit) and installs a truncated file.
-    static bool CommitSaveFile(QSaveFile& file);
+    /// `reason`, when given, receives the file's own error text of a failure (full disk,
+    /// permission, rename), taken before the discard overwrites it.
+    static bool CommitSaveFile(QSaveFile& file, QString* reason = nullptr);
+    /// The first half of CommitSaveFile: flushes and checks the file without renaming it, so
+    /// that several files can be made complete before any of them replaces its target. On a
+    /// failure the file is discarded and `reason` set as above.
+    static bool FlushSaveFile(QSaveFile& file, QString* reason = nullptr);
+    /// Drops an open QSaveFile and its temporary file; the target stays as it was.
+    static void DiscardSaveFile(QSaveFile& file);
 };

@@ -7,11 +7,10 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <exception>
-#include <memory>
-#include <mutex>
 #include <utility>
 
 #include "app/shell/seams/CException.h"
+#include "app/shell/utils/CXmlDomReader.h"
 
 namespace {
 
@@ -29,36 +28,6 @@ constexpr char kSoftware[] = "Software";
 }  // namespace Tag
 
 constexpr char kFileFormatVersion[] = "1.0";
-constexpr long kMaxRedirections = 5;
-
-struct CDownload
-{
-    QByteArray buffer;
-    bool tooLarge = false;
-};
-
-size_t AppendToBuffer(char* data, size_t size, size_t count, void* target)
-{
-    auto* download = static_cast<CDownload*>(target);
-    const size_t bytes = size * count;
-    if (download->buffer.size() + static_cast<qint64>(bytes) > CVersionChecker::kMaxResponseBytes) {
-        download->tooLarge = true;
-        return 0;  // libcurl ends the transfer with a write error
-    }
-    download->buffer.append(data, static_cast<int>(bytes));
-    return bytes;
-}
-
-struct CCurlDeleter
-{
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-
-void InitialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 /// Errors that only say the server could not be reached (no network, no name server, nothing
 /// listening, no answer in time), as opposed to an answer that was wrong or unsafe.
@@ -83,6 +52,7 @@ CVersionChecker::CVersionChecker(QString productName, QString currentVersion, QS
       m_versionsUrl(std::move(versionsUrl)),
       m_productName(std::move(productName))
 {
+    connect(&m_transfer, &CCurlTransfer::Finished, this, &CVersionChecker::OnTransferFinished);
 }
 
 CVersionChecker::~CVersionChecker() = default;
@@ -95,43 +65,25 @@ void CVersionChecker::SetTimeouts(long connectMs, long totalMs)
 
 void CVersionChecker::Check()
 {
-    InitialiseCurlOnce();
-    std::unique_ptr<CURL, CCurlDeleter> curl(curl_easy_init());
-    if (!curl) {
+    CCurlTransfer::Options options;
+    options.url = m_versionsUrl;
+    options.caFile = m_caFile;
+    options.connectTimeoutMs = m_connectTimeoutMs;
+    options.totalTimeoutMs = m_totalTimeoutMs;
+    options.maxBytes = kMaxResponseBytes;
+    if (!m_transfer.Start(options)) {
         qCWarning(lcVersion) << "VersionChecker: Failed to initialize CURL";
-        return;
+        // Finished() always comes from the event loop, as for a started check.
+        QMetaObject::invokeMethod(this, &CVersionChecker::Finished, Qt::QueuedConnection);
     }
-    CURL* handle = curl.get();
-    const QByteArray url = m_versionsUrl.toUtf8();
-    const QByteArray caFile = m_caFile.toLocal8Bit();
-    CDownload download;
+}
 
-    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendToBuffer);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &download);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirections);
-    // The built-in address is https; plain files serve local checks. A redirection must
-    // never leave https, or a man in the middle could answer in the clear.
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https,http,file");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    // Verification stays on whatever the address looks like (libcurl's default too), so a
-    // redirection from http to https is verified as well.
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.isEmpty()) {
-        curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
-    }
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes));
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, m_connectTimeoutMs);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, m_totalTimeoutMs);
-    // Time-outs must not rely on signals: the GUI thread is not the only thread here.
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-
-    const CURLcode result = curl_easy_perform(handle);
-    curl.reset();
+void CVersionChecker::OnTransferFinished()
+{
+    const auto result = static_cast<CURLcode>(m_transfer.Result());
+    QByteArray body = m_transfer.TakeBody();
     if (result != CURLE_OK) {
-        const char* suffix = download.tooLarge ? " (the answer exceeds the size limit)" : "";
+        const char* suffix = m_transfer.TooLarge() ? " (the answer exceeds the size limit)" : "";
         // A lab computer without network meets this at every start: the log file keeps it, the
         // status bar (warnings and above) stays quiet. A server that answers wrongly warns.
         if (IsServerUnreachable(result)) {
@@ -141,10 +93,11 @@ void CVersionChecker::Check()
             qCWarning(lcVersion).noquote().nospace()
                 << "VersionChecker: CURL error: " << curl_easy_strerror(result) << suffix;
         }
-        return;
+    } else {
+        m_response = std::move(body);
+        fileDownloaded();
     }
-    m_response = std::move(download.buffer);
-    fileDownloaded();
+    emit Finished();
 }
 
 void CVersionChecker::fileDownloaded()
@@ -159,13 +112,11 @@ void CVersionChecker::fileDownloaded()
             m_response.remove(0, kUtf8Bom.size());
         }
         QDomDocument document;
-        QString errorText;
-        int errorLine = 0;
-        int errorColumn = 0;
-        if (!document.setContent(m_response, &errorText, &errorLine, &errorColumn)) {
+        CXmlDomReader::Error error;
+        if (!CXmlDomReader::Parse(m_response, document, error)) {
             qCWarning(lcVersion).noquote() << QStringLiteral("VersionChecker: Cannot parse XML.\nLine: %1, Column: %2")
-                                                  .arg(errorLine)
-                                                  .arg(errorColumn);
+                                                  .arg(error.line)
+                                                  .arg(error.column);
             return;
         }
         m_response.clear();

@@ -7,9 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/shell/version/CCurlTransfer.h"
+
 /// Downloads the maker's versions file (its built-in address is ApplicationConstants::VersionsFileUrl) once and signals
 /// when it offers a newer version of this product. Every failure is only logged: the user is never bothered by a check
-/// that did not work.
+/// that did not work. The download runs on the event loop (CCurlTransfer), so a slow or silent server never holds up
+/// the user interface.
 class CVersionChecker : public QObject
 {
     Q_OBJECT
@@ -17,15 +20,18 @@ class CVersionChecker : public QObject
 public:
     /// The versions file is a few hundred bytes; anything far larger is not ours.
     static constexpr qint64 kMaxResponseBytes = 1024 * 1024;
-    /// The check runs on the GUI thread at start-up, so it must give up quickly.
+    /// A check that cannot finish should not linger for the whole session.
     static constexpr long kConnectTimeoutMs = 3000;
     static constexpr long kTotalTimeoutMs = 6000;
 
     CVersionChecker(QString productName, QString currentVersion, QString versionsUrl, QObject* parent = nullptr);
     ~CVersionChecker() override;
 
-    /// Downloads and evaluates the versions file, synchronously.
+    /// Starts the download and returns at once; the answer is evaluated on the event loop
+    /// when it has arrived, and Finished() follows every check, whatever its outcome.
     void Check();
+    /// A download is under way.
+    bool IsRunning() const { return m_transfer.IsRunning(); }
 
     /// Evaluation steps of Check(), in this order; they work on the downloaded response.
     void fileDownloaded();
@@ -45,8 +51,12 @@ public:
 
 signals:
     void NewVersionAvailable(QString newVersion);
+    /// The check has ended (after NewVersionAvailable when there was news).
+    void Finished();
 
 private:
+    void OnTransferFinished();
+
     QString m_currentVersion;
     QString m_versionsUrl;
     QString m_productName;
@@ -55,4 +65,5 @@ private:
     QString m_caFile;
     long m_connectTimeoutMs = kConnectTimeoutMs;
     long m_totalTimeoutMs = kTotalTimeoutMs;
+    CCurlTransfer m_transfer;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The versions file of the start-up version check, fetched from a local address and evaluated
 // for a program at version 1.2.4.
+#include <QEventLoop>
 #include <QUrl>
 
 #include "FuzzSupport.h"
@@ -22,7 +23,11 @@ QList<Outcome> ReadVersionsFile(const QByteArray& bytes, bool describe)
     QStringList offered;
     QObject::connect(&checker, &CVersionChecker::NewVersionAvailable,
                      [&offered](const QString& version) { offered << version; });
+    // The check ends on the event loop; a local file needs no network, so this never waits long.
+    QEventLoop loop;
+    QObject::connect(&checker, &CVersionChecker::Finished, &loop, &QEventLoop::quit);
     checker.Check();
+    loop.exec();
     outcome.error = messages.FirstWarning();
     outcome.ok = outcome.error.isEmpty();
     if (describe) {
