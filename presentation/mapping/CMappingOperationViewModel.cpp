@@ -305,6 +305,7 @@ void CMappingOperationViewModel::OnNewMeasure(QSharedPointer<CMeasureBlockMappin
         m_DatasetViewModel.Chart2DData()->AddMeasureBlock(block);
         m_DatasetViewModel.TableData()->SetMeasureBlockMapping(block);
         setCommentBlock(block->GetComment());
+        HoldInAxes(block->GetPosition());
         UpdateVector3D(*block, true);
         if (manager->GetIsProcessingBlock()) {
             manager->SetIsProcessingBlock(false);
@@ -515,26 +516,11 @@ void CMappingOperationViewModel::ReplayDataset(const CDataSetMapping::BlockQueue
     m_DatasetViewModel.TableData()->SetMeasureBlocksMapping(blocks, count);
 
     // The axes hold every block, not only those shown.
-    double bounds[3][2] = {{DBL_MAX, -DBL_MAX}, {DBL_MAX, -DBL_MAX}, {DBL_MAX, -DBL_MAX}};
+    CAxisBounds3D bounds;
     for (const QSharedPointer<CMeasureBlockMapping>& block : blocks) {
-        const CPosition& position = block->GetPosition();
-        const double coordinates[3] = {position.GetX(), position.GetY(), position.GetZ()};
-        for (int axis = 0; axis < 3; ++axis) {
-            bounds[axis][0] = std::min(bounds[axis][0], coordinates[axis]);
-            bounds[axis][1] = std::max(bounds[axis][1], coordinates[axis]);
-        }
+        bounds.Hold(block->GetPosition());
     }
-    for (auto& bound : bounds) {
-        if (!(bound[0] < bound[1])) {
-            bound[1] = bound[0] + 1.0;
-        }
-    }
-    setXStart(bounds[0][0]);
-    setXStop(bounds[0][1]);
-    setYStart(bounds[1][0]);
-    setYStop(bounds[1][1]);
-    setZStart(bounds[2][0]);
-    setZStop(bounds[2][1]);
+    SetAxisBounds(bounds);
 
     if (m_RebuildVectors) {
         // One announcement for the whole batch; the current vector is the last one stored.
@@ -558,6 +544,26 @@ void CMappingOperationViewModel::ReplayDataset(const CDataSetMapping::BlockQueue
     UpdateLastBlockValues(shownBlock);
     setCommentBlock(shownBlock.GetComment());
     setCommentOverAll(DataSet()->GetComment());
+}
+
+void CMappingOperationViewModel::HoldInAxes(const CPosition& position)
+{
+    CAxisBounds3D bounds(m_XStart, m_XStop, m_YStart, m_YStop, m_ZStart, m_ZStop);
+    if (bounds.Holds(position)) {
+        return;
+    }
+    bounds.Hold(position);
+    SetAxisBounds(bounds);
+}
+
+void CMappingOperationViewModel::SetAxisBounds(const CAxisBounds3D& bounds)
+{
+    setXStart(bounds.Start(CAxisBounds3D::X));
+    setXStop(bounds.Stop(CAxisBounds3D::X));
+    setYStart(bounds.Start(CAxisBounds3D::Y));
+    setYStop(bounds.Stop(CAxisBounds3D::Y));
+    setZStart(bounds.Start(CAxisBounds3D::Z));
+    setZStop(bounds.Stop(CAxisBounds3D::Z));
 }
 
 void CMappingOperationViewModel::ResetDisplay(bool clearVectors)

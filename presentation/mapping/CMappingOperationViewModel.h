@@ -11,6 +11,7 @@
 
 #include "engine/data/CDataSetMapping.h"
 #include "engine/operations/COperationMapping.h"
+#include "presentation/mapping/CAxisBounds3D.h"
 #include "presentation/mapping/CMappingOperationDatasetViewModel.h"
 #include "presentation/mapping/CMappingParametersViewModel.h"
 #include "presentation/mapping/CVectorStore.h"
@@ -280,6 +281,10 @@ private:
     /// announces itself once, with `reload3DPlots`).
     void UpdateVector3D(const CMeasureBlockMapping& block, bool announce);
     void CheckAlarm(const CMeasureBlockMapping& block);
+    /// Grows the 3-D axis bounds so that they hold `position` (the view draws no arrow outside).
+    void HoldInAxes(const CPosition& position);
+    /// The six 3-D axis bounds, each with its signal.
+    void SetAxisBounds(const CAxisBounds3D& bounds);
     void ReplayDataset(const CDataSetMapping::BlockQueue& blocks, bool useReplayIndex);
     void ResetDisplay(bool clearVectors);
     void ResetValues();

@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QVector3D>
 #include <QtTest>
 #include <memory>
 
@@ -77,6 +78,34 @@ private:
         }
         return visible;
     }
+    /// The first arrow whose position lies outside the axes of the vector view (the view draws
+    /// no such arrow), as text; empty when every arrow lies within.
+    QString ArrowOutsideTheAxes()
+    {
+        QObject* graph = Page()->findChild<QObject*>(QStringLiteral("vectorsGraph"));
+        if (graph == nullptr) {
+            return QStringLiteral("no vector view");
+        }
+        const char* names[3] = {"axisX", "axisY", "axisZ"};
+        const QList<QVariant> arrows = Vectors()->property("arrows").toList();
+        for (int i = 0; i < arrows.size(); ++i) {
+            const QVector3D position = arrows.at(i).value<QObject*>()->property("position").value<QVector3D>();
+            for (int axis = 0; axis < 3; ++axis) {
+                const QObject* range = graph->property(names[axis]).value<QObject*>();
+                const float min = range->property("min").toFloat();
+                const float max = range->property("max").toFloat();
+                if (!(min < max) || position[axis] < min || position[axis] > max) {
+                    return QStringLiteral("arrow %1 at %2 on %3 of %4 .. %5")
+                        .arg(i)
+                        .arg(position[axis])
+                        .arg(QLatin1String(names[axis]))
+                        .arg(min)
+                        .arg(max);
+                }
+            }
+        }
+        return QString();
+    }
     int MapperIndex(int mode)
     {
         const QList<CMapperPlugin*>& mappers = m_engine.Plugins().GetMapperPlugins();
@@ -104,7 +133,7 @@ private:
     QStringList Problems()
     {
         QStringList problems = QmlTestSupport::TakeWarnings().filter(
-            QRegularExpression(QStringLiteral("qrc:/|ReferenceError|TypeError|Binding loop|error")));
+            QRegularExpression(QStringLiteral("qrc:/|ReferenceError|TypeError|Binding loop|error|Tried to set")));
         return problems;
     }
 
@@ -268,9 +297,19 @@ private slots:
         m_vm->MappingParametersViewModel()->setSelectedMapperIndex(MapperIndex(CMapperPlugin::kModeOnTheFly));
         QTRY_VERIFY(!Item("sourceCombo")->isVisible());
         QVERIFY(!Item("cartesianGrid")->isVisible());
+        ShowTab("mappingVectorTab");
         Click("startButton");
         QVERIFY(Mapping().GetSessionInProgress());
+        // The tracker reports positions far outside the grid's: the axes grow with every block,
+        // so that each arrow is drawn while the run goes on.
         QTRY_VERIFY_WITH_TIMEOUT(Recording().GetDataSet()->BlockCount() >= 5, kRunTimeoutMs);
+        QVERIFY(Arrows() >= 5);
+        QString outside = ArrowOutsideTheAxes();
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        QVERIFY(m_vm->XStop() > 2.0 || m_vm->YStop() > 2.0);
+        Screenshot(QStringLiteral("e2e-mapping-onthefly-live.png"));
+        outside = ArrowOutsideTheAxes();
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
         Click("stopButton");
         QVERIFY(!Mapping().GetSessionInProgress());
         QTRY_VERIFY(!Recording().GetIsRecording());
@@ -280,6 +319,8 @@ private slots:
         QVERIFY(blocks.front()->GetPosition().GetX() != blocks.back()->GetPosition().GetX() ||
                 blocks.front()->GetPosition().GetY() != blocks.back()->GetPosition().GetY());
         QCOMPARE(Arrows(), int(blocks.size()));
+        outside = ArrowOutsideTheAxes();
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
         Screenshot(QStringLiteral("e2e-mapping-onthefly-vectors.png"));
         const QStringList problems = Problems();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));

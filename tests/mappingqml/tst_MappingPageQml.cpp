@@ -295,6 +295,59 @@ private slots:
         Grab(rig.host, QStringLiteral("MappingTable.png"));
     }
 
+    // The view model moves one bound at a time; the axes take each new pair without Qt's warning
+    // about a minimum at or above the maximum (it would reach the status bar), and an empty
+    // range reads as one unit.
+    void vectorAxesTakeEveryRangeQuietly_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("stop");
+        QTest::addColumn<double>("shownStop");
+        QTest::newRow("far above") << 94.0 << 200.0 << 200.0;
+        QTest::newRow("equal bounds") << 20.0 << 20.0 << 21.0;
+        QTest::newRow("stop below start") << 50.0 << 10.0 << 51.0;
+        QTest::newRow("far below") << -300.0 << -120.0 << -120.0;
+        QTest::newRow("sub-unit") << 0.25 << 0.5 << 0.5;
+    }
+    void vectorAxesTakeEveryRangeQuietly()
+    {
+        QFETCH(double, start);
+        QFETCH(double, stop);
+        QFETCH(double, shownStop);
+        MappingBench bench;
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        PageRig rig(bench, vm);
+        QQuickItem* page = rig.host.Page();
+        ShowTab(page, 3);
+        QObject* graph = page->findChild<QObject*>(QStringLiteral("vectorsGraph"));
+        QVERIFY(graph);
+        QmlTestSupport::TakeWarnings();
+        for (const bool stopFirst : {false, true}) {
+            // From the default 0 .. 1, and back.
+            for (const auto& range : {std::make_pair(start, stop), std::make_pair(0.0, 1.0)}) {
+                if (stopFirst) {
+                    vm.setXStop(range.second);
+                    vm.setXStart(range.first);
+                    vm.setZStop(range.second);
+                    vm.setZStart(range.first);
+                } else {
+                    vm.setXStart(range.first);
+                    vm.setXStop(range.second);
+                    vm.setZStart(range.first);
+                    vm.setZStop(range.second);
+                }
+                const double expectedStop = range.first == start ? shownStop : 1.0;
+                for (const char* axis : {"axisX", "axisZ"}) {
+                    const QObject* valueAxis = graph->property(axis).value<QObject*>();
+                    QCOMPARE(valueAxis->property("min").toFloat(), float(range.first));
+                    QCOMPARE(valueAxis->property("max").toFloat(), float(expectedStop));
+                }
+            }
+        }
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
     void loadedFileDrawsEveryBlockOnce()
     {
         QTemporaryDir dir;

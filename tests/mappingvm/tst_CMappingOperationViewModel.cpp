@@ -16,6 +16,7 @@
 #include "app/shell/seams/CClock.h"
 #include "app/shell/seams/CNotifier.h"
 #include "app/shell/utils/ApplicationConstants.h"
+#include "engine/mapping/CMapperPositionSourceCartesian.h"
 #include "presentation/mapping/CMappingOperationViewModel.h"
 #include "presentation/mapping/CVectorStore.h"
 #include "tests/common/CScriptedDialogs.h"
@@ -202,6 +203,82 @@ private slots:
         bench.Feed(MappingBench::Block(0.0F, 1.0F, 0.0F));
         QCOMPARE(vm.VectorCount(), 1);
         bench.mapping().SetSessionInProgress(false);
+    }
+
+    // ---- 3-D axis bounds ---------------------------------------------------------------------
+
+    // The vector view draws no arrow outside its axes: every live block's position lies within
+    // the axes as they read (a stop not above its start reads as start + 1), from the first block.
+    void liveBlocksStayWithinTheAxes_data()
+    {
+        QTest::addColumn<QVector3D>("gridStart");
+        QTest::addColumn<QVector3D>("gridStop");
+        QTest::addColumn<QList<QVector3D>>("positions");
+        QTest::addColumn<QVector3D>("lastStart");
+        QTest::addColumn<QVector3D>("lastStop");
+        const QVector3D grid0(0, 0, 0);
+        const QVector3D grid2(2, 2, 2);
+        QTest::newRow("tracker far beyond the grid")
+            << grid0 << grid2 << QList<QVector3D>{{94, 75, 20}, {96.5F, 75, 20}, {98, 76.25F, 20}} << grid0
+            << QVector3D(98, 76.25F, 20);
+        QTest::newRow("below the grid start")
+            << grid0 << grid2 << QList<QVector3D>{{-5, 1, -0.5F}, {1, -3, 1}} << QVector3D(-5, -3, -0.5F) << grid2;
+        QTest::newRow("inside the grid leaves it")
+            << grid0 << grid2 << QList<QVector3D>{{1, 1, 1}, {2, 0, 2}} << grid0 << grid2;
+        QTest::newRow("single plane grid")
+            << grid0 << QVector3D(2, 2, 0) << QList<QVector3D>{{1, 1, 0}, {1, 2, 0.5F}, {1, 2, 3}} << grid0
+            << QVector3D(2, 2, 3);
+        QTest::newRow("all blocks at one height")
+            << QVector3D(5, 5, 5) << QVector3D(5, 5, 5) << QList<QVector3D>{{5, 5, 5}, {7, 5, 5}, {7, 8, 5}}
+            << QVector3D(5, 5, 5) << QVector3D(7, 8, 6);
+    }
+    void liveBlocksStayWithinTheAxes()
+    {
+        QFETCH(QVector3D, gridStart);
+        QFETCH(QVector3D, gridStop);
+        QFETCH(QList<QVector3D>, positions);
+        QFETCH(QVector3D, lastStart);
+        QFETCH(QVector3D, lastStop);
+        MappingBench bench;
+        CMapperPositionSourceCartesian* grid = bench.mapping().GetMappingParameters()->GetMapperSourceCartesian();
+        CAxisStepSeries* axes[3] = {grid->GetX(), grid->GetY(), grid->GetZ()};
+        for (int axis = 0; axis < 3; ++axis) {
+            axes[axis]->SetStart(gridStart[axis]);
+            axes[axis]->SetStop(gridStop[axis]);
+        }
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        vm.setCanAcceptNewMeasure(true);
+        bench.recording().ResetRecord();
+        QCOMPARE(vm.XStart(), double(gridStart.x()));
+        QCOMPARE(vm.ZStop(), double(gridStop.z()));
+        const auto reads = [](double start, double stop) { return stop > start ? stop : start + 1.0; };
+        for (const QVector3D& position : positions) {
+            auto block = MappingBench::Block(1.0F, 2.0F, 3.0F, position.x());
+            block->GetPosition().SetY(position.y());
+            block->GetPosition().SetZ(position.z());
+            bench.Feed(block);
+            const double starts[3] = {vm.XStart(), vm.YStart(), vm.ZStart()};
+            const double stops[3] = {reads(vm.XStart(), vm.XStop()), reads(vm.YStart(), vm.YStop()),
+                                     reads(vm.ZStart(), vm.ZStop())};
+            const double arrow[3] = {vm.PosX(), vm.PosY(), vm.PosZ()};
+            for (int axis = 0; axis < 3; ++axis) {
+                QCOMPARE(arrow[axis], double(position[axis]));
+                QVERIFY2(starts[axis] <= arrow[axis] && arrow[axis] <= stops[axis],
+                         qPrintable(QStringLiteral("axis %1: %2 outside %3 .. %4")
+                                        .arg(axis)
+                                        .arg(arrow[axis])
+                                        .arg(starts[axis])
+                                        .arg(stops[axis])));
+            }
+        }
+        QCOMPARE(QVector3D(float(vm.XStart()), float(vm.YStart()), float(vm.ZStart())), lastStart);
+        QCOMPARE(QVector3D(float(reads(vm.XStart(), vm.XStop())), float(reads(vm.YStart(), vm.YStop())),
+                           float(reads(vm.ZStart(), vm.ZStop()))),
+                 lastStop);
+        // A new run starts from the grid again.
+        bench.recording().ResetRecord();
+        QCOMPARE(vm.XStart(), double(gridStart.x()));
+        QCOMPARE(vm.ZStop(), double(gridStop.z()));
     }
 
     // ---- 3-D vectors ------------------------------------------------------------------------

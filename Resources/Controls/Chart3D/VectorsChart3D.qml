@@ -115,6 +115,28 @@ Rectangle {
         }
     }
 
+    // The axis ranges of the view model, each widened to one unit when it would be empty.
+    function axisRange(start, stop) {
+        return [start, stop > start ? stop : start + 1]
+    }
+    readonly property var xRange: viewModel ? axisRange(viewModel.XStart, viewModel.XStop) : [0, 1]
+    readonly property var yRange: viewModel ? axisRange(viewModel.YStart, viewModel.YStop) : [0, 1]
+    readonly property var zRange: viewModel ? axisRange(viewModel.ZStart, viewModel.ZStop) : [0, 1]
+    // An axis refuses a minimum at or above its maximum (and says so): the bound that keeps the
+    // range valid in between goes first.
+    function applyRange(axis, range) {
+        if (range[0] >= axis.max) {
+            axis.max = range[1]
+            axis.min = range[0]
+        } else {
+            axis.min = range[0]
+            axis.max = range[1]
+        }
+    }
+    onXRangeChanged: applyRange(xAxis, xRange)
+    onYRangeChanged: applyRange(yAxis, yRange)
+    onZRangeChanged: applyRange(zAxis, zRange)
+
     function setCamera(preset) {
         graph.scene.activeCamera.zoomLevel = root.defaultZoom
         graph.scene.activeCamera.cameraPreset = preset
@@ -177,29 +199,23 @@ Rectangle {
                 font.pointSize: 30
             }
             axisX: ValueAxis3D {
+                id: xAxis
                 title: "X"
                 titleVisible: true
                 segmentCount: 10
-                min: root.viewModel ? root.viewModel.XStart : 0
-                max: root.viewModel ? (root.viewModel.XStop <= root.viewModel.XStart ? root.viewModel.XStart + 1
-                                                                                      : root.viewModel.XStop) : 1
             }
             axisY: ValueAxis3D {
+                id: yAxis
                 title: "Y"
                 titleVisible: true
                 segmentCount: 10
-                min: root.viewModel ? root.viewModel.YStart : 0
-                max: root.viewModel ? (root.viewModel.YStop <= root.viewModel.YStart ? root.viewModel.YStart + 1
-                                                                                      : root.viewModel.YStop) : 1
             }
             axisZ: ValueAxis3D {
+                id: zAxis
                 title: "Z"
                 titleVisible: true
                 segmentCount: 10
                 reversed: true
-                min: root.viewModel ? root.viewModel.ZStart : 0
-                max: root.viewModel ? (root.viewModel.ZStop <= root.viewModel.ZStart ? root.viewModel.ZStart + 1
-                                                                                      : root.viewModel.ZStop) : 1
             }
         }
 
@@ -240,6 +256,9 @@ Rectangle {
     }
 
     Component.onCompleted: {
+        applyRange(xAxis, xRange)
+        applyRange(yAxis, yRange)
+        applyRange(zAxis, zRange)
         if (settings)
             setCamera(settings.Mapping3DCameraPreset)
         lengthSlider.value = viewModel ? viewModel.SliderValueGraph3D : 0.1
