@@ -141,6 +141,10 @@ void CAcAnalysisOperationViewModel::OnDataSetCleared()
 {
     m_DatasetViewModel.Chart2DData()->ClearChartData();
     m_DatasetViewModel.TableData()->Clear();
+    // The warning speaks of the data shown: it goes with it.
+    if (m_DatasetViewModel.TableData()->FlagNotification()) {
+        m_DatasetViewModel.TableData()->setFlagNotification(false);
+    }
     setCommentOverAll(QString());
 }
 

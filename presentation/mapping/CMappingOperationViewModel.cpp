@@ -679,6 +679,10 @@ void CMappingOperationViewModel::OnDataSetCleared()
     ResetValues();
     ResetDisplay(true);
     setMaxScale(DBL_EPSILON);
+    // The warning speaks of the data shown: it goes with it.
+    if (m_AlarmParametersViewModel.FlagNotification()) {
+        m_AlarmParametersViewModel.setFlagNotification(false);
+    }
 }
 
 void CMappingOperationViewModel::OnPlayingBackChanged(bool isPlayingBack)

@@ -651,6 +651,10 @@ void CMeterOperationViewModel::OnDataSetCleared()
     m_DatasetViewModel.Chart2DData()->ClearChartData();
     m_DatasetViewModel.TableData()->Clear();
     ResetValues();
+    // The warning speaks of the data shown: it goes with it.
+    if (m_AlarmParametersViewModel.FlagNotification()) {
+        m_AlarmParametersViewModel.setFlagNotification(false);
+    }
     setCommentBlock(QString());
     setCommentOverAll(QString());
     setClearCompas(!m_ClearCompas);

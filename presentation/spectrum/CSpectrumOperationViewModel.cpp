@@ -194,6 +194,10 @@ void CSpectrumOperationViewModel::OnOperationParameterUnitChanged() { DataSet()-
 void CSpectrumOperationViewModel::OnDataSetCleared()
 {
     unloadData();
+    // The warning speaks of the data shown: it goes with it.
+    if (m_AlarmParametersViewModel.FlagNotification()) {
+        m_AlarmParametersViewModel.setFlagNotification(false);
+    }
     setCommentOverAll(QString());
 }
 

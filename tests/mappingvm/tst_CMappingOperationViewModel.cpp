@@ -485,6 +485,28 @@ private slots:
         QCOMPARE(vm.AlarmParametersViewModel()->FlagNotification(), raised);
     }
 
+    // End drops the data; the warning about it goes too.
+    void endClearsTheAlarmWarning()
+    {
+        MappingBench bench;
+        CAlarmParametersMapping* alarm = bench.mapping().GetOperationParameters()->GetAlarmParametersMapping();
+        alarm->SetState(CAlarm::FlagNotification);
+        alarm->SetAxis(CAxis::B);
+        alarm->SetMinimum(0.0);
+        alarm->SetMaximum(1.0);
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        vm.setCanAcceptNewMeasure(true);
+        bench.recording().ResetRecord();
+        bench.Feed(MappingBench::Block(3.0F, 4.0F, 0.0F));
+        QVERIFY(vm.AlarmParametersViewModel()->FlagNotification());
+        bench.recording().StopRecord();
+        CScriptedDialogs dialogs;
+        dialogs.answer = true;
+        vm.end();
+        QCOMPARE(bench.dataSet().BlockCount(), 0);
+        QVERIFY(!vm.AlarmParametersViewModel()->FlagNotification());
+    }
+
     // ---- load, bounds ---------------------------------------------------------------------
 
     void loadShowsTheWholeFileAndRebuildsTheVectors()

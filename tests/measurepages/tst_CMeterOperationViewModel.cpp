@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "presentation/meter/CMeterOperationViewModel.h"
+#include "tests/common/CScriptedDialogs.h"
 #include "tests/measurepages/MeasurePageBench.h"
 
 Q_DECLARE_METATYPE(QList<qint64>)
@@ -414,6 +415,21 @@ private slots:
         vm.OnNewMeasure(out());
         QVERIFY(!vm.AlarmParametersViewModel()->FlagNotification());
         QCOMPARE(notifier.titles.size(), 3);
+    }
+
+    // End drops the data; the warning about it goes too.
+    void endClearsTheAlarmWarning()
+    {
+        ViewModelBench bench;
+        CRecordingNotifier notifier;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        SetAlarm(bench, CAlarm::FlagNotification, CAxis::B, 0.0, 1.0);
+        vm.OnNewMeasure(MakeValueBlock({{2.0f, 0.0f, 0.0f, 2.0f, 0.0f}}));
+        QVERIFY(vm.AlarmParametersViewModel()->FlagNotification());
+        CScriptedDialogs dialogs;
+        dialogs.answer = true;
+        vm.end();
+        QVERIFY(!vm.AlarmParametersViewModel()->FlagNotification());
     }
 
     void browsedBlocksRaiseTheFlagButNoNotice()

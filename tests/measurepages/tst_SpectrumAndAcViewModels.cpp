@@ -11,6 +11,7 @@
 #include "presentation/acanalysis/CAcAnalysisOperationViewModel.h"
 #include "presentation/spectrum/CExposureLimits.h"
 #include "presentation/spectrum/CSpectrumOperationViewModel.h"
+#include "tests/common/CScriptedDialogs.h"
 #include "tests/measurepages/MeasurePageBench.h"
 
 namespace {
@@ -158,6 +159,37 @@ private slots:
         bench.parameters().SetFrequencyMin(450.0);
         vm.CheckSpectrumAlarm(spectrum);
         QVERIFY(!vm.AlarmParametersViewModel()->FlagNotification());
+    }
+
+    // End drops the data; the warning about it goes too, on both pages.
+    void endClearsTheAlarmWarning()
+    {
+        ViewModelBench bench;
+        CRecordingNotifier notifier;
+        CScriptedDialogs dialogs;
+        dialogs.answer = true;
+        LoadLimits(bench);
+        SetBinWidth(bench, 1000.0, 100);
+        bench.measure.GetOperationParameters()->GetAlarmParametersSpectrum()->SetState(CAlarm::FlagNotification);
+        {
+            CSpectrumOperationViewModel vm(&bench.measure, nullptr);
+            std::vector<float> spectrum(40, 1.0f);
+            spectrum[10] = 500.0f;
+            vm.CheckSpectrumAlarm(spectrum);
+            QVERIFY(vm.AlarmParametersViewModel()->FlagNotification());
+            vm.end();
+            QVERIFY(!vm.AlarmParametersViewModel()->FlagNotification());
+            vm.DisconnectAll();
+        }
+        CAlarmParametersAcAnalysis* alarm = bench.measure.GetOperationParameters()->GetAlarmParametersAcAnalysis();
+        alarm->SetAxis(CAxis::Bx);
+        alarm->SetState(CAlarm::FlagNotification);
+        CAcAnalysisOperationViewModel vm(&bench.measure, nullptr);
+        CFrequencyTableData* table = vm.AcAnalysisOperationDatasetViewModel()->TableData();
+        table->CheckExposureLimits({10.0f, 20.0f, 50.0f});
+        QVERIFY(table->FlagNotification());
+        vm.end();
+        QVERIFY(!table->FlagNotification());
     }
 
     void peakTable()
