@@ -53,6 +53,23 @@ function frequencyAxis(span) {
     return "%.1f"
 }
 
+// The range lo .. hi moved by `shift`, as far as it stays within lowest .. highest; a range at
+// least as wide as the limits stays where it is.
+function shiftWithin(lo, hi, shift, lowest, highest) {
+    if (!(hi - lo < highest - lowest))
+        return [lo, hi]
+    var s = Math.max(lowest - lo, Math.min(shift, highest - hi))
+    return [lo + s, hi + s]
+}
+
+// lo .. hi widened around its middle to `smallest` when narrower.
+function atLeast(lo, hi, smallest) {
+    if (hi - lo >= smallest)
+        return [lo, hi]
+    var mid = (lo + hi) / 2
+    return [mid - smallest / 2, mid + smallest / 2]
+}
+
 function roundTo(value, steps) {
     return Math.round(value * steps) / steps
 }

@@ -37,6 +37,7 @@ Rectangle {
     property var seriesList: []
     property var mappers: []
     property bool legendVisible: false
+    readonly property alias zeroLine: zeroLine
     readonly property var xFormat: Formats.timeAxis(axisX.max - axisX.min)
     readonly property var yFormat: Formats.valueAxis(axisY.min, axisY.max)
     readonly property bool manualY: bindingActived && !dataModel.AutoScaling
@@ -190,6 +191,22 @@ Rectangle {
                 dataModel.resetAxisYDelta()
         }
     }
+    // A finger dragged by (dx, dy) pixels from where the ranges were `from` (x min, x max,
+    // y min, y max): X scrolls within the data, Y too when scaled by hand.
+    function dragScroll(dx, dy, from) {
+        if (!bindingActived || chart.plotArea.width <= 0 || chart.plotArea.height <= 0)
+            return
+        var x = Formats.shiftWithin(from[0], from[1], -dx / chart.plotArea.width * (from[1] - from[0]),
+                                    dataModel.MeasureResultMinX, dataModel.MeasureResultMaxX)
+        if (x[0] !== axisX.min || x[1] !== axisX.max)
+            applyX(x[0], x[1])
+        if (manualY) {
+            var y = Formats.shiftWithin(from[2], from[3], dy / chart.plotArea.height * (from[3] - from[2]),
+                                        dataModel.YminAllSignal, dataModel.YmaxAllSignal)
+            if (y[0] !== axisY.min || y[1] !== axisY.max)
+                dataModel.refreshYminYmax(y[0], y[1])
+        }
+    }
     function resetZoom() {
         if (!bindingActived)
             return
@@ -327,6 +344,11 @@ Rectangle {
                     max: root.bindingActived ? root.dataModel.Xmax : 1
                     labelFormat: root.xFormat[0]
                     labelsFont.pointSize: 8
+                    // The zero line spans every range the axis has grown to, both ways.
+                    onMinChanged: {
+                        if (zeroLine.count >= 2 && min < zeroLine.at(0).x)
+                            zeroLine.replace(zeroLine.at(0).x, 0, min, 0)
+                    }
                     onMaxChanged: {
                         if (zeroLine.count >= 2 && max > zeroLine.at(1).x)
                             zeroLine.replace(zeroLine.at(1).x, 0, max, 0)
@@ -343,6 +365,7 @@ Rectangle {
                 }
                 LineSeries {
                     id: zeroLine
+                    objectName: "zeroLine"
                     name: "Yzero"
                     axisX: axisX
                     axisY: axisY
@@ -356,8 +379,17 @@ Rectangle {
                     anchors.fill: parent
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
                     property point start
+                    // A finger scrolls the chart; the mouse draws a zoom rectangle.
+                    property bool dragging: false
+                    property var dragFrom: []
                     onPressed: {
                         root.collapseMenus()
+                        dragging = mouse.source !== Qt.MouseEventNotSynthesized
+                        if (dragging) {
+                            start = Qt.point(mouse.x, mouse.y)
+                            dragFrom = [axisX.min, axisX.max, axisY.min, axisY.max]
+                            return
+                        }
                         if (mouse.button === Qt.LeftButton) {
                             start = Qt.point(mouse.x, mouse.y)
                             zoomRect.x = mouse.x
@@ -368,6 +400,10 @@ Rectangle {
                         }
                     }
                     onPositionChanged: {
+                        if (dragging) {
+                            root.dragScroll(mouse.x - start.x, mouse.y - start.y, dragFrom)
+                            return
+                        }
                         if (!zoomRect.visible)
                             return
                         var x = Math.max(chart.plotArea.x, Math.min(mouse.x, chart.plotArea.x + chart.plotArea.width))
@@ -380,6 +416,10 @@ Rectangle {
                         }
                     }
                     onReleased: {
+                        if (dragging) {
+                            dragging = false
+                            return
+                        }
                         if (mouse.button === Qt.RightButton) {
                             root.resetZoom()
                             return
@@ -401,6 +441,10 @@ Rectangle {
                         root.applyX(lo, hi)
                         if (root.manualY && zoomRect.height > 2)
                             root.dataModel.refreshYminYmax(left.y, right.y)
+                    }
+                    onCanceled: {
+                        dragging = false
+                        zoomRect.visible = false
                     }
                     onDoubleClicked: root.resetZoom()
                     onWheel: {

@@ -93,19 +93,40 @@ Rectangle {
         if (bindingActived)
             dataModel.refreshAxisX(min, max)
     }
+    // The narrowest frequency range a zoom or the slider may show: a thousandth of the
+    // instrument's range, at most 1 Hz, so that slow rates can be looked at below one hertz.
+    function smallestRange() {
+        if (!bindingActived)
+            return 1
+        return Math.max(1e-6, Math.min(1, (dataModel.MaxFrequency - dataModel.MinFrequency) / 1000))
+    }
+    // lo .. hi kept within the frequency range and at least the smallest range wide.
+    function applyClampedX(lo, hi) {
+        var range = Formats.atLeast(Math.max(dataModel.MinFrequency, lo), Math.min(dataModel.MaxFrequency, hi),
+                                    smallestRange())
+        applyX(range[0], range[1])
+    }
     function zoomIn() {
         if (!bindingActived)
             return
         var w = axisX.max - axisX.min
-        applyX(Math.max(dataModel.MinFrequency, Math.floor(axisX.min + w / 4)),
-               Math.min(dataModel.MaxFrequency, Math.ceil(axisX.max - w / 4)))
+        applyClampedX(axisX.min + w / 4, axisX.max - w / 4)
     }
     function zoomOut() {
         if (!bindingActived)
             return
         var w = axisX.max - axisX.min
-        applyX(Math.max(dataModel.MinFrequency, Math.floor(axisX.min - w / 2)),
-               Math.min(dataModel.MaxFrequency, Math.ceil(axisX.max + w / 2)))
+        applyClampedX(axisX.min - w / 2, axisX.max + w / 2)
+    }
+    // A finger dragged by dx pixels from the range `from` (min, max) scrolls within the
+    // frequency range.
+    function dragScroll(dx, from) {
+        if (!bindingActived || chart.plotArea.width <= 0)
+            return
+        var x = Formats.shiftWithin(from[0], from[1], -dx / chart.plotArea.width * (from[1] - from[0]),
+                                    dataModel.MinFrequency, dataModel.MaxFrequency)
+        if (x[0] !== axisX.min || x[1] !== axisX.max)
+            applyX(x[0], x[1])
     }
     function resetZoom() {
         if (!bindingActived)
@@ -149,8 +170,8 @@ Rectangle {
                     function onMinChanged() { xSlider.setValues(axisX.min, axisX.max) }
                     function onMaxChanged() { xSlider.setValues(axisX.min, axisX.max) }
                 }
-                first.onMoved: root.applyX(Math.min(first.value, axisX.max - 1), axisX.max)
-                second.onMoved: root.applyX(axisX.min, Math.max(second.value, axisX.min + 1))
+                first.onMoved: root.applyX(Math.min(first.value, axisX.max - root.smallestRange()), axisX.max)
+                second.onMoved: root.applyX(axisX.min, Math.max(second.value, axisX.min + root.smallestRange()))
             }
             GraphToolButton {
                 objectName: "spectrumZoomInButton"
@@ -222,10 +243,19 @@ Rectangle {
                     anchors.fill: parent
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
                     property real startX: 0
+                    // A finger scrolls the chart; the mouse draws a zoom rectangle.
+                    property bool dragging: false
+                    property var dragFrom: []
                     onPressed: {
                         if (typeof MainViewModel !== "undefined" && MainViewModel) {
                             MainViewModel.PageMenuExpanded = false
                             MainViewModel.ParameterMenuExpanded = false
+                        }
+                        dragging = mouse.source !== Qt.MouseEventNotSynthesized
+                        if (dragging) {
+                            startX = mouse.x
+                            dragFrom = [axisX.min, axisX.max]
+                            return
                         }
                         if (mouse.button === Qt.LeftButton) {
                             startX = mouse.x
@@ -237,6 +267,10 @@ Rectangle {
                         }
                     }
                     onPositionChanged: {
+                        if (dragging) {
+                            root.dragScroll(mouse.x - startX, dragFrom)
+                            return
+                        }
                         if (!zoomRect.visible)
                             return
                         var x = Math.max(chart.plotArea.x, Math.min(mouse.x, chart.plotArea.x + chart.plotArea.width))
@@ -244,6 +278,10 @@ Rectangle {
                         zoomRect.width = Math.abs(x - startX)
                     }
                     onReleased: {
+                        if (dragging) {
+                            dragging = false
+                            return
+                        }
                         if (mouse.button === Qt.RightButton) {
                             root.resetZoom()
                             return
@@ -253,7 +291,13 @@ Rectangle {
                             return
                         var left = chart.mapToValue(Qt.point(zoomRect.x, zoomRect.y), root.spectrumSeries)
                         var right = chart.mapToValue(Qt.point(zoomRect.x + zoomRect.width, zoomRect.y), root.spectrumSeries)
-                        root.applyX(Math.max(axisX.min, Math.floor(left.x)), Math.min(axisX.max, Math.ceil(right.x)))
+                        var range = Formats.atLeast(Math.max(axisX.min, left.x), Math.min(axisX.max, right.x),
+                                                    root.smallestRange())
+                        root.applyX(range[0], range[1])
+                    }
+                    onCanceled: {
+                        dragging = false
+                        zoomRect.visible = false
                     }
                     onDoubleClicked: root.resetZoom()
                     onWheel: {
