@@ -11,13 +11,18 @@ root="$(dirname "$here")"
 build="$root/build-fuzz"
 
 "$here/deps.sh"
-if [ ! -f "$build/build.ninja" ]; then
-    launcher=()
-    if command -v ccache > /dev/null; then
-        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    fi
-    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DQUVEXAL_FUZZ=ON -DQUVEXAL_BUILD_BENCH=OFF -DQUVEXAL_WERROR="${QUVEXAL_WERROR:-OFF}" "${launcher[@]}"
+launcher=()
+if command -v ccache > /dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUVEXAL_FUZZ=ON -DQUVEXAL_BUILD_BENCH=OFF
+    -DQUVEXAL_WERROR="${QUVEXAL_WERROR:-OFF}" "${launcher[@]}")
+# Configured again whenever the options differ from those the folder was configured with (a
+# reused checkout would otherwise keep warnings-as-errors as its first run left it).
+stamp="$build/.quvexal-configure-options"
+if [ ! -f "$build/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${options[*]}" ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja "${options[@]}"
+    printf '%s' "${options[*]}" > "$stamp"
 fi
 # Several fuzz.sh runs may start at once: one builds, the others wait for it.
 flock "$build/.build-lock" cmake --build "$build" --target quvexal_fuzz --parallel "$(nproc)"

@@ -358,9 +358,8 @@ private slots:
         QFETCH(int, expected);
         MappingBench bench;
         bench.mapping().MeasurementParameters()->SetBlockSize(blockSize);
-        if (bench.mapping().MeasurementParameters()->GetBlockSize() != blockSize) {
-            QSKIP("the acquisition settings refuse this block size");
-        }
+        // The bench's acquisition settings take every block size of the table.
+        QCOMPARE(bench.mapping().MeasurementParameters()->GetBlockSize(), blockSize);
         CMappingOperationViewModel vm(&bench.mapping(), nullptr);
         QCOMPARE(vm.MaxVectorCount(), expected);
         vm.setCanAcceptNewMeasure(true);
@@ -604,9 +603,7 @@ private slots:
             auto* loaded = new CMeasurementParameters;
             loaded->SetDisplayRate(rate);
             bench.dataSet().AdoptMeasurementParameters(loaded);
-            if (loaded->GetDisplayRate() != rate) {
-                QSKIP("the acquisition settings refuse this rate");
-            }
+            QCOMPARE(loaded->GetDisplayRate(), rate);
         }
         vm.ReplayParametersViewModel()->setSelectedTimeWarpIndex(warpIndex);
         vm.start();
@@ -745,9 +742,8 @@ private slots:
         const CUnits::UnitType before = parameters->GetUnits();
         const CUnits::UnitType other = before == CUnits::GAUSS ? CUnits::MILLI_TESLA : CUnits::GAUSS;
         parameters->SetUnits(other);
-        if (parameters->GetUnits() != other) {
-            QSKIP("the instrument offers one unit only");
-        }
+        // The bench's instrument offers both units, so the change must be taken.
+        QCOMPARE(parameters->GetUnits(), other);
         parameters->SetTriggerMode(CTrigger::CONTINUOUS);
         bench.mapping().SaveParameters(path);
         parameters->SetUnits(before);
