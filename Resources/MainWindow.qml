@@ -153,7 +153,7 @@ ApplicationWindow {
         anchors.centerIn: Overlay.overlay
     }
 
-    // Inert unless the program runs with "--ui-probe": tells the end-to-end test where the
+    // Inert unless the test harness switches it on (QUVEXAL_UI_PROBE=1): tells the end-to-end test where the
     // buttons are and what the window shows (see Widgets/UiProbe.qml).
     UiProbe {
         itemNames: ["connectButton0", "connectButton1", "disconnectButton0", "disconnectButton1", "openLogButton",

@@ -262,6 +262,10 @@ void CApplication::SetContextProperties()
     context->setContextProperty(QStringLiteral("Utils"), utils);
     context->setContextProperty(QStringLiteral("Settings"), &m_settings);
     context->setContextProperty(QStringLiteral("debug"), QVariant::fromValue<QObject*>(nullptr));
+    // The window probe of the end-to-end tests (Widgets/UiProbe.qml): only the test harness
+    // sets this variable; the program has no command-line options.
+    context->setContextProperty(QStringLiteral("UiProbeActive"),
+                                qEnvironmentVariable("QUVEXAL_UI_PROBE") == QLatin1String("1"));
 }
 
 void CApplication::WaitForFirstInstrumentList()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Test-only window probe, inert unless the program is started with "--ui-probe".
+// Test-only window probe, inert unless the test harness starts the program with the environment
+// variable QUVEXAL_UI_PROBE set to 1 (the application publishes that as UiProbeActive).
 //
 // The end-to-end test drives the real program with real X input events. It must know where
 // the buttons are on the screen and what the window shows, without guessing coordinates or
@@ -9,7 +10,7 @@
 // which item has the keyboard focus (the objectName of it or of its nearest named ancestor),
 // whether that item lies in the visible part of the lists around it, and whether the window is
 // the active one (a modal box of the program takes that from it). Positions are
-// in device pixels of the screen, as X input events take them. Without the argument it runs no
+// in device pixels of the screen, as X input events take them. Without the variable it runs no
 // timer and logs nothing.
 import QtQuick 2.15
 import QtQuick.Window 2.15
@@ -17,7 +18,7 @@ import QtQuick.Window 2.15
 Item {
     id: root
 
-    readonly property bool active: Qt.application.arguments.indexOf("--ui-probe") >= 0
+    readonly property bool active: UiProbeActive === true
     // The items whose screen centres are reported, by objectName.
     property var itemNames: []
     // Properties of the page view model reported when it has them (the operation pages' values).

@@ -15,6 +15,7 @@ QProcessEnvironment FreshAccount(const QString& home)
 {
     const QDir dir(home);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QUVEXAL_UI_PROBE"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_DATA_HOME"), DataHome(home));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral(".config")));
@@ -34,11 +35,23 @@ QProcessEnvironment FreshAccount(const QString& home)
     return env;
 }
 
+QProcessEnvironment WithUiProbe(QProcessEnvironment environment)
+{
+    environment.insert(QStringLiteral("QUVEXAL_UI_PROBE"), QStringLiteral("1"));
+    return environment;
+}
+
 bool Start(QProcess& program, const QProcessEnvironment& environment, const QStringList& arguments)
+{
+    return StartExecutable(program, QStringLiteral(QUVEXAL_BIN_DIR "/Quvexal"), environment, arguments);
+}
+
+bool StartExecutable(QProcess& program, const QString& executable, const QProcessEnvironment& environment,
+                     const QStringList& arguments)
 {
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(QStringLiteral(QUVEXAL_BIN_DIR "/Quvexal"), arguments);
+    program.start(executable, arguments);
     return program.waitForStarted(5000);
 }
 

@@ -14,6 +14,9 @@ namespace ProgramUnderTest {
 /// below it (the runtime folder created, private), and the platform: xcb with software OpenGL
 /// when there is an X server, else offscreen with the software scene graph.
 QProcessEnvironment FreshAccount(const QString& home);
+/// `environment` with the window probe switched on (QUVEXAL_UI_PROBE=1, see Widgets/UiProbe.qml):
+/// the window then logs "ui-probe ..." lines for the end-to-end tests. FreshAccount leaves it off.
+QProcessEnvironment WithUiProbe(QProcessEnvironment environment);
 /// The XDG data folder of that account.
 QString DataHome(const QString& home);
 /// The program's application-data folder in that account.
@@ -22,6 +25,9 @@ QString AppDataFolder(const QString& home);
 /// Starts the built executable with `environment` and the command-line `arguments`; true once
 /// it runs (else see errorString).
 bool Start(QProcess& program, const QProcessEnvironment& environment, const QStringList& arguments = {});
+/// Likewise for the executable at `executable` (an installed copy, say).
+bool StartExecutable(QProcess& program, const QString& executable, const QProcessEnvironment& environment,
+                     const QStringList& arguments = {});
 /// Appends the program's standard error to `text` until it holds `line`, the program ends or
 /// `timeoutMs` pass; true when the line came.
 bool ReadErrorUntil(QProcess& program, QByteArray& text, const QByteArray& line, int timeoutMs = 20000);

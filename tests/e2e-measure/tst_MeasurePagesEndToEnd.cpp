@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement pages of the real program with the simulated instrument, driven with real X
-// input (xdotool) on the virtual display. The program runs with "--ui-probe", whose window logs
+// input (xdotool) on the virtual display. The program runs with its window probe on
+// (QUVEXAL_UI_PROBE=1), whose window logs
 // where its buttons are, what the page view model shows and the recording manager's state.
 //
 // Meter: live values and the 3-D arrow after the first block, record, stop, save through the
@@ -211,8 +212,8 @@ private slots:
         }
         QVERIFY(m_home.isValid());
         m_program.setWorkingDirectory(m_home.path());
-        QVERIFY2(ProgramUnderTest::Start(m_program, ProgramUnderTest::FreshAccount(m_home.path()),
-                                         {QStringLiteral("--ui-probe")}),
+        QVERIFY2(ProgramUnderTest::Start(m_program,
+                                         ProgramUnderTest::WithUiProbe(ProgramUnderTest::FreshAccount(m_home.path()))),
                  qPrintable(m_program.errorString()));
         QVERIFY2(WaitFor([&] { return m_firstFrame; }, kStartTimeoutMs), qPrintable(Log()));
         Click("connectButton0");

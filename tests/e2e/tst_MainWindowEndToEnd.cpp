@@ -2,8 +2,9 @@
 // The real program with the simulated plug-ins on the virtual display, driven with real X
 // input events (xdotool): it starts on the instrument-selection page listing both simulated
 // instruments, a click connects one and the status bar shows it, the log dialog opens and
-// closes, and the menu pages can be reached and left. The program runs with "--ui-probe",
-// which makes its window log where its buttons are and what it shows (see Widgets/UiProbe.qml).
+// closes, and the menu pages can be reached and left. The program runs with its window probe on
+// (QUVEXAL_UI_PROBE=1), which makes the window log where its buttons are and what it shows (see
+// Widgets/UiProbe.qml).
 // Screenshots of the whole screen are saved beside the test; start-up time and resident memory
 // are printed.
 
@@ -180,7 +181,7 @@ private slots:
         QElapsedTimer sinceStart;
         sinceStart.start();
         QVERIFY2(
-            ProgramUnderTest::Start(m_program, ProgramUnderTest::FreshAccount(home), {QStringLiteral("--ui-probe")}),
+            ProgramUnderTest::Start(m_program, ProgramUnderTest::WithUiProbe(ProgramUnderTest::FreshAccount(home))),
             qPrintable(m_program.errorString()));
         QVERIFY2(WaitFor([&] { return m_firstFrame; }, kStartTimeoutMs), qPrintable(m_output.join('\n')));
         const qint64 firstFrameMs = sinceStart.elapsed();

@@ -70,6 +70,7 @@ private:
         context->setContextProperty(QStringLiteral("InstrumentSupervisor"), nullptr);
         context->setContextProperty(QStringLiteral("ActiveOperation"), nullptr);
         context->setContextProperty(QStringLiteral("debug"), nullptr);
+        context->setContextProperty(QStringLiteral("UiProbeActive"), false);
         m_mainViewModel->displayInstrumentSelectionPage();
         m_mainViewModel->calls.clear();
     }
