@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QQmlContext>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTimer>
 #include <exception>
@@ -49,6 +50,19 @@ void CallPlugin(Call&& call, const char* what)
 }
 
 bool OpenWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+// Why the desktop could not hand a file to a browser. On Linux Qt opens files through xdg-open
+// and tells only its log when that is missing.
+QString OpenFailureReason()
+{
+    if (QSysInfo::kernelType() != QLatin1String("linux")) {
+        return CMainViewModel::tr("the desktop could not open it.");
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) {
+        return CMainViewModel::tr("no browser launcher is installed (xdg-open, in the Debian package xdg-utils).");
+    }
+    return CMainViewModel::tr("the browser launcher xdg-open could not be started.");
+}
 
 }  // namespace
 
@@ -302,10 +316,14 @@ void CMainViewModel::displayHelp()
     qInfo().noquote() << "Opening contextual help :" << address.toString();
     // A missing file is caught here: some desktops report success for any address they hand
     // to a browser, which would then show its own error page.
-    const bool opened =
-        !pageName.isEmpty() && QFileInfo::exists(address.toLocalFile()) && m_urlOpener && m_urlOpener(address);
-    if (!opened) {
+    if (pageName.isEmpty() || !QFileInfo::exists(address.toLocalFile())) {
         CUtils::ShowErrorBox(tr("Could not open help"), tr("Could not find file : ") + address.toString());
+        return;
+    }
+    if (!m_urlOpener(address)) {
+        CUtils::ShowErrorBox(tr("Could not open help"), tr("The help page %1 exists, but it could not be opened in a "
+                                                           "browser: %2")
+                                                            .arg(address.toLocalFile(), OpenFailureReason()));
     }
 }
 

@@ -410,6 +410,61 @@ private slots:
         QCOMPARE(m_dialogs->messages.size(), 1);
     }
 
+    // The page is there but no browser takes it: the box says so and why, not that the file
+    // is missing.
+    void helpPageThatNoBrowserOpens_data()
+    {
+        QTest::addColumn<bool>("launcherInstalled");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no xdg-open") << false
+                                     << "no browser launcher is installed (xdg-open, in the Debian package xdg-utils).";
+        QTest::newRow("xdg-open fails") << true << "the browser launcher xdg-open could not be started.";
+    }
+
+    void helpPageThatNoBrowserOpens()
+    {
+        QFETCH(bool, launcherInstalled);
+        QFETCH(QString, reason);
+
+        QTemporaryDir path;
+        QVERIFY(path.isValid());
+        if (launcherInstalled) {
+            QFile launcher(path.filePath(QStringLiteral("xdg-open")));
+            QVERIFY(launcher.open(QIODevice::WriteOnly));
+            launcher.write("#!/bin/sh\nexit 1\n");
+            launcher.close();
+            QVERIFY(launcher.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        // Only this folder is searched for programs, until the end of the case.
+        struct PathRestorer
+        {
+            QByteArray path = qgetenv("PATH");
+            ~PathRestorer() { qputenv("PATH", path); }
+        } restorer;
+        qputenv("PATH", path.path().toLocal8Bit());
+
+        Show(PageNamed(QStringLiteral("Settings")));
+        const QDir helpFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/help"));
+        QVERIFY(helpFolder.mkpath(QStringLiteral(".")));
+        const QString file = helpFolder.filePath(QStringLiteral("settings.html"));
+        {
+            QFile page(file);
+            QVERIFY(page.open(QIODevice::WriteOnly));
+            page.write("<html></html>");
+        }
+        m_main->SetUrlOpener([](const QUrl&) { return false; });
+        QTest::ignoreMessage(
+            QtInfoMsg, qPrintable(QStringLiteral("Opening contextual help : ") + QUrl::fromLocalFile(file).toString()));
+        m_main->displayHelp();
+        QFile::remove(file);
+
+        QCOMPARE(m_dialogs->messages.size(), 1);
+        QCOMPARE(m_dialogs->messages[0].text, QStringLiteral("Could not open help"));
+        QCOMPARE(
+            m_dialogs->messages[0].informativeText,
+            QStringLiteral("The help page %1 exists, but it could not be opened in a browser: %2").arg(file, reason));
+    }
+
     void instrumentStatusAndLoss()
     {
         CFakeInstrument* instrument = AddInstrument(QStringLiteral("QVX Lab"), QStringLiteral("A100"));
