@@ -325,8 +325,8 @@ ScrollView {
                 objectName: "thirdPartyText"
                 width: parent.width
                 pointSize: 9
-                text: "Other parts it carries or links: Eigen (Mozilla Public License 2.0); libcurl (the curl"
-                      + " licence, MIT style); FFTW 3 (GNU General Public License, version 2 or later). Fonts:"
+                text: "Other parts it links: libcurl (the curl licence, MIT style); FFTW 3 (GNU General"
+                      + " Public License, version 2 or later). Fonts it carries:"
                       + " the letter font \"QVN Oxygen\" is Oxygen Sans Regular and Bold (GNU General Public"
                       + " License, version 3 or later, with the font exception, or SIL Open Font License 1.1)"
                       + " and Open Sans Light (Apache License 2.0), all three renamed; the number font is"

@@ -271,10 +271,12 @@ private slots:
         QVERIFY(legal.contains(QLatin1String("sources.debian.org")));
         // Every third-party part is named, and the licence texts it points to ship with the build.
         const QString thirdParty = Find("thirdPartyText")->property("text").toString();
-        for (const char* part : {"Eigen (Mozilla Public License 2.0)", "libcurl", "FFTW", "Oxygen Sans",
-                                 "Open Sans Light (Apache License 2.0)", "Oxygen Mono", "\"licenses\""}) {
+        for (const char* part : {"libcurl", "FFTW", "Oxygen Sans", "Open Sans Light (Apache License 2.0)",
+                                 "Oxygen Mono", "\"licenses\""}) {
             QVERIFY2(thirdParty.contains(QLatin1String(part)), part);
         }
+        // Eigen serves the tests only; the program neither carries nor links it.
+        QVERIFY2(!thirdParty.contains(QLatin1String("Eigen")), qPrintable(thirdParty));
         for (const char* licence : {"LICENSE", "LICENSE-Oxygen.txt", "LICENSE-OpenSans.txt"}) {
             QVERIFY2(QFileInfo(QStringLiteral(QUVEXAL_BIN_DIR "/licenses/") + QLatin1String(licence)).size() > 1000,
                      licence);
