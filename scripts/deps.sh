@@ -6,7 +6,8 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config git
+    # file: the Debian package generator (CPack) reads the binaries' types with it
+    build-essential cmake ninja-build pkg-config git file
     qtbase5-dev qtdeclarative5-dev qtquickcontrols2-5-dev libqt5svg5-dev
     libqt5charts5-dev libqt5datavisualization5-dev libqt5serialport5-dev
     qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
