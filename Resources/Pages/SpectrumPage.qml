@@ -24,12 +24,17 @@ MeasurePageFrame {
 
     page: "spectrum"
 
+    // Choosing the plot clears it; the chart, when it is created, loads the block on display.
+    // A chart already on show is not created again, so it is loaded here.
     function showTab(index) {
+        var chartShown = index === 0 && page.currentTab === 0
         if (index === 0 && page.vm)
             page.vm.unloadData()
         page.currentTab = index
         if (page.vm)
             page.vm.SectionIndex = index
+        if (chartShown && page.vm)
+            page.vm.loadData()
     }
 
     ColumnLayout {

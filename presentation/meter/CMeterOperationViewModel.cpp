@@ -19,10 +19,12 @@
 
 namespace {
 
-/// The full time of a sample in nanoseconds since the epoch: the date-time and its fraction.
+/// The full time of a sample in nanoseconds since the epoch: the whole seconds of its date-time
+/// and its nanosecond fraction. The date-time of a sample read from a record also holds the
+/// milliseconds, which the fraction already counts, so only its whole seconds are taken.
 qint64 SampleTimeNs(const CFieldIntensityResult& sample)
 {
-    return sample.GetTimestamp().toMSecsSinceEpoch() * 1000000LL + static_cast<qint64>(sample.GetNanoseconds());
+    return sample.GetTimestamp().toSecsSinceEpoch() * 1000000000LL + static_cast<qint64>(sample.GetNanoseconds());
 }
 
 /// A delay in ms for a timer: rounded, at least 1, at most what an int holds.

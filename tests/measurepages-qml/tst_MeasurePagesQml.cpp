@@ -182,6 +182,34 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
+    // The plot tab clicked while the plot is on show redraws the block on display; it never
+    // leaves the plot and the peak table empty.
+    void spectrumPlotTabClickedWhileShownKeepsTheSpectrum()
+    {
+        std::unique_ptr<Page> page = Open(QStringLiteral("SpectrumPage.qml"));
+        Deliver(*page, 3);
+        auto* vm = qobject_cast<CSpectrumOperationViewModel*>(page->viewModel.get());
+        QVERIFY(vm);
+        CChart2DSpectrumData* chart = vm->SpectrumOperationDatasetViewModel()->FFTChart2DData();
+        CFrequencyPeakListData* peaks = vm->SpectrumOperationDatasetViewModel()->TableData();
+        QTest::qWait(100);
+        const std::size_t bins = chart->GetSpectrum().size();
+        const int peakRows = peaks->rowCount();
+        const int chartRows = chart->rowCount();
+        QVERIFY(bins > 0);
+        QVERIFY(peakRows > 0);
+        QVERIFY(chartRows > 0);
+        for (int click = 0; click < 2; ++click) {
+            QmlTestSupport::ClickCentre(Find(*page, "spectrumPlotTab"));
+            QTest::qWait(100);
+            QCOMPARE(chart->GetSpectrum().size(), bins);
+            QCOMPARE(peaks->rowCount(), peakRows);
+            QCOMPARE(chart->rowCount(), chartRows);
+        }
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
     void openingAPageChangesNoSetting()
     {
         for (const QString& file : {QStringLiteral("MeterPage.qml"), QStringLiteral("SpectrumPage.qml"),

@@ -100,6 +100,56 @@ private slots:
         QVERIFY(!bench.manager().GetIsProcessingBlock());
     }
 
+    // A record keeps the samples' times to the nanosecond; once loaded, a block is replayed at
+    // the pace it was recorded at, like the same block straight from memory.
+    void replayPaceOfRecordedAndLoadedBlocks_data()
+    {
+        QTest::addColumn<bool>("saveAndLoad");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("recorded, 1x") << false << 1.0;
+        QTest::newRow("saved and loaded, 1x") << true << 1.0;
+        QTest::newRow("saved and loaded, 2x") << true << 2.0;
+    }
+
+    void replayPaceOfRecordedAndLoadedBlocks()
+    {
+        QFETCH(bool, saveAndLoad);
+        QFETCH(double, speed);
+
+        ViewModelBench bench;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        // Twelve samples 250 ms apart, starting mid-second so that they cross second boundaries.
+        QList<qint64> times;
+        for (int i = 0; i < 12; ++i) {
+            times << 600 + 250 * i;
+        }
+        bench.manager().AddMeasureBlock(MakeBlock(times));
+        if (saveAndLoad) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("pace.xml"));
+            bench.manager().Save(path);
+            QVERIFY(bench.manager().Load(path));
+            QCOMPARE(bench.dataSet().BlockCount(), 1);
+        }
+        const QSharedPointer<CMeasureBlock> block = bench.dataSet().GetMeasureBlocks().back();
+        StartPacedReplay(bench, speed);
+        vm.OnNewMeasure(block);
+        QList<int> delays;
+        while (vm.QueuedSubBlocks() > 0) {
+            vm.OnSmallBlockTimer();
+            if (vm.QueuedSubBlocks() > 0) {
+                delays << vm.SubBlockTimer().interval();
+            }
+        }
+        // The last sample joins the sub-block before it (within the last w/2): 11 sub-blocks.
+        const int step = qRound(250.0 / speed);
+        QList<int> expected;
+        for (int i = 0; i < 10; ++i) {
+            expected << step;
+        }
+        QCOMPARE(delays, expected);
+    }
+
     void pacedReplayEdgeCases()
     {
         ViewModelBench bench;
