@@ -21,6 +21,7 @@
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/PluginCalls.h"
 #include "engine/recording/CRecordingManager.h"
+#include "types/core/CMeasureBlock.h"
 #include "types/core/CUnits.h"
 #include "types/plugins/CTriggerPlugin.h"
 
@@ -110,6 +111,18 @@ void COperation::DisconnectInstrumentBlocks()
     if (instrument) {
         disconnect(instrument.data(), &CInstrument::OnNewMeasureBlock, this, nullptr);
     }
+}
+
+bool COperation::IsInUnitInForce(const CMeasureBlock& block)
+{
+    const CUnits::UnitType units = block.GetUnits();
+    if (units == CUnits::UNKNOWN || units == MeasurementParameters()->GetUnits()) {
+        return true;
+    }
+    qDebug().noquote() << QStringLiteral("Block in ") + CUnits::GetUnitText(units) +
+                              QStringLiteral(" dropped: the unit in force is ") +
+                              CUnits::GetUnitText(MeasurementParameters()->GetUnits());
+    return false;
 }
 
 bool COperation::HasUnsavedData() { return Recording()->GetHasUnsavedData(); }

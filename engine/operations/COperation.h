@@ -152,6 +152,10 @@ protected:
     /// still delivered afterwards; the operation drops it, so an inactive operation's dataset
     /// stays as the switch left it.
     bool ReceivesBlocks() const { return m_ReceivesBlocks; }
+    /// False for a block the instrument says it took in another unit than the one in force: a
+    /// block still in flight when the unit changed. Such a block is neither recorded nor shown.
+    /// A block that names no unit is taken to be in the unit in force.
+    bool IsInUnitInForce(const CMeasureBlock& block);
 
 private:
     void WriteParameters(QXmlStreamWriter& writer);

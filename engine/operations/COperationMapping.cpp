@@ -157,7 +157,7 @@ void COperationMapping::OnAcquire()
 
 void COperationMapping::OnNewMeasure(QSharedPointer<CMeasureBlock> pMeasureBlock)
 {
-    if (pMeasureBlock.isNull() || !ReceivesBlocks()) {
+    if (pMeasureBlock.isNull() || !ReceivesBlocks() || !IsInUnitInForce(*pMeasureBlock)) {
         return;
     }
     if (!GetSessionInProgress()) {
@@ -176,6 +176,8 @@ void COperationMapping::OnNewMeasure(QSharedPointer<CMeasureBlock> pMeasureBlock
     block->GetBprime().SetY(pMeasureBlock->GetBprime().GetY());
     block->GetBprime().SetZ(pMeasureBlock->GetBprime().GetZ());
     block->SetRotAppliedOnMeasBlock(false);
+    block->SetUnits(pMeasureBlock->GetUnits());
+    block->SetSampleRate(pMeasureBlock->GetSampleRate());
 
     enum class Next
     {

@@ -38,7 +38,7 @@ void COperationMeasure::SetLimitsFileLoaded(bool value)
 
 void COperationMeasure::OnNewMeasure(QSharedPointer<CMeasureBlock> pMeasureBlock)
 {
-    if (pMeasureBlock.isNull() || !ReceivesBlocks()) {
+    if (pMeasureBlock.isNull() || !ReceivesBlocks() || !IsInUnitInForce(*pMeasureBlock)) {
         return;
     }
     m_RecordingManager.AddMeasureBlock(pMeasureBlock);

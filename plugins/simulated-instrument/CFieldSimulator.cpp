@@ -104,6 +104,8 @@ QSharedPointer<CMeasureBlock> CFieldSimulator::MakeBlock(const SAcquisitionSetti
     const double scale = adc ? kAdcFullScale / range : TeslaToUnit(settings.units);
 
     auto block = QSharedPointer<CMeasureBlock>::create();
+    block->SetUnits(settings.units);
+    block->SetSampleRate(settings.sampleRate);
     block->GetResults().reserve(settings.blockSize);
     std::array<double, 3> acSquares{0.0, 0.0, 0.0};
 

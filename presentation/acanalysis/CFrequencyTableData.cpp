@@ -7,6 +7,7 @@
 #include "app/shell/utils/CUtils.h"
 #include "engine/numeric/Numeric.h"
 #include "presentation/meter/MeasurePageRules.h"
+#include "presentation/operations/BlockSampleRate.h"
 #include "presentation/spectrum/CExposureLimits.h"
 #include "types/parameters/CMeasurementParameters.h"
 
@@ -37,8 +38,11 @@ QString CFrequencyTableData::BandText(int row) const
     const CExposureLimits limits(m_Operation ? m_Operation->GetLimitsFile() : nullptr, m_DisplayUnits);
     if (limits.Count() == 0) {
         double rate = 0.0;
-        if (m_Operation && m_Operation->GetRecordingManager()->GetDataSet()->GetMeasurementParameters()) {
-            rate = m_Operation->GetRecordingManager()->GetDataSet()->GetMeasurementParameters()->GetAcquisitionRate();
+        if (m_Operation) {
+            const CMeasurementParameters* parameters =
+                m_Operation->GetRecordingManager()->GetDataSet()->GetMeasurementParameters();
+            rate = m_Block ? BlockSampleRate::Of(*m_Block, parameters)
+                           : (parameters ? parameters->GetAcquisitionRate() : 0.0);
         }
         return QStringLiteral("0-") + General(rate * 0.5);
     }
@@ -117,8 +121,7 @@ void CFrequencyTableData::Update(int figure)
     }
     m_Figure = (figure >= 0 && figure <= 2) ? figure : 0;
 
-    const CMeasurementParameters* parameters = dataSet->GetMeasurementParameters();
-    const double rate = parameters ? parameters->GetAcquisitionRate() : 0.0;
+    const double rate = BlockSampleRate::Of(*block, dataSet->GetMeasurementParameters());
     const CExposureLimits limits(m_Operation->GetLimitsFile(), m_DisplayUnits);
     m_BandFrequencies.clear();
     if (limits.Count() == 0) {

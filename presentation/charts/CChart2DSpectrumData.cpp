@@ -10,6 +10,7 @@
 #include "engine/limits/LimitsXmlFile.h"
 #include "engine/numeric/Numeric.h"
 #include "engine/operations/COperationMeasure.h"
+#include "presentation/operations/BlockSampleRate.h"
 #include "types/core/CMeasureBlock.h"
 #include "types/parameters/CMeasurementParameters.h"
 
@@ -162,11 +163,20 @@ void CChart2DSpectrumData::Update(const QSharedPointer<CMeasureBlock>& block, in
         qWarning().noquote() << QStringLiteral("Error with ComputeSpectrum: ");
         m_LastSpectrum.clear();
     }
-    if (const CMeasurementParameters* parameters = Parameters()) {
+    const CMeasurementParameters* parameters = Parameters();
+    m_BinWidth = BlockSampleRate::BinWidth(*block, parameters);
+    if (parameters) {
+        // The spectrum of a block the instrument names the rate of reaches half that rate,
+        // whatever range the settings ask for.
+        double maximum = parameters->GetFrequencyMax();
+        const double nyquist = block->GetSampleRate() * 0.5;
+        if (nyquist > 0.0 && std::isfinite(nyquist) && !(maximum <= nyquist)) {
+            maximum = nyquist;
+        }
         SetMinFrequency(parameters->GetFrequencyMin());
-        SetMaxFrequency(parameters->GetFrequencyMax());
+        SetMaxFrequency(maximum);
         SetXmin(parameters->GetFrequencyMin());
-        SetXmax(parameters->GetFrequencyMax());
+        SetXmax(maximum);
     }
     m_RowsStale = true;
     SetVisible(true);
@@ -188,8 +198,7 @@ void CChart2DSpectrumData::UpdatePlot()
 
 void CChart2DSpectrumData::UpdateDownsampling()
 {
-    const CMeasurementParameters* parameters = Parameters();
-    const double width = parameters ? parameters->GetBlockRate() : 0.0;
+    const double width = m_BinWidth;
     if (!(width > 0.0) || !std::isfinite(width)) {
         return;
     }

@@ -62,6 +62,9 @@ public:
     void Update(const QSharedPointer<CMeasureBlock>& block, int field);
     /// A copy of the last spectrum, one amplitude per bin.
     std::vector<float> GetSpectrum() const { return m_LastSpectrum; }
+    /// The width in Hz of one bin of the last spectrum: the rate its block was taken at over the
+    /// block's sample count (0 before the first update).
+    double GetBinWidth() const { return m_BinWidth; }
     /// The whole frequency range and the Y range again (after a limits file was loaded).
     void ResetAxisX();
     void ClearChartData();
@@ -101,6 +104,7 @@ private:
     COperationMeasure* m_OwnerOperation = nullptr;
     QVector<double> m_RowX;  ///< Hz
     std::vector<float> m_LastSpectrum;
+    double m_BinWidth = 0.0;
     QVector<float> m_RowAmplitude;
     double m_DownsamplingStep = 1.0;
     QTimer* m_PlotTimer = nullptr;  ///< child of this model

@@ -23,6 +23,7 @@ public:
     ~CSpectrumOperationDatasetViewModel() override;
 
     CChart2DSpectrumData* FFTChart2DData() { return &m_FFTChart2DData; }
+    const CChart2DSpectrumData* FFTChart2DData() const { return &m_FFTChart2DData; }
     CFrequencyPeakListData* TableData() { return &m_TableData; }
 
 private:

@@ -70,6 +70,12 @@ void CSpectrumOperationViewModel::DisconnectAll()
 
 double CSpectrumOperationViewModel::BinWidth() const
 {
+    // The bins of the spectrum on display, as its own block was taken; before the first
+    // block, those of the settings in force.
+    const double width = m_DatasetViewModel.FFTChart2DData()->GetBinWidth();
+    if (width > 0.0) {
+        return width;
+    }
     const CMeasurementParameters* parameters = DataSet() ? DataSet()->GetMeasurementParameters() : nullptr;
     return parameters ? parameters->GetBlockRate() : 0.0;
 }

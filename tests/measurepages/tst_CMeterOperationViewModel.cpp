@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "presentation/meter/CMeterOperationViewModel.h"
 #include "tests/common/CScriptedDialogs.h"
@@ -218,6 +219,66 @@ private slots:
         QVERIFY(vm.NewMeasureReady());
         QCOMPARE(vm.MeterOperationDatasetViewModel()->TableData()->rowCount(), 1);
         QCOMPARE(vm.MeterOperationDatasetViewModel()->Chart2DData()->GetMeasureResultCount(), qulonglong(3));
+    }
+
+    // A block the driver had already queued when the user changed the unit arrives in the old
+    // unit: it is not shown, counted in the maxima, recorded or checked by the alarm.
+    void blocksInFlightOfTheOldUnit_data()
+    {
+        QTest::addColumn<int>("blockUnits");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("G block in flight after G -> mT") << int(CUnits::GAUSS) << false;
+        QTest::newRow("mT block after the change") << int(CUnits::MILLI_TESLA) << true;
+        QTest::newRow("block naming no unit") << int(CUnits::UNKNOWN) << true;
+    }
+
+    void blocksInFlightOfTheOldUnit()
+    {
+        QFETCH(int, blockUnits);
+        QFETCH(bool, taken);
+
+        ViewModelBench bench;
+        CScriptedDialogs dialogs;
+        dialogs.answer = true;  // "Are you sure you want to change units?"
+        bench.instrument->SetUnitList({CUnits::GAUSS, CUnits::MILLI_TESLA});
+        bench.measure.Activate();
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        CMeasurementParametersViewModel* panel = vm.MeasurementParametersViewModel();
+        panel->setSelectedUnitIndex(0);
+        QCOMPARE(bench.parameters().GetUnits(), CUnits::GAUSS);
+        SetAlarm(bench, CAlarm::Notification, CAxis::B, 0.0, 0.1);
+        CRecordingNotifier notifier;
+
+        const auto block = [](float b, CUnits::UnitType units) {
+            QSharedPointer<CMeasureBlock> made = MakeValueBlock({{b, 0.0f, 0.0f, b, 0.0f}});
+            made->SetUnits(units);
+            return made;
+        };
+        emit bench.instrument->OnNewMeasureBlock(block(0.04803f, CUnits::GAUSS));
+        vm.PresentPendingBlock();
+        QCOMPARE(vm.BMax(), double(0.04803f));
+
+        // Queued by the driver's thread before the change, delivered after it.
+        const float b = blockUnits == CUnits::GAUSS ? 0.4803f : 0.0048f;
+        const QSharedPointer<CMeasureBlock> late = block(b, static_cast<CUnits::UnitType>(blockUnits));
+        std::thread driver([&] { emit bench.instrument->OnNewMeasureBlock(late); });
+        driver.join();
+        panel->setSelectedUnitIndex(1);
+        QCOMPARE(bench.parameters().GetUnits(), CUnits::MILLI_TESLA);
+        QCOMPARE(dialogs.questions.size(), 1);
+        QCOMPARE(bench.dataSet().BlockCount(), 0);
+        QCoreApplication::processEvents();
+        vm.PresentPendingBlock();
+
+        const double shown = taken ? double(b) : 0.0;
+        QCOMPARE(bench.dataSet().BlockCount(), taken ? 1 : 0);
+        QCOMPARE(vm.BLastBlock(), shown);
+        QCOMPARE(vm.BMax(), shown);
+        QCOMPARE(vm.MeterOperationDatasetViewModel()->TableData()->rowCount(), taken ? 1 : 0);
+        QCOMPARE(vm.MeterOperationDatasetViewModel()->Chart2DData()->GetMeasureResultCount(),
+                 qulonglong(taken ? 1 : 0));
+        QVERIFY(!vm.AlarmParametersViewModel()->FlagNotification());
+        QVERIFY(notifier.titles.isEmpty());
     }
 
     void signedMaxima()

@@ -268,6 +268,86 @@ private slots:
         QCOMPARE(peaks->rowCount(), 0);
     }
 
+    // The spectrum's frequencies come from the rate the instrument took the block at, not from
+    // the acquisition rate the fields ask for: with the display rate at 0.5 Hz and a block size
+    // of 65535 the fields ask for 32767.5 Hz, which the instrument clamps to what it can do.
+    void spectrumOfABlockTakenAtAnotherRateThanAskedFor_data()
+    {
+        QTest::addColumn<double>("blockRate");  // what the block says, 0 for nothing
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<double>("signalRate");  // the rate the samples really were taken at
+        QTest::newRow("clamped by the instrument") << 10000.0 << 65535 << 10000.0;
+        QTest::newRow("as asked") << 32767.5 << 65535 << 32767.5;
+        QTest::newRow("block naming no rate (a record)") << 0.0 << 65535 << 32767.5;
+    }
+
+    void spectrumOfABlockTakenAtAnotherRateThanAskedFor()
+    {
+        QFETCH(double, blockRate);
+        QFETCH(int, samples);
+        QFETCH(double, signalRate);
+
+        ViewModelBench bench;
+        bench.measure.Activate();
+        CMeasurementParameters& parameters = bench.parameters();
+        parameters.SetTriggerMode(CTrigger::CONTINUOUS);
+        parameters.SetDisplayRate(0.5);
+        parameters.SetBlockSize(65535);
+        QCOMPARE(parameters.GetAcquisitionRate(), 32767.5);
+        parameters.SetFrequencyMin(0.0);
+        CSpectrumOperationViewModel vm(&bench.measure, nullptr);
+
+        // Mains at 50 Hz with its third and fifth harmonics, over a little noise.
+        auto block = QSharedPointer<CMeasureBlock>::create();
+        block->SetSampleRate(blockRate);
+        std::uint32_t seed = 99;
+        const QDateTime origin(QDate(2026, 3, 1), QTime(10, 0, 0), Qt::UTC);
+        for (int i = 0; i < samples; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const double noise = (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 0.001;
+            const double t = i / signalRate;
+            const double phase = 2.0 * M_PI * 50.0 * t;
+            auto sample = QSharedPointer<CFieldIntensityResult>::create();
+            const qint64 ns = static_cast<qint64>(std::llround(t * 1e9));
+            sample->SetTimestamp(origin.addSecs(ns / 1000000000LL));
+            sample->SetNanoseconds(static_cast<quint64>(ns % 1000000000LL));
+            const float b =
+                static_cast<float>(std::sin(phase) + 0.3 * std::sin(3 * phase) + 0.1 * std::sin(5 * phase) + noise);
+            sample->SetB(b);
+            sample->SetBBprime(b);
+            block->AppendResult(sample);
+        }
+        emit bench.instrument->OnNewMeasureBlock(block);
+        QCOMPARE(bench.dataSet().BlockCount(), 1);
+
+        CFrequencyPeakListData* peaks = vm.SpectrumOperationDatasetViewModel()->TableData();
+        CChart2DSpectrumData* chart = vm.SpectrumOperationDatasetViewModel()->FFTChart2DData();
+        QStringList found;
+        QList<double> frequencies;
+        for (int row = 0; row < peaks->rowCount(); ++row) {
+            const double f = peaks->data(peaks->index(row, 0), CFrequencyPeakListData::FrequencyRole).toDouble();
+            const double amplitude =
+                peaks->data(peaks->index(row, 0), CFrequencyPeakListData::AmplitudeRole).toDouble();
+            found << QStringLiteral("%1 Hz (%2)").arg(f).arg(amplitude);
+            if (amplitude > 0.05) {
+                frequencies << f;
+            }
+        }
+        const double tolerance = 2.0 * signalRate / samples;
+        for (double mains : {50.0, 150.0, 250.0}) {
+            bool listed = false;
+            for (double f : frequencies) {
+                listed = listed || std::fabs(f - mains) <= tolerance;
+            }
+            QVERIFY2(listed, qPrintable(QStringLiteral("%1 Hz not in ").arg(mains) + found.join(QStringLiteral(", "))));
+        }
+        for (double f : frequencies) {
+            QVERIFY2(f > 1.0 && f < 300.0, qPrintable(found.join(QStringLiteral(", "))));
+        }
+        // The plot ends where the block's spectrum does, half the rate it was taken at.
+        QVERIFY(chart->GetMaxFrequency() <= signalRate / 2.0);
+    }
+
     void acBandTexts()
     {
         ViewModelBench bench;

@@ -9,6 +9,7 @@
 #include "types/TypesExport.h"
 #include "types/core/CBprimeResult.h"
 #include "types/core/CFieldIntensityResult.h"
+#include "types/core/CUnits.h"
 
 // One block of samples as an instrument delivers it. Blocks travel as QSharedPointer and are
 // never copied as a whole: a derived block is built anew and shares the sample pointers.
@@ -32,6 +33,15 @@ public:
     const Results& GetResults() const { return m_Results; }
     void AppendResult(const QSharedPointer<CFieldIntensityResult>& result) { m_Results.append(result); }
 
+    // What the instrument applied to this block: the unit of its values and the rate its
+    // samples were taken at (samples per second). UNKNOWN and 0 when the source does not say
+    // (a record file, an instrument that does not tell); the acquisition settings in force
+    // stand for them then. Set by whoever creates the block, before it is handed on.
+    CUnits::UnitType GetUnits() const { return m_Units; }
+    void SetUnits(CUnits::UnitType units) { m_Units = units; }
+    double GetSampleRate() const { return m_SampleRate; }
+    void SetSampleRate(double rate) { m_SampleRate = rate; }
+
     CBprimeResult& GetBprime() { return m_Bprime; }
     const CBprimeResult& GetBprime() const { return m_Bprime; }
 
@@ -47,4 +57,6 @@ private:
     QString m_Comment;
     Results m_Results;
     CBprimeResult m_Bprime;  // held by value, not a child of the block
+    CUnits::UnitType m_Units = CUnits::UNKNOWN;
+    double m_SampleRate = 0.0;
 };
