@@ -183,6 +183,8 @@ void CRecordingManager::ResetReplayState()
     SetEndReplayIndex(0);
     m_retryCounter = 0;
     m_isProcessingBlock = false;
+    m_scheduleIndex = -1;
+    m_pausedAt = QDateTime();
     if (m_isDroppingOldest) {
         m_isDroppingOldest = false;
         emit IsDroppingOldestChanged(false);
@@ -249,12 +251,38 @@ CRecordingManager::StepResult CRecordingManager::PlayStep()
         // The next step is armed only when there is a next block to time it by.
         if (k < e && k + 1 < n && !m_replayStepByStep && m_isPlayingBack) {
             m_isProcessingBlock = true;
-            StartReplayTimer(ScaledDelay(BlockTimeDifference(BlockAt(k), BlockAt(k + 1))));
+            StartReplayTimer(DelayToNextBlock(k));
         }
     }
     const int next = m_nextReplayIndex;
     result.ended = next > e || next >= n || next < 0;
     return result;
+}
+
+qint64 CRecordingManager::ScheduledOffset(int index) const
+{
+    return ScaledDelay(BlockTimeDifference(BlockAt(m_scheduleIndex), BlockAt(index)));
+}
+
+int CRecordingManager::DelayToNextBlock(int index)
+{
+    const QDateTime now = CClock::CurrentDateTime();
+    QDateTime due;
+    if (m_scheduleIndex >= 0 && m_scheduleIndex <= index) {
+        due = m_scheduleStart.addMSecs(ScheduledOffset(index));
+    }
+    if (!due.isValid() || due.msecsTo(now) > kMaxLagMs) {
+        // The pass's first step, a jump in the range, or too far behind to catch up: the
+        // schedule starts again here.
+        m_scheduleIndex = index;
+        m_scheduleStart = now;
+        due = now;
+    }
+    // The step counts as played when it was due, or now when it came later: a late step leaves
+    // less time to the next block.
+    const QDateTime played = now > due ? now : due;
+    const qint64 delay = played.msecsTo(m_scheduleStart.addMSecs(ScheduledOffset(index + 1)));
+    return static_cast<int>(qBound<qint64>(0, delay, std::numeric_limits<int>::max()));
 }
 
 void CRecordingManager::FinishStep(const StepResult& result)
@@ -276,7 +304,12 @@ void CRecordingManager::StartReplay()
         m_replayTimer.stop();
         m_retryCounter = 0;
         m_isProcessingBlock = false;
+        m_scheduleIndex = -1;
+    } else if (m_pausedAt.isValid() && m_scheduleIndex >= 0) {
+        // The schedule waits as long as the pause lasted.
+        m_scheduleStart = m_scheduleStart.addMSecs(qMax<qint64>(0, m_pausedAt.msecsTo(CClock::CurrentDateTime())));
     }
+    m_pausedAt = QDateTime();
     SetIsPlayingBack(true);
     const qint64 saved = m_savedRemainingTime;
     m_savedRemainingTime = 0;
@@ -291,6 +324,9 @@ void CRecordingManager::PauseReplay()
     SetIsIdleWithData(false);
     m_savedRemainingTime = ReplayTimerRemaining();
     m_replayTimer.stop();
+    if (!m_pausedAt.isValid()) {
+        m_pausedAt = CClock::CurrentDateTime();
+    }
 }
 
 void CRecordingManager::StopReplay()
@@ -301,6 +337,8 @@ void CRecordingManager::StopReplay()
     SetIsHolding(true);
     SetNextReplayIndex(0);
     m_savedRemainingTime = 0;
+    m_scheduleIndex = -1;
+    m_pausedAt = QDateTime();
     const int n = m_numBlocks;
     if (m_isIdleWithData && n >= 1 && m_replayIndex != n - 1) {
         // Leave the page on the dataset's last block. Shown directly rather than as a replay
@@ -331,6 +369,8 @@ void CRecordingManager::OnReplayTimerTimeout()
 
 void CRecordingManager::StartReplayTimer(int milliseconds)
 {
+    // Precise: a coarse timer may come up to 5 % early or late, which the schedule would see.
+    m_replayTimer.setTimerType(Qt::PreciseTimer);
     m_replayTimer.setSingleShot(true);
     m_replayTimer.start(milliseconds);
     m_replayTimerStarted = CClock::CurrentDateTime();

@@ -21,6 +21,12 @@ class QIODevice;
 /// every live block into it, and replays it block by block with the recorded spacing scaled by
 /// `TimeWarp`, waiting while the page still draws the block sent last (`IsProcessingBlock`).
 ///
+/// The replay keeps a schedule: each block is due at the time the pass (or its last restart)
+/// began plus its recorded distance from that pass's first block, scaled. A step that comes
+/// late (a timer's latency, a page that needed longer) shortens the next delay, so the pace
+/// never drifts below the chosen speed; a replay more than `kMaxLagMs` behind starts its
+/// schedule afresh from the block it plays, and a pause moves the schedule by its length.
+///
 /// Indexes are 0-based positions in the dataset's queue. GUI thread only.
 class CRecordingManager : public QObject
 {
@@ -56,6 +62,8 @@ public:
     /// Waits of 100 ms for the page before a step goes ahead anyway.
     static constexpr int kMaxProcessingWaits = 10;
     static constexpr int kProcessingWaitMs = 100;
+    /// How far a replay may fall behind its schedule before it gives up catching up.
+    static constexpr qint64 kMaxLagMs = 500;
 
     explicit CRecordingManager(CSettings* settings, QObject* parent = nullptr);
     ~CRecordingManager() override;
@@ -232,6 +240,11 @@ private:
     /// Starts the replay timer single-shot for `milliseconds` and notes when, for the remaining
     /// time a pause keeps.
     void StartReplayTimer(int milliseconds);
+    /// The delay from the step playing block `index` to the step of block `index + 1`, on the
+    /// pass's schedule (which this step may start or restart).
+    int DelayToNextBlock(int index);
+    /// ms from the schedule's first block to block `index`, scaled by TimeWarp.
+    qint64 ScheduledOffset(int index) const;
     /// Makes `index` the block shown last and sends it to the page.
     void ShowBlock(int index);
 
@@ -263,6 +276,11 @@ private:
 
     QTimer m_replayTimer;
     QDateTime m_replayTimerStarted;
+    // The pass's schedule: block m_scheduleIndex is due at m_scheduleStart (CClock time); none
+    // while m_scheduleIndex < 0. m_pausedAt: when the running pause began.
+    QDateTime m_scheduleStart;
+    int m_scheduleIndex = -1;
+    QDateTime m_pausedAt;
     qint64 m_savedRemainingTime = 0;
     int m_retryCounter = 0;
     CSettings* m_settings = nullptr;

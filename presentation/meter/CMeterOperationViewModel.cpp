@@ -230,19 +230,7 @@ void CMeterOperationViewModel::OnNewMeasure(QSharedPointer<CMeasureBlock> block)
         m_Queue.clear();
     }
     if (!rm->GetIsPlayingBack()) {
-        // Live: every block counts for the maxima, the chart and the alarm; the page shows the
-        // newest one at the next frame.
-        UpdateMaxima(*block);
-        UpdateChart(block, false);
-        CheckAlarm(*block);
-        if (m_PendingBlock) {
-            setSkippedBlocks(m_SkippedBlocks + 1);
-        }
-        m_PendingBlock = block;
-        setBlocksWaiting(m_BlocksWaiting + 1);
-        if (!m_PresentTimer.isActive()) {
-            m_PresentTimer.start();
-        }
+        TakeForNextFrame(block);
         return;
     }
     if (rm->GetReplayStepByStep()) {
@@ -251,6 +239,23 @@ void CMeterOperationViewModel::OnNewMeasure(QSharedPointer<CMeasureBlock> block)
         return;
     }
     CutIntoSubBlocks(block);
+}
+
+void CMeterOperationViewModel::TakeForNextFrame(const QSharedPointer<CMeasureBlock>& block)
+{
+    // Every block counts for the maxima, the chart and the alarm; the page shows the newest one
+    // at the next frame.
+    UpdateMaxima(*block);
+    UpdateChart(block, false);
+    CheckAlarm(*block);
+    if (m_PendingBlock) {
+        setSkippedBlocks(m_SkippedBlocks + 1);
+    }
+    m_PendingBlock = block;
+    setBlocksWaiting(m_BlocksWaiting + 1);
+    if (!m_PresentTimer.isActive()) {
+        m_PresentTimer.start();
+    }
 }
 
 void CMeterOperationViewModel::ShowStoredBlock(const QSharedPointer<CMeasureBlock>& block)
@@ -301,6 +306,7 @@ void CMeterOperationViewModel::CutIntoSubBlocks(const QSharedPointer<CMeasureBlo
         }
         return;
     }
+    const bool nothingQueued = m_Queue.empty();
     m_Speed = rm->GetTimeWarp();
     const double spanMs = std::trunc(m_Speed * rm->GetMinReplaySmallBlockDelayMillisecond() + 0.5);
     const qint64 w = std::isfinite(spanMs) && spanMs > 0.0 ? static_cast<qint64>(std::min(spanMs, 1.0e12)) * 1000000LL
@@ -323,6 +329,15 @@ void CMeterOperationViewModel::CutIntoSubBlocks(const QSharedPointer<CMeasureBlo
             first = false;
         }
         current->AppendResult(samples.at(i));
+    }
+    if (nothingQueued && m_Queue.size() == 1) {
+        // The block is shorter than what the page shows per step of its pacing: nothing to
+        // pace, it is taken at once and shown at the next frame, as a live block, and the
+        // replay may send the next one.
+        m_Queue.clear();
+        TakeForNextFrame(block);
+        MeasurePageRules::BlockDrawn(*rm);
+        return;
     }
     if (!m_SubBlockTimer.isActive()) {
         m_SubBlockTimer.start(1);

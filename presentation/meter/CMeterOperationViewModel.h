@@ -26,7 +26,8 @@ class CMeasureBlock;
 /// shown, while the maxima, the alarm and the chart see every block; `BlocksWaiting` and
 /// `SkippedBlocks` tell how far the page is behind the stream. During a paced replay each block
 /// is cut into sub-blocks shown at the pace of the replay speed; the recording manager's
-/// `IsProcessingBlock` is cleared once the last of them is drawn (at once in step mode).
+/// `IsProcessingBlock` is cleared once the last of them is drawn (at once in step mode). A
+/// replayed block too short to be cut is taken like a live one and frees the replay at once.
 /// GUI thread only.
 class CMeterOperationViewModel : public CMeasurementOperationViewModel
 {
@@ -250,6 +251,8 @@ private:
     void CheckAlarm(const CMeasureBlock& block);
     void UpdateChart(const QSharedPointer<CMeasureBlock>& block, bool fromDataset);
     void CutIntoSubBlocks(const QSharedPointer<CMeasureBlock>& block);
+    /// Maxima, chart and alarm now; the page shows the newest such block at the next frame.
+    void TakeForNextFrame(const QSharedPointer<CMeasureBlock>& block);
     void ShowStoredBlock(const QSharedPointer<CMeasureBlock>& block);
     void PointDataSetAtOperationParameters();
     CRecordingManagerMeasure* Rm() const { return RecordingManager(); }

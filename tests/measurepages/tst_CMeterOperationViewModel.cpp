@@ -50,7 +50,8 @@ private slots:
         QTest::newRow("speed 1, 0.1 s spacing") << 1.0 << tenthSeconds << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 2} << 100;
         // w = 0: every sample dated before the last starts a sub-block.
         QTest::newRow("speed 0.0001") << 0.0001 << tenthSeconds << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 2} << 1000000;
-        QTest::newRow("speed 10, one sub-block") << 10.0 << tenthSeconds << QList<int>{10} << -1;
+        // Shorter than one sub-block: nothing to pace (no sizes), taken whole for the next frame.
+        QTest::newRow("speed 10, one sub-block") << 10.0 << tenthSeconds << QList<int>{} << -1;
         QList<qint64> hundredths;
         for (int i = 0; i < 100; ++i) {
             hundredths << 10 * i;
@@ -65,7 +66,7 @@ private slots:
         }
         singles << 2;
         QTest::newRow("sub-second block, speed 0.1") << 0.1 << hundredths << singles << 100;
-        QTest::newRow("one sample") << 1.0 << QList<qint64>{500} << QList<int>{1} << -1;
+        QTest::newRow("one sample") << 1.0 << QList<qint64>{500} << QList<int>{} << -1;
     }
 
     void replayedBlocksAreCutOnTheSamplesFullTime()
@@ -80,6 +81,17 @@ private slots:
         StartPacedReplay(bench, speed);
         vm.OnNewMeasure(MakeBlock(times));
         QCOMPARE(vm.QueuedSubBlockSizes(), sizes);
+        if (sizes.isEmpty()) {
+            // The replay may go on at once; the page shows the block at its next frame.
+            QVERIFY(!bench.manager().GetIsProcessingBlock());
+            QVERIFY(!vm.SubBlockTimer().isActive());
+            QVERIFY(vm.PresentTimer().isActive());
+            QCOMPARE(vm.MeterOperationDatasetViewModel()->Chart2DData()->GetMeasureResultCount(),
+                     qulonglong(times.size()));
+            vm.PresentPendingBlock();
+            QCOMPARE(vm.MeterOperationDatasetViewModel()->TableData()->rowCount(), times.size());
+            return;
+        }
         QCOMPARE(vm.QueuedSubBlocks(), sizes.size());
         QVERIFY(bench.manager().GetIsProcessingBlock());
         QVERIFY(vm.SubBlockTimer().isActive());

@@ -189,7 +189,9 @@ private slots:
         Advance(50);
         page.Done();  // 50 ms left in the wait: the next block goes at once
         QCOMPARE(page.received.size(), 2);
-        QCOMPARE(timer.interval(), 10);
+        // It came 40 ms after it was due, and so is the third: no waiting for it, the replay
+        // catches up with its schedule.
+        QCOMPARE(timer.interval(), 0);
 
         Fire(timer);
         QCOMPARE(timer.interval(), CRecordingManager::kProcessingWaitMs);

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The pace of a replay on the Meter page: 1000 short recorded blocks replayed at 1x, 10x and 100x
+// keep the chosen speed within 10 %, every block reaches the page's chart, maxima and alarm in
+// order, and the page is drawn at most once per frame. Every timer of the test runs on simulated
+// time (CFakeTimerDispatcher) with the clock following it, so the pace is exact and the test
+// never waits.
+
+#include <QtTest>
+#include <cmath>
+
+#include "app/shell/seams/CClock.h"
+#include "presentation/meter/CMeterOperationViewModel.h"
+#include "tests/common/CFakeTimerDispatcher.h"
+#include "tests/measurepages/MeasurePageBench.h"
+
+namespace {
+
+const QDateTime kOrigin(QDate(2026, 3, 1), QTime(10, 0, 0), Qt::UTC);
+constexpr int kBlocks = 1000;
+constexpr int kSamples = 10;
+constexpr int kSpikeBlock = 500;
+
+CFixedClock g_clock{kOrigin};
+CFakeTimerDispatcher* g_dispatcher = nullptr;
+
+/// Block `index` of a recording taken at `blocksPerSecond`: ten contiguous samples, stamped to
+/// the millisecond with the rest in nanoseconds; the last sample of block kSpikeBlock peaks at 9 mT.
+QSharedPointer<CMeasureBlock> RecordedBlock(int index, double blocksPerSecond)
+{
+    auto block = QSharedPointer<CMeasureBlock>::create();
+    const double blockNs = 1e9 / blocksPerSecond;
+    for (int i = 0; i < kSamples; ++i) {
+        const qint64 ns = std::llround(index * blockNs + i * blockNs / kSamples);
+        auto sample = QSharedPointer<CFieldIntensityResult>::create();
+        sample->SetTimestamp(kOrigin.addMSecs(ns / 1000000));
+        sample->SetNanoseconds(static_cast<quint64>(ns % 1000000));
+        const float b = index == kSpikeBlock && i == kSamples - 1 ? 9.0f : 1.0f;
+        sample->SetB(b);
+        sample->SetBx(0.0f);
+        sample->SetBy(0.0f);
+        sample->SetBz(b);
+        sample->SetBBprime(b);
+        block->AppendResult(sample);
+    }
+    return block;
+}
+
+}  // namespace
+
+class tst_ReplayPace : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replayKeepsTheChosenSpeed_data()
+    {
+        QTest::addColumn<double>("blocksPerSecond");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("20 blocks/s at 1x") << 20.0 << 1.0;
+        QTest::newRow("20 blocks/s at 10x") << 20.0 << 10.0;
+        QTest::newRow("20 blocks/s at 100x (2000 blocks/s)") << 20.0 << 100.0;
+        QTest::newRow("200 blocks/s at 10x (2000 blocks/s)") << 200.0 << 10.0;
+    }
+
+    void replayKeepsTheChosenSpeed()
+    {
+        QFETCH(double, blocksPerSecond);
+        QFETCH(double, speed);
+
+        ViewModelBench bench;
+        bench.parameters().SetApplyConfiguration(false);
+        bench.parameters().SetBlockSize(kSamples);
+        bench.parameters().SetAcquisitionRate(kSamples * blocksPerSecond);
+        bench.parameters().SetApplyConfiguration(true);
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        CRecordingManagerMeasure& rm = bench.manager();
+        CAlarmParametersMeter* alarm = bench.measure.GetOperationParameters()->GetAlarmParametersMeter();
+        alarm->SetState(CAlarm::FlagNotification);
+        alarm->SetAxis(CAxis::B);
+        alarm->SetMinimum(0.0);
+        alarm->SetMaximum(5.0);
+
+        // A recording as the page takes it live, then stopped.
+        vm.record();
+        for (int i = 0; i < kBlocks; ++i) {
+            const QSharedPointer<CMeasureBlock> block = RecordedBlock(i, blocksPerSecond);
+            rm.AddMeasureBlock(block);
+            emit bench.measure.NewMeasure(block);
+        }
+        g_dispatcher->RunUntil(g_dispatcher->Elapsed() + 100);
+        vm.stop();
+        QCOMPARE(rm.GetNumBlocks(), kBlocks);
+        vm.ReplayParametersViewModel()->setStartingBlock(1);
+        vm.ReplayParametersViewModel()->setEndingBlock(kBlocks);
+        QCOMPARE(rm.GetEndReplayIndex(), kBlocks - 1);
+        rm.SetTimeWarp(speed);
+        vm.resetAllMaximum();
+
+        QList<int> order;
+        QList<qint64> sentAt;
+        connect(&bench.measure, &COperationMeasure::NewMeasure, this, [&] {
+            order << rm.GetReplayIndex();
+            sentAt << g_dispatcher->Elapsed();
+        });
+        int frames = 0;
+        connect(&vm, &CMeterOperationViewModel::NewMeasureReadyChanged, this,
+                [&frames](bool ready) { frames += ready ? 1 : 0; });
+        int flagRaised = 0;
+        connect(vm.AlarmParametersViewModel(), &CAlarmParametersMeterViewModel::FlagNotificationChanged, this,
+                [&flagRaised](bool flag) { flagRaised += flag ? 1 : 0; });
+
+        vm.start();  // the Play button
+        for (int events = 0; rm.GetIsPlayingBack() && events < 1000000; ++events) {
+            QVERIFY(g_dispatcher->RunNext());
+        }
+        QVERIFY(!rm.GetIsPlayingBack());
+
+        // Every block once, in order.
+        QCOMPARE(order.size(), kBlocks);
+        for (int i = 0; i < kBlocks; ++i) {
+            QCOMPARE(order.at(i), i);
+        }
+        // Wall time from the first block to the last against the recorded time between them.
+        const double recordedMs = (kBlocks - 1) * 1000.0 / blocksPerSecond;
+        const double wallMs = static_cast<double>(sentAt.last() - sentAt.first());
+        QVERIFY2(wallMs > 0.0, "the whole replay took no time");
+        const double pace = recordedMs / wallMs;
+        QVERIFY2(std::fabs(pace / speed - 1.0) <= 0.10,
+                 qPrintable(QStringLiteral("played at %1x instead of %2x (%3 ms for %4 ms of data)")
+                                .arg(pace)
+                                .arg(speed)
+                                .arg(wallMs)
+                                .arg(recordedMs)));
+        // The chart, the maxima and the alarm saw every block, the values at most once a frame.
+        QCOMPARE(vm.MeterOperationDatasetViewModel()->Chart2DData()->GetMeasureResultCount(),
+                 qulonglong(kBlocks * kSamples));
+        QCOMPARE(vm.BMax(), 9.0);
+        QCOMPARE(flagRaised, 1);
+        QVERIFY(frames >= 1);
+        QVERIFY2(frames <= wallMs / CMeterOperationViewModel::kPresentIntervalMs + 2,
+                 qPrintable(QStringLiteral("%1 frames in %2 ms").arg(frames).arg(wallMs)));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // Before the application: every timer of the test then runs on simulated time.
+    CClock::SetInstance(&g_clock);
+    g_dispatcher = new CFakeTimerDispatcher(&g_clock, kOrigin);
+    QCoreApplication::setEventDispatcher(g_dispatcher);
+    QApplication app(argc, argv);
+    tst_ReplayPace test;
+    const int result = QTest::qExec(&test, argc, argv);
+    CClock::SetInstance(nullptr);
+    return result;
+}
+
+#include "tst_ReplayPace.moc"
