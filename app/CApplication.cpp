@@ -178,6 +178,11 @@ void CApplication::Initialize()
     } else {
         qInfo() << "Main window loaded";
     }
+    // The settings were read before the log existed; told now, it is also the status bar's
+    // line when the window comes up.
+    if (!m_settings.ReadProblem().isEmpty()) {
+        qWarning().noquote() << m_settings.ReadProblem();
+    }
 
     const QString versionsUrl =
         VersionsFileUrlOverride.isEmpty() ? ApplicationConstants::VersionsFileUrl : VersionsFileUrlOverride;

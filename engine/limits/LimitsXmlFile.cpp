@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/shell/utils/ApplicationConstants.h"
+#include "app/shell/utils/CInputFile.h"
 #include "app/shell/utils/CUtils.h"
 #include "engine/files/XmlTags.h"
 #include "engine/limits/CLimitsFileOwner.h"
@@ -132,19 +133,23 @@ void LimitsXmlFile::ReadFile(const QString& path)
     Clear();
 
     CLimitsParameters* limits = m_Owner->LimitsOwnerLimitsParameters();
-    QFile file(path);
+    // Never waits on a named pipe or a device given in place of a file.
+    CInputFile input(path);
+    QFile& file = input.File();
     QXmlStreamReader reader;
-    if (path.isEmpty() || !file.exists()) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
         SetFileError(true);
         qWarning().noquote() << ApplicationConstants::CannotReadFile + QStringLiteral(". Limit File doesn't exist : ") +
                                     path;
         limits->SetLimitsFilePath(QString());
         limits->SetLimitsFileName(QString());
         CUtils::ShowErrorBox(ApplicationConstants::CouldNotLoadFile, ApplicationConstants::CannotReadFile);
-    } else if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    } else if (!input.Open(true)) {
         SetFileError(true);
-        qWarning().noquote() << ApplicationConstants::CannotReadFile + QStringLiteral(". Limit file path : ") + path;
-        CUtils::ShowErrorBox(ApplicationConstants::CouldNotLoadFile, ApplicationConstants::CannotReadFile);
+        qWarning().noquote() << ApplicationConstants::CannotReadFile + QStringLiteral(". Limit file path : ") + path +
+                                    QStringLiteral(" : ") + input.Reason();
+        CUtils::ShowErrorBox(ApplicationConstants::CouldNotLoadFile,
+                             ApplicationConstants::CannotReadFile + QLatin1Char('\n') + input.Reason());
     } else {
         reader.setDevice(&file);
         if (reader.readNextStartElement()) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "app/shell/utils/ApplicationConstants.h"
+#include "app/shell/utils/CInputFile.h"
 #include "app/shell/utils/CUtils.h"
 #include "engine/files/XmlTags.h"
 
@@ -61,12 +62,16 @@ void MappingXmlFile::Load()
     Clear();
 
     const QString path = m_FilePath;
-    QFile file(path);
+    // Never waits on a named pipe or a device given in place of a file.
+    CInputFile input(path);
+    QFile& file = input.File();
     QXmlStreamReader reader;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!input.Open(true)) {
         SetFileError(true);
-        qWarning().noquote() << ApplicationConstants::CannotReadFile + QStringLiteral(" : ") + path;
-        CUtils::ShowErrorBox(ApplicationConstants::CouldNotLoadFile, ApplicationConstants::CannotReadFile);
+        qWarning().noquote() << ApplicationConstants::CannotReadFile + QStringLiteral(" : ") + path +
+                                    QStringLiteral(" : ") + input.Reason();
+        CUtils::ShowErrorBox(ApplicationConstants::CouldNotLoadFile,
+                             ApplicationConstants::CannotReadFile + QLatin1Char('\n') + input.Reason());
     } else {
         const bool empty = file.size() == 0;
         reader.setDevice(&file);

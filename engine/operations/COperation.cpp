@@ -422,9 +422,12 @@ bool COperation::LoadParameters(const QString& path)
     if (!input.ReadAll(content, CXmlDomReader::kMaxBytes)) {
         m_LastParametersFileError = input.Reason();
         // No file yet is the usual first start; anything else the user should learn about.
-        if (!input.Missing()) {
-            qWarning().noquote() << QStringLiteral("Error: Cannot open file : ") + path + QStringLiteral(" : ") +
-                                        input.Reason();
+        const QString line =
+            QStringLiteral("Error: Cannot open file : ") + path + QStringLiteral(" : ") + input.Reason();
+        if (input.Missing()) {
+            qDebug().noquote() << line;
+        } else {
+            qWarning().noquote() << line;
         }
         return false;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/recording/CRecordingManager.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 
 #include "app/shell/seams/CClock.h"
 #include "app/shell/settings/CSettings.h"
+#include "app/shell/utils/CInputFile.h"
 #include "app/shell/utils/CUtils.h"
 #include "engine/data/CDataset.h"
 #include "engine/recording/KeptSpan.h"
@@ -421,65 +423,112 @@ void CRecordingManager::ShowBlock(int index)
 
 // ---- Save and load ---------------------------------------------------------------------------
 
-void CRecordingManager::Save(QString path)
+namespace {
+
+/// Lets `write` fill the open `file` and flushes it, without replacing its target yet; on a
+/// failure the file is discarded and `reason` says why.
+template <typename Write>
+bool FillSaveFile(QSaveFile& file, Write write, QString& reason)
 {
-    if (path.isEmpty()) {
-        return;
+    if (!write(&file)) {
+        reason = file.error() != QFileDevice::NoError
+                     ? file.errorString()
+                     : QCoreApplication::translate("CRecordingManager", "There is no data to save");
+        CUtils::DiscardSaveFile(file);
+        return false;
     }
-    // Written aside and renamed over the old file only when complete: a failed save never
-    // destroys an earlier record.
-    {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            qDebug().noquote() << "Error: Cannot create file : " + path;
-        } else {
-            Dataset()->SetFilePath(FileNameOf(path));
-            bool ok = WriteRecord(&file);
-            if (ok) {
-                ok = CUtils::CommitSaveFile(file);
-            } else {
-                file.cancelWriting();
-            }
-            SetHasUnsavedData(!ok);
-            if (ok) {
-                qInfo().noquote() << "Data saved in file " + path;
-            } else {
-                qWarning().noquote() << "Error while saving file " + path;
-            }
+    return CUtils::FlushSaveFile(file, &reason);
+}
+
+}  // namespace
+
+bool CRecordingManager::Save(QString path)
+{
+    m_saveFailure = SaveFailure();
+    if (path.isEmpty()) {
+        return false;
+    }
+    const QFileInfo info(path);
+    QString csvPath;
+    if (m_settings && m_settings->SaveRecordingsAsCsv()) {
+        csvPath = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".csv");
+        if (QFileInfo(csvPath).absoluteFilePath() == info.absoluteFilePath()) {
+            // A record named "*.csv" would be replaced by its own copy.
+            qWarning().noquote() << "Error: CSV copy not written, it would replace the record file " + path;
+            csvPath.clear();
         }
     }
 
-    if (!m_settings || !m_settings->SaveRecordingsAsCsv()) {
-        return;
-    }
-    const QFileInfo info(path);
-    const QString csvPath = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".csv");
-    if (QFileInfo(csvPath).absoluteFilePath() == info.absoluteFilePath()) {
-        // A record named "*.csv" would be replaced by its own copy.
-        qWarning().noquote() << "Error: CSV copy not written, it would replace the record file " + path;
-        return;
-    }
+    // The record and its copy are both made complete beside their targets before either
+    // replaces one, so a full disk or a killed program never leaves a new record beside the
+    // copy of an earlier one: a failure keeps the earlier pair as it was.
+    QSaveFile record(path);
     QSaveFile csv(csvPath);
-    if (!csv.open(QIODevice::WriteOnly)) {
-        qDebug().noquote() << "Error: Cannot create file : " + csvPath;
-        return;
+    if (!record.open(QIODevice::WriteOnly)) {
+        return FailSave(path, record.errorString());
     }
-    // The copy's outcome is only logged: unsaved data means the record itself is not safe.
-    if (WriteCsv(&csv) && CUtils::CommitSaveFile(csv)) {
+    if (!csvPath.isEmpty() && !csv.open(QIODevice::WriteOnly)) {
+        const QString reason = csv.errorString();
+        CUtils::DiscardSaveFile(record);
+        return FailSave(csvPath, reason);
+    }
+    Dataset()->SetFilePath(FileNameOf(path));
+    QString reason;
+    if (!csvPath.isEmpty() && !FillSaveFile(
+                                  csv, [this](QIODevice* device) { return WriteCsv(device); }, reason)) {
+        CUtils::DiscardSaveFile(record);
+        return FailSave(csvPath, reason);
+    }
+    if (!FillSaveFile(
+            record, [this](QIODevice* device) { return WriteRecord(device); }, reason)) {
+        CUtils::DiscardSaveFile(csv);
+        return FailSave(path, reason);
+    }
+    if (!csvPath.isEmpty() && QFileInfo::exists(csvPath)) {
+        // The earlier copy goes first: from here on the folder may hold a record without a
+        // copy for a moment, never a record beside a copy that does not match it.
+        QFile earlier(csvPath);
+        if (!earlier.remove()) {
+            const QString why = earlier.errorString();
+            CUtils::DiscardSaveFile(csv);
+            CUtils::DiscardSaveFile(record);
+            return FailSave(csvPath, why);
+        }
+    }
+    if (!record.commit()) {
+        CUtils::DiscardSaveFile(csv);
+        return FailSave(path, record.errorString());
+    }
+    qInfo().noquote() << "Data saved in file " + path;
+    if (!csvPath.isEmpty()) {
+        if (!csv.commit()) {
+            return FailSave(csvPath, csv.errorString());
+        }
         qInfo().noquote() << "Data saved in file " + csvPath;
-    } else {
-        csv.cancelWriting();
-        qWarning().noquote() << "Error while saving file " + csvPath;
     }
+    SetHasUnsavedData(false);
+    return true;
+}
+
+bool CRecordingManager::FailSave(const QString& path, const QString& reason)
+{
+    m_saveFailure = {path, reason};
+    qWarning().noquote() << "Error while saving file " + path + " : " + reason;
+    SetHasUnsavedData(true);
+    return false;
 }
 
 bool CRecordingManager::Load(QString path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug().noquote() << "Error: Cannot open file : " + path;
+    m_loadError.clear();
+    // Never waits on a named pipe or a device given in place of a file.
+    CInputFile input(path);
+    if (!input.Open()) {
+        m_loadError = input.Reason();
+        qWarning().noquote() << "Error: Cannot open file : " + path + " : " + m_loadError;
         return false;
     }
+    QFile& file = input.File();
     SetHasUnsavedData(false);
     CancelEndOfReplay();
     Dataset()->Clear();

@@ -161,14 +161,29 @@ public slots:
     /// Starts a new recording: the dataset emptied, the body comment kept, nothing unsaved.
     virtual void ResetRecord();
     virtual void StopRecord();
-    /// Writes the record at `path` (and its CSV copy when the settings ask for one); a failed
-    /// write keeps any earlier file and leaves the data unsaved.
-    virtual void Save(QString path);
-    /// Replaces the dataset with the record at `path`; false when it could not be read.
+    /// Writes the record at `path` and, when the settings ask for one, its CSV copy, as one
+    /// pair: both are complete before either replaces an earlier file. False when anything
+    /// failed: the earlier files stay (the earlier record at least; its copy may be gone), the
+    /// data stays unsaved and LastSaveFailure() names the file and the reason. An empty path
+    /// writes nothing and changes nothing.
+    virtual bool Save(QString path);
+    /// Replaces the dataset with the record at `path`; false when it could not be read. A file
+    /// that cannot be opened (missing, unreadable, not a regular file) changes nothing and
+    /// leaves the reason in LastLoadError(); a reader's failure leaves its own LastError.
     virtual bool Load(QString path);
     void OnBlockProcessed();
 
 public:
+    /// The file of the last failed Save and why it failed; empty after a save that worked.
+    struct SaveFailure
+    {
+        QString path;
+        QString reason;
+    };
+    const SaveFailure& LastSaveFailure() const { return m_saveFailure; }
+    /// Why the last Load could not open its file; empty when it could.
+    const QString& LastLoadError() const { return m_loadError; }
+
     /// The dataset the manager owns, whichever its block type.
     virtual CDataset* Dataset() = 0;
 
@@ -233,6 +248,8 @@ protected:
     CSettings* Settings() const { return m_settings; }
 
 private:
+    /// Records and logs a failed save of `path`; the data stays unsaved. Returns false.
+    bool FailSave(const QString& path, const QString& reason);
     void AfterBlockAdded();
     /// Notes a block dropped from the recording and tells what the recording keeps.
     void UpdateKeptSpan();
@@ -284,4 +301,6 @@ private:
     qint64 m_savedRemainingTime = 0;
     int m_retryCounter = 0;
     CSettings* m_settings = nullptr;
+    SaveFailure m_saveFailure;
+    QString m_loadError;
 };

@@ -225,6 +225,11 @@ void CMeasurementOperationViewModel::load()
     if (!manager->Load(path)) {
         m_Operation->ResetSession();
         PointDataSetAtOperation();
+        if (!manager->LastLoadError().isEmpty()) {
+            // Not opened at all: missing, unreadable, or not a regular file.
+            RecordingCommands::ShowFileError(tr("Could not load file"), path, manager->LastLoadError());
+            return;
+        }
         qWarning().noquote() << "Error while loading file:" << manager->GetXMLResultsSerializer()->GetLastError();
         CUtils::ShowErrorBox(tr("Could not load file"), tr("The file is not a valid Quorvane XML measurement file"));
         return;
@@ -265,7 +270,10 @@ void CMeasurementOperationViewModel::save()
     }
     const QString path =
         CDialogProvider::Instance().SaveFileName(tr("Save File"), ProposedRecordPath(), tr("XML (*.xml)"));
-    RecordingManager()->Save(path);
+    if (!path.isEmpty() && !RecordingManager()->Save(path)) {
+        const CRecordingManager::SaveFailure& failure = RecordingManager()->LastSaveFailure();
+        RecordingCommands::ShowFileError(tr("Could not save file"), failure.path, failure.reason);
+    }
 }
 
 void CMeasurementOperationViewModel::loadParameters()

@@ -207,7 +207,8 @@ private slots:
 
         const QByteArray good = Band("50", "Hz", "200", "µT");
         QTest::newRow("file does not exist") << QByteArray("@missing") << kCannotRead << true;
-        QTest::newRow("a folder, not a file") << QByteArray("@folder") << kCannotRead << false;
+        QTest::newRow("a folder, not a file")
+            << QByteArray("@folder") << kCannotRead + QStringLiteral("\nThis is a folder, not a file") << false;
         QTest::newRow("root of another format")
             << QByteArray("<QuorvaneMappingFile ver=\"1.0\">" + good + "</QuorvaneMappingFile>") << kNotValid << false;
         QTest::newRow("version 2.0") << LimitsFile(good, "2.0") << kNotValid << false;

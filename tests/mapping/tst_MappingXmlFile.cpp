@@ -126,7 +126,8 @@ private slots:
         QTest::addColumn<QString>("logged");           // the reader's error, as logged
 
         const QByteArray twoPoints = kGoodPoint + "<point><X>4</X><Y>5</Y><Z>6</Z></point>\n";
-        QTest::newRow("file does not exist") << QByteArray("@missing") << 0 << kCannotRead << QString();
+        QTest::newRow("file does not exist")
+            << QByteArray("@missing") << 0 << kCannotRead + QStringLiteral("\nThe file does not exist") << QString();
         QTest::newRow("version 1.1") << MappingFile(kGoodPoint, "1.1") << 0 << kNotValid << "Incorrect file (line 2)";
         QTest::newRow("root of another format")
             << QByteArray("<QuorvaneExposureLimitsFile ver=\"1.0\">" + kGoodPoint + "</QuorvaneExposureLimitsFile>")

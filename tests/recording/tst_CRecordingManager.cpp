@@ -656,14 +656,15 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("previous record"));
 
-        // A record that cannot be written, with a CSV copy that can, still counts as unsaved.
+        // A record that cannot be written gets no copy either: the pair never disagrees.
         m_settings->setSaveRecordingsAsCsv(true);
         Fill(manager, {0});
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("blocked.xml")));
         const QString blocked = dir.filePath(QStringLiteral("blocked.xml"));
-        manager.Save(blocked);
-        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("blocked.csv"))));
+        QVERIFY(!manager.Save(blocked));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("blocked.csv"))));
         QVERIFY(manager.GetHasUnsavedData());
+        QCOMPARE(manager.LastSaveFailure().path, blocked);
 
         QSignalSpy unsaved(&manager, &CRecordingManager::HasUnsavedDataChanged);
         manager.Save(QString());

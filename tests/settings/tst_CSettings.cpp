@@ -173,9 +173,10 @@ private slots:
                    "<AveragingCount>4</AveragingCount><AveragingCount>x</AveragingCount>"
                    "<AveragingCount>9</AveragingCount><AveragingCount>-2</AveragingCount>")
             << QVariantMap{{"AveragingCount", 9u}};
-        QTest::newRow("broken XML keeps what was read before the fault")
+        // The file is put aside, so the next start finds none: this one starts as that will.
+        QTest::newRow("broken XML puts the defaults in force")
             << QByteArray("<SETTINGS><AveragingCount>4</AveragingCount><LogMaxHistoryCount>7</Log")
-            << QVariantMap{{"AveragingCount", 4u}, {"LogMaxHistoryCount", 200u}};
+            << QVariantMap{{"AveragingCount", 1u}, {"LogMaxHistoryCount", 200u}};
         QTest::newRow("an empty file changes nothing") << QByteArray() << QVariantMap{{"AveragingCount", 1u}};
     }
     void readerTolerance()

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "app/shell/utils/ApplicationConstants.h"
+#include "app/shell/utils/CInputFile.h"
 #include "app/shell/utils/CUtils.h"
 
 namespace {
@@ -146,22 +147,27 @@ void CSettings::RestoreDefaults(bool save)
 
 void CSettings::ReadSettingsFile()
 {
+    m_readProblem.clear();
     const QString path = SettingsFilePath();
-    if (!QFile::exists(path)) {
+    // Never waits on a named pipe or a device in place of the file.
+    CInputFile input(path);
+    if (!input.Open(true)) {
+        if (!input.Missing()) {
+            qDebug().nospace().noquote() << "Error: Cannot read file " << path << ": " << input.Reason();
+            m_readProblem = tr("The settings file %1 cannot be read (%2)").arg(path, input.Reason());
+        }
         return;
     }
 
-    QFile file(path);
+    QFile& file = input.File();
     QXmlStreamReader reader;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        reader.setDevice(&file);
-        if (reader.readNextStartElement()) {
-            if (reader.name() != kRootElement) {
-                reader.raiseError(tr("Incorrect file"));
-            } else {
-                while (reader.readNextStartElement()) {
-                    ReadElement(reader);
-                }
+    reader.setDevice(&file);
+    if (reader.readNextStartElement()) {
+        if (reader.name() != kRootElement) {
+            reader.raiseError(tr("Incorrect file"));
+        } else {
+            while (reader.readNextStartElement()) {
+                ReadElement(reader);
             }
         }
     }
@@ -169,8 +175,24 @@ void CSettings::ReadSettingsFile()
 
     if (reader.hasError()) {
         qDebug().nospace().noquote() << "Error: Failed to parse file : " << path << " : " << reader.errorString();
+        // Half a file would give settings that the next start, which no longer finds the file,
+        // does not have: the defaults are in force instead, and the file is kept aside for
+        // the user to mend.
+        RestoreDefaults(false);
+        setSaveRecordingsAsCsv(false);
+        const QString aside = path + QStringLiteral(".damaged");
+        QFile::remove(aside);
+        if (QFile::rename(path, aside)) {
+            m_readProblem = tr("The settings file %1 is damaged (%2): the program starts with the default settings; "
+                               "the damaged file is kept as %3")
+                                .arg(path, reader.errorString(), aside);
+        } else {
+            m_readProblem = tr("The settings file %1 is damaged (%2): the program starts with the default settings")
+                                .arg(path, reader.errorString());
+        }
     } else if (file.error() != QFileDevice::NoError) {
         qDebug().nospace().noquote() << "Error: Cannot read file " << path << ": " << file.errorString();
+        m_readProblem = tr("The settings file %1 cannot be read (%2)").arg(path, file.errorString());
     }
 }
 

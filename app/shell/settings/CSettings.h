@@ -69,8 +69,11 @@ public:
     /// also writes the settings file.
     void RestoreDefaults(bool save);
     /// Reads the settings file into the properties. A missing file changes nothing; a damaged
-    /// one keeps what was read before the fault and logs it at debug level.
+    /// one puts every default in force and is renamed to "<name>.damaged"; ReadProblem() then
+    /// says so, for the application to report once the log is in place.
     void ReadSettingsFile();
+    /// What went wrong with the last ReadSettingsFile, for the user; empty when nothing did.
+    const QString& ReadProblem() const { return m_readProblem; }
     /// Writes the stored settings atomically: a failed write leaves the previous file whole
     /// and logs a warning. Returns whether the file was written.
     bool WriteSettingsFile();
@@ -165,6 +168,7 @@ private:
     void ReadElement(QXmlStreamReader& reader);
     QString PluginsFolder(const QString& kind) const;
 
+    QString m_readProblem;
     QString m_instrumentParameterPath;
     QString m_instrumentDriverPluginsPath;
     QString m_mapperPluginsPath;
