@@ -68,10 +68,13 @@ char* FormatTimestamp(char* p, const QDateTime& timestamp)
     return FormatDigits(p, static_cast<quint64>(time.second()), 2);
 }
 
-void AppendTimestamp(QString& out, const QDateTime& timestamp)
+void AppendTimestamp(QString& out, const CFieldIntensityResult& sample)
 {
+    const QDateTime& timestamp = sample.GetTimestamp();
     if (!timestamp.isValid()) {
-        return;  // as QDateTime::toString gives for an invalid date-time
+        // The text the file gave, or the "no date" form: never a field without its date.
+        out += sample.DateTimeText();
+        return;
     }
     char buffer[24];
     if (const char* end = FormatTimestamp(buffer, timestamp)) {
@@ -336,11 +339,12 @@ constexpr int kRowCapacity = 32 + 8 * (32 + 8);
 char* FormatRow(char* p, const CFieldIntensityResult& sample, QLatin1String separator)
 {
     const QDateTime& timestamp = sample.GetTimestamp();
-    if (timestamp.isValid()) {
-        p = FormatTimestamp(p, timestamp);
-        if (!p) {
-            return nullptr;
-        }
+    if (!timestamp.isValid()) {
+        return nullptr;  // the kept text or the "no date" form: the QString path writes those
+    }
+    p = FormatTimestamp(p, timestamp);
+    if (!p) {
+        return nullptr;
     }
     *p++ = '.';
     p = FormatDigits(p, sample.GetNanoseconds(), 9);
@@ -422,7 +426,7 @@ void CRecordText::AppendBlockRows(QString& out, const CMeasureBlock& block, QStr
         if (!sample) {
             continue;
         }
-        AppendTimestamp(out, sample->GetTimestamp());
+        AppendTimestamp(out, *sample);
         out += QLatin1Char('.');
         AppendDigits(out, sample->GetNanoseconds(), 9);
         out.append(separator);
@@ -614,8 +618,26 @@ QString CRecordText::XmlSafe(const QString& text)
     return clean;
 }
 
-void CRecordText::TimestampParser::Parse(QStringView field, QDateTime& timestamp, quint64& nanoseconds)
+QDateTime CRecordText::TimestampParser::LocalDateTime(const QDate& date, const QTime& time)
 {
+    QDateTime local(date, time);
+    if (local.isValid() || !date.isValid() || !time.isValid()) {
+        return local;
+    }
+    // Inside the hour a clock change skipped: the wall-clock time is kept, at the offset of
+    // the day before (a day with two such changes does not occur).
+    const QDateTime dayBefore(date.addDays(-1), time);
+    const int offset =
+        dayBefore.isValid() ? dayBefore.offsetFromUtc() : QDateTime(date, time, Qt::UTC).toLocalTime().offsetFromUtc();
+    return QDateTime(date, time, Qt::OffsetFromUTC, offset);
+}
+
+void CRecordText::TimestampParser::Parse(QStringView field, QDateTime& timestamp, quint64& nanoseconds,
+                                         QString* keptText)
+{
+    if (keptText) {
+        keptText->clear();
+    }
     // Fast path: exactly the written layout "yyyy.MM.ddTHH:mm:ss.f..." with digits only.
     static constexpr int kDigitPositions[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
     const qsizetype size = field.size();
@@ -631,14 +653,14 @@ void CRecordText::TimestampParser::Parse(QStringView field, QDateTime& timestamp
         }
     }
     if (!canonical) {
-        ParseSlow(field, timestamp, nanoseconds);
+        ParseSlow(field, timestamp, nanoseconds, keptText);
         return;
     }
 
     bool fractionOk = true;
     const quint64 ns = FractionToNanoseconds(field.mid(20), fractionOk);
     if (!fractionOk) {
-        ParseSlow(field, timestamp, nanoseconds);
+        ParseSlow(field, timestamp, nanoseconds, keptText);
         return;
     }
 
@@ -653,7 +675,8 @@ void CRecordText::TimestampParser::Parse(QStringView field, QDateTime& timestamp
         m_cachedSecondOfMinute = Digits(p + 17, 2);
         m_cachedValid = m_cachedDate.isValid() && QTime::isValid(m_cachedHour, m_cachedMinute, m_cachedSecondOfMinute);
         if (m_cachedValid) {
-            const QDateTime local(m_cachedDate, QTime(m_cachedHour, m_cachedMinute, m_cachedSecondOfMinute));
+            const QDateTime local =
+                LocalDateTime(m_cachedDate, QTime(m_cachedHour, m_cachedMinute, m_cachedSecondOfMinute));
             m_cachedValid = local.isValid();
             m_cachedOffset = local.offsetFromUtc();
         }
@@ -661,6 +684,9 @@ void CRecordText::TimestampParser::Parse(QStringView field, QDateTime& timestamp
     nanoseconds = ns;
     if (!m_cachedValid) {
         timestamp = QDateTime();
+        if (keptText) {
+            *keptText = field.left(19).toString();
+        }
         return;
     }
     const int milliseconds = static_cast<int>(ns / 1000000u);
@@ -674,7 +700,8 @@ void CRecordText::TimestampParser::Parse(QStringView field, QDateTime& timestamp
     timestamp = m_lastTimestamp;
 }
 
-void CRecordText::TimestampParser::ParseSlow(QStringView field, QDateTime& timestamp, quint64& nanoseconds)
+void CRecordText::TimestampParser::ParseSlow(QStringView field, QDateTime& timestamp, quint64& nanoseconds,
+                                             QString* keptText)
 {
     // Whatever part is missing or does not parse leaves an invalid time stamp; a fraction
     // that is missing or not a number gives 0 ns.
@@ -711,6 +738,11 @@ void CRecordText::TimestampParser::ParseSlow(QStringView field, QDateTime& times
         nanoseconds = ok ? ns : 0;
     }
     if (date.isValid() && time.isValid()) {
-        timestamp = QDateTime(date, time).addMSecs(static_cast<qint64>(nanoseconds / 1000000u));
+        timestamp = LocalDateTime(date, time).addMSecs(static_cast<qint64>(nanoseconds / 1000000u));
+    } else if (keptText) {
+        const QString dateTime = field.left(t + 1 + (dot < 0 ? rest.size() : dot)).toString();
+        if (CTimestampableResult::HasDateTimeLayout(dateTime)) {
+            *keptText = dateTime;
+        }
     }
 }

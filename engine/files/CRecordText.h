@@ -31,8 +31,8 @@ public:
     static void AppendBlockRows(QString& out, const CMeasureBlock& block, QStringView separator);
     static QString BlockRows(const CMeasureBlock& block, QStringView separator);
     /// The same rows as Latin-1 bytes, appended. False, with `out` partly written, when a time
-    /// stamp lies outside the years 0..9999 or the separator is longer than 8 characters: the
-    /// QString form handles those.
+    /// stamp is not valid or lies outside the years 0..9999, or the separator is longer than 8
+    /// characters: the QString form handles those.
     static bool AppendBlockRows(QByteArray& out, const CMeasureBlock& block, QLatin1String separator);
 
     /// A number field; what does not parse as a whole gives 0 (as QString::toDouble would).
@@ -59,10 +59,19 @@ public:
     public:
         /// Sets `timestamp` (invalid when the date or time part does not parse) and
         /// `nanoseconds` (the fraction padded or cut to nine digits; 0 when absent or bad).
-        void Parse(QStringView field, QDateTime& timestamp, quint64& nanoseconds);
+        /// A local time that the clock skipped (the hour lost when daylight saving begins) is
+        /// held at the offset in force before the change, so it still shows as written.
+        /// `keptText`, when given, receives the date-and-time text of a stamp in the written
+        /// layout that names no date or time (29 February of a common year, 24:00:00,
+        /// 23:59:60), and is emptied for every other field.
+        void Parse(QStringView field, QDateTime& timestamp, quint64& nanoseconds, QString* keptText = nullptr);
+
+        /// The local date-time `date`, `time`, also inside a skipped hour (see Parse); invalid
+        /// only when the date or the time is.
+        static QDateTime LocalDateTime(const QDate& date, const QTime& time);
 
     private:
-        void ParseSlow(QStringView field, QDateTime& timestamp, quint64& nanoseconds);
+        void ParseSlow(QStringView field, QDateTime& timestamp, quint64& nanoseconds, QString* keptText);
 
         QChar m_cachedSecond[19] = {};
         bool m_hasCache = false;

@@ -516,6 +516,7 @@ void CXMLResultsSerializer::ReadFlux(const QString& text, CMeasureBlock& block)
     struct Row
     {
         QDateTime timestamp;
+        QString timestampText;  // kept only for a stamp no QDateTime can hold
         quint64 nanoseconds = 0;
         float values[6] = {};  // B, B.B', Bx, By, Bz, dB (index 5)
         quint16 temperature = 0;
@@ -525,6 +526,9 @@ void CXMLResultsSerializer::ReadFlux(const QString& text, CMeasureBlock& block)
     auto commit = [&results, &row]() {
         auto sample = QSharedPointer<CFieldIntensityResult>::create();
         sample->SetTimestamp(row.timestamp);
+        if (!row.timestampText.isEmpty()) {
+            sample->SetTimestampText(row.timestampText);
+        }
         sample->SetNanoseconds(row.nanoseconds);
         sample->SetB(row.values[0]);
         sample->SetBBprime(row.values[1]);
@@ -597,7 +601,7 @@ void CXMLResultsSerializer::ReadFlux(const QString& text, CMeasureBlock& block)
         }
         switch (column) {
             case 0:
-                m_timestamps.Parse(field, row.timestamp, row.nanoseconds);
+                m_timestamps.Parse(field, row.timestamp, row.nanoseconds, &row.timestampText);
                 break;
             case 6:
                 row.temperature = CRecordText::ParseUShort(field);

@@ -5,7 +5,6 @@
 
 namespace {
 
-const QString kTimestampFormat = QStringLiteral("yyyy.MM.ddTHH:mm:ss");
 constexpr int kNanosecondDigits = 9;
 constexpr int kSignificantDigits = 6;
 
@@ -35,7 +34,7 @@ QString CMeasureBlock::ToString(const QString& separator) const
             continue;  // a hole left by a faulty producer must not crash a writer
         }
         const QString timestamp =
-            result->GetTimestamp().toString(kTimestampFormat) + QLatin1Char('.') +
+            result->DateTimeText() + QLatin1Char('.') +
             QStringLiteral("%1").arg(result->GetNanoseconds(), kNanosecondDigits, 10, QLatin1Char('0'));
         const QStringList fields = {timestamp,
                                     FluxText(result->GetB()),
