@@ -97,6 +97,8 @@ private slots:
             QTest::addRow("%s, depth 10000", reader) << reader << 10000 << false;
             QTest::addRow("%s, depth 30000", reader) << reader << 30000 << false;
         }
+        // 3.5 MB of nesting, just below the size a parameter file may have.
+        QTest::newRow("Load params., depth 500000") << "Load params." << 500000 << false;
     }
     void readers()
     {
