@@ -40,6 +40,21 @@ ApplicationWindow {
         MainViewModel.SmallWindowSize = (width <= Style.SmallWindowWidthLimit)
     }
 
+    // A page just shown takes the keyboard focus on its first control, with its frame, so that
+    // Tab goes on from there.
+    function focusPage() {
+        var page = pageLoader.item
+        if (!page)
+            return
+        var first = page.nextItemInFocusChain(true)
+        for (var p = first; p; p = p.parent) {
+            if (p === page) {
+                first.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
+
     onWidthChanged: applySizeRule()
     onHeightChanged: MainViewModel.MainWindowHeight = height
     Component.onCompleted: {
@@ -99,6 +114,7 @@ ApplicationWindow {
                     anchors.rightMargin: mainWindow.smallLayout ? Style.SmallMainMenuClosedWidth + Style.PageMargin : Style.PageMargin
                     active: !MainViewModel.LoaderSourceChanging
                     source: MainViewModel.LoaderSource
+                    onLoaded: Qt.callLater(mainWindow.focusPage)
                 }
             }
         }

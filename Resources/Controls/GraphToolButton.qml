@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A small image button of the chart tool rows; the label is its tool tip.
+// A small image button of the chart tool rows and the 3-D views; the label is its tool tip.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../Utils/Style.js" as Style
@@ -14,7 +14,8 @@ Button {
     implicitHeight: 30
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    // Reached with Tab; a click leaves the keyboard focus where it was.
+    focusPolicy: Qt.TabFocus
 
     contentItem: Item {
         Image {
@@ -35,6 +36,9 @@ Button {
     ZLCToolTip {
         visible: root.hovered && root.label !== ""
         text: root.label
+    }
+    FocusFrame {
+        objectName: "focusFrame"
     }
     CursorArea {}
 }

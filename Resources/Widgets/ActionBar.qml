@@ -5,6 +5,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
 import "../Controls"
 import "../Utils/Style.js" as Style
 
@@ -82,6 +83,38 @@ Row {
     function buttonStepVisible() {
         return flag("IsPlayingBack") && flag("ReplayStepByStep")
     }
+    // The first button offered, to which the keyboard focus goes when the one that had it is
+    // gone (Record gives way to Stop, Start to Stop, ...).
+    function firstOfferedButton() {
+        for (var i = 0; i < root.children.length; ++i) {
+            var child = root.children[i]
+            if (child.visible && child.enabled && child.activeFocusOnTab)
+                return child
+        }
+        return null
+    }
+    function focusFirstButton() {
+        var button = firstOfferedButton()
+        if (button)
+            button.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // After a command the focus stays on its button while it is still offered, else it moves to
+    // the first button of the new state, shown with its frame.
+    function refocusAfter(button) {
+        if (!button.visible || !button.enabled)
+            focusFirstButton()
+    }
+    Component.onCompleted: {
+        for (var i = 0; i < root.children.length; ++i) {
+            var child = root.children[i]
+            if (child.clicked !== undefined) {
+                (function(button) {
+                    button.clicked.connect(function() { Qt.callLater(root.refocusAfter, button) })
+                })(child)
+            }
+        }
+    }
+
     function openZeroOffsetPopup() {
         zeroOffsetPopup.open()
     }
@@ -155,27 +188,62 @@ Row {
         }
     }
 
-    // One millisecond lets the busy pop-up appear before the blocking call.
+    // The blocking call waiting for the busy box to be on screen, and the frames drawn since
+    // the box opened.
+    property var busyCall: null
+    property int busyFrames: 0
+    // Opens the busy box and runs `call` once a frame showing it has been drawn, so the window
+    // says it is busy instead of just freezing; then closes the box and the dialog.
+    function runWhileBusy(call) {
+        busyCall = call
+        busyFrames = 0
+        busyPopup.open()
+        busyFallback.restart()
+    }
+    function runBusyCall() {
+        var call = busyCall
+        if (!call)
+            return
+        busyCall = null
+        busyFallback.stop()
+        call()
+        busyPopup.close()
+        zeroOffsetPopup.close()
+    }
+    Connections {
+        target: root.busyCall && busyPopup.opened ? root.Window.window : null
+        ignoreUnknownSignals: true
+        // The frame under way when the box opened may not hold it yet: the second one does.
+        function onFrameSwapped() {
+            if (++root.busyFrames >= 2)
+                root.runBusyCall()
+        }
+    }
+    // A window that draws nothing (hidden, minimised) still runs the call.
+    Timer {
+        id: busyFallback
+        interval: 1000
+        onTriggered: root.runBusyCall()
+    }
+
+    // One millisecond lets the dialog's button be released before the busy box opens.
     Timer {
         id: zeroOffsetTimer
         interval: 1
         onTriggered: {
-            busyPopup.open()
-            if (typeof ActivePageViewModel !== "undefined" && ActivePageViewModel)
-                ActivePageViewModel.zeroOffset(overrideWarnings.checked)
-            busyPopup.close()
-            zeroOffsetPopup.close()
+            var forced = overrideWarnings.checked
+            root.runWhileBusy(function() {
+                if (typeof ActivePageViewModel !== "undefined" && ActivePageViewModel)
+                    ActivePageViewModel.zeroOffset(forced)
+            })
         }
     }
     Timer {
         id: factoryRestoreTimer
         interval: 1
-        onTriggered: {
-            busyPopup.open()
+        onTriggered: root.runWhileBusy(function() {
             if (typeof ActivePageViewModel !== "undefined" && ActivePageViewModel)
                 ActivePageViewModel.restoreZeroOffsetToFactory()
-            busyPopup.close()
-            zeroOffsetPopup.close()
-        }
+        })
     }
 }

@@ -19,6 +19,19 @@ ScrollView {
 
     readonly property int sectionWidth: Math.min(600, availableWidth)
     property int pendingIndex: -1
+    // The row whose Connect or Disconnect was pressed: the keyboard focus goes to the button
+    // that undoes it, shown with its frame.
+    property int focusRow: -1
+
+    function focusRowButton() {
+        var row = focusRow >= 0 ? instrumentList.itemAtIndex(focusRow) : null
+        focusRow = -1
+        if (!row)
+            return
+        var button = row.isActive ? row.disconnectButton : row.connectButton
+        if (button.visible)
+            button.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     // Connecting blocks until the driver answers; the busy indicator is opened first, so the
     // frame drawn before the short timer fires already shows it.
@@ -44,8 +57,10 @@ ScrollView {
         onTriggered: {
             if (root.viewModel && root.pendingIndex >= 0)
                 root.viewModel.setActiveInstrument(root.pendingIndex)
+            root.focusRow = root.pendingIndex
             root.pendingIndex = -1
             busyPopup.close()
+            Qt.callLater(root.focusRowButton)
         }
     }
 
@@ -81,6 +96,8 @@ ScrollView {
                         objectName: "instrumentRow" + index
                         readonly property bool isActive: root.viewModel !== null
                                                          && root.viewModel.ActiveInstrumentIndex === index
+                        property alias connectButton: connectButton
+                        property alias disconnectButton: disconnectButton
                         width: instrumentList.width
                         height: 50
 
@@ -117,6 +134,7 @@ ScrollView {
                                 elide: Text.ElideRight
                             }
                             TextButton {
+                                id: connectButton
                                 objectName: "connectButton" + index
                                 visible: !row.isActive
                                 Layout.preferredWidth: Style.TextButtonWidth
@@ -126,13 +144,18 @@ ScrollView {
                                 onClicked: root.connectInstrument(index)
                             }
                             TextButton {
+                                id: disconnectButton
                                 objectName: "disconnectButton" + index
                                 visible: row.isActive
                                 Layout.preferredWidth: Style.TextButtonWidth
                                 Layout.preferredHeight: Style.TextButtonHeight
                                 down: true
                                 text: "Disconnect"
-                                onClicked: root.viewModel.clearActiveInstrument()
+                                onClicked: {
+                                    root.focusRow = index
+                                    root.viewModel.clearActiveInstrument()
+                                    Qt.callLater(root.focusRowButton)
+                                }
                             }
                         }
                         Rectangle {

@@ -185,6 +185,9 @@ private slots:
         QTRY_VERIFY(Find("disconnectButton1")->isVisible());
         QVERIFY(!Find("connectButton1")->isVisible());
         QVERIFY(Find("connectButton0")->isVisible());
+        // The keyboard focus waits on the button that undoes the connection, and shows it.
+        QTRY_COMPARE(m_host->Window()->activeFocusItem(), Find("disconnectButton1"));
+        QVERIFY(Find("disconnectButton1")->property("visualFocus").toBool());
         QCOMPARE(Find("informationManufacturer")->property("text").toString(), QStringLiteral("Quorvane"));
         QCOMPARE(Find("informationFirmwareVersion")->property("text").toString(), QStringLiteral("4.2.1"));
         QCOMPARE(Find("informationCalibrationDate")->property("text").toString(), QStringLiteral("2025-12-17"));
@@ -200,6 +203,8 @@ private slots:
         Click(Find("disconnectButton0"));
         QTRY_COMPARE(m_viewModel->ActiveInstrumentIndex(), -1);
         QTRY_VERIFY(Find("connectButton0")->isVisible());
+        QTRY_COMPARE(m_host->Window()->activeFocusItem(), Find("connectButton0"));
+        QVERIFY(Find("connectButton0")->property("visualFocus").toBool());
         QCOMPARE(Find("informationSerialNumber")->property("text").toString(), QString());
         QCOMPARE(m_viewModel->HasUnsavedParameter(), false);
     }

@@ -283,7 +283,11 @@ private slots:
     {
         const QString settingsFile =
             ProgramUnderTest::AppDataFolder(m_home.path()) + QStringLiteral("/QuvexalApplicationSettings.xml");
-        QStringList visited;
+        // The page just shown has the focus on its first control.
+        QVERIFY2(WaitFor([&] { return !State("focus").isEmpty() && State("focus") != QLatin1String("settingsButton"); },
+                         3000),
+                 qPrintable(State("focus")));
+        QStringList visited{State("focus")};
         bool ticked = false;
         bool typed = false;
         for (int i = 0; i < 60 && State("focus") != QLatin1String("saveButton"); ++i) {

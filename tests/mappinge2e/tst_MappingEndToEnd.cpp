@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVector3D>
+#include <QtDataVisualization/Q3DCamera>
 #include <QtTest>
 #include <memory>
 
@@ -105,6 +106,31 @@ private:
             }
         }
         return QString();
+    }
+    /// The name of the item with the keyboard focus, or of its nearest named ancestor.
+    QString Focus()
+    {
+        for (QQuickItem* item = m_host->Window()->activeFocusItem(); item; item = item->parentItem()) {
+            if (!item->objectName().isEmpty()) {
+                return item->objectName();
+            }
+        }
+        return QString();
+    }
+    /// Presses Tab until `name` has the keyboard focus; false after `limit` presses.
+    bool TabTo(const QString& name, int limit)
+    {
+        for (int i = 0; i < limit && Focus() != name; ++i) {
+            QTest::keyClick(m_host->Window(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        return Focus() == name;
+    }
+    /// Whether the focused control shows that it has the focus (its frame).
+    bool FocusShown()
+    {
+        QQuickItem* item = m_host->Window()->activeFocusItem();
+        return item && item->property("visualFocus").toBool();
     }
     int MapperIndex(int mode)
     {
@@ -368,6 +394,48 @@ private slots:
         QCOMPARE(m_vm->MappingOperationDatasetViewModel()->TableData()->rowCount(), kept);
         QVERIFY(!Recording().GetHasUnsavedData() || Recording().GetIsIdleWithData());
         parameters->SetTriggerMode(CTrigger::IMMEDIATE);
+        const QStringList problems = Problems();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    // The keyboard alone: Tab reaches the alarm box's header, Space opens it; Tab reaches the
+    // "Vector" tab, Space shows it; Tab reaches the camera buttons and the Length slider, each
+    // showing its focus frame, and Space sets the camera from above.
+    void keyboardWalksThroughThePage()
+    {
+        ShowTab("mappingNumericTab");
+        QObject* alarmBox = Item("alarmParametersBox");
+        QVERIFY(alarmBox);
+        QVERIFY(!alarmBox->property("expanded").toBool());
+        QVERIFY2(TabTo(QStringLiteral("alarmParametersBoxTitle"), 80), qPrintable(Focus()));
+        QVERIFY(FocusShown());
+        QTest::keyClick(m_host->Window(), Qt::Key_Space);
+        QTRY_VERIFY(alarmBox->property("expanded").toBool());
+        QTRY_VERIFY(Item("alarmStateCombo")->isVisible());
+        Screenshot(QStringLiteral("e2e-mapping-keyboard-alarm.png"));
+        QTest::keyClick(m_host->Window(), Qt::Key_Return);
+        QTRY_VERIFY(!alarmBox->property("expanded").toBool());
+
+        QVERIFY2(TabTo(QStringLiteral("mappingVectorTab"), 80), qPrintable(Focus()));
+        QVERIFY(FocusShown());
+        QTest::keyClick(m_host->Window(), Qt::Key_Space);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(Vectors() != nullptr);
+        QObject* graph = Page()->findChild<QObject*>(QStringLiteral("vectorsGraph"));
+        QVERIFY(graph);
+        QObject* camera = graph->property("scene").value<QObject*>()->property("activeCamera").value<QObject*>();
+        QVERIFY(camera);
+        QVERIFY(camera->property("cameraPreset").toInt() !=
+                int(QtDataVisualization::Q3DCamera::CameraPresetDirectlyAbove));
+
+        for (const char* name : {"sideViewButton", "lengthSlider", "topViewButton"}) {
+            QVERIFY2(TabTo(QString::fromLatin1(name), 80), qPrintable(Focus()));
+            QVERIFY2(FocusShown(), name);
+        }
+        Screenshot(QStringLiteral("e2e-mapping-keyboard-camera.png"));
+        QTest::keyClick(m_host->Window(), Qt::Key_Space);
+        QTRY_COMPARE(camera->property("cameraPreset").toInt(),
+                     int(QtDataVisualization::Q3DCamera::CameraPresetDirectlyAbove));
         const QStringList problems = Problems();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }

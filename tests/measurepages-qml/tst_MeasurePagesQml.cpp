@@ -354,6 +354,49 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
+    // A command whose button gives way moves the keyboard focus to the first button of the new
+    // state, shown with its frame: Record is followed by Hold, Stop by End.
+    void focusFollowsTheCommands()
+    {
+        std::unique_ptr<Page> page = Open(QStringLiteral("MeterPage.qml"));
+        page->bench.instrument->SetIsRunning(true);
+        QTRY_VERIFY(Shown(*page, "recordButton"));
+        // Limits that hold the page's settings, so that Record is enabled.
+        CViewModelInstrument& instrument = *page->bench.instrument;
+        for (CBoundedParm* bound :
+             {instrument.GetAveragingBound(), instrument.GetBlockSizeBound(),
+              instrument.GetQuvexalAcquisitionRateBound(), instrument.GetQuvexalDisplayRateBound(),
+              instrument.GetAcquisitionRateBound(), instrument.GetDisplayRateBound()}) {
+            bound->SetMin(0.001);
+            bound->SetMax(100000);
+        }
+        page->bench.parameters().SetApplyConfiguration(false);
+        page->bench.parameters().SetBlockSize(100);
+        page->bench.parameters().SetAveraging(10);
+        page->bench.parameters().SetAcquisitionRate(2000.0);
+        page->bench.parameters().SetDisplayRate(20.0);
+        page->bench.parameters().SetApplyConfiguration(true);
+        QQuickWindow* window = page->host.Window();
+        QTRY_VERIFY(Find(*page, "recordButton")->isEnabled());
+        QmlTestSupport::ClickCentre(Find(*page, "recordButton"));
+        QTRY_VERIFY(page->bench.manager().GetIsRecording());
+        QTRY_VERIFY(!Shown(*page, "recordButton"));
+        QTRY_COMPARE(window->activeFocusItem(), Find(*page, "holdButton"));
+        QVERIFY(Find(*page, "holdButton")->property("visualFocus").toBool());
+        // By keyboard alone: Tab to Stop, Space.
+        for (int i = 0; i < 10 && window->activeFocusItem() != Find(*page, "stopButton"); ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+        }
+        QCOMPARE(window->activeFocusItem(), Find(*page, "stopButton"));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(!page->bench.manager().GetIsRecording());
+        QTRY_VERIFY(!Shown(*page, "stopButton"));
+        QQuickItem* focus = window->activeFocusItem();
+        QVERIFY(focus);
+        QVERIFY2(focus->property("visualFocus").toBool(), qPrintable(focus->objectName()));
+        QVERIFY2(focus->parentItem() == Find(*page, "stopButton")->parentItem(), qPrintable(focus->objectName()));
+    }
+
     void limitsStaircase_data()
     {
         QTest::addColumn<QString>("bands");
@@ -393,6 +436,53 @@ private slots:
         // Hues go to Qt.hsva on its 0..1 scale: 120 degrees is green.
         const QColor green = object->property("green").value<QColor>();
         QCOMPARE(green.hsvHue(), 120);
+    }
+
+    // The busy box is on screen before the zero offset blocks the window: when the instrument
+    // is called, a frame showing the box has been drawn; the box goes once the call returns.
+    void zeroOffsetShowsTheBusyBoxFirst_data()
+    {
+        QTest::addColumn<bool>("longPress");
+        QTest::newRow("calibration") << false;
+        QTest::newRow("factory restore") << true;
+    }
+    void zeroOffsetShowsTheBusyBoxFirst()
+    {
+        QFETCH(bool, longPress);
+        std::unique_ptr<Page> page = Open(QStringLiteral("MeterPage.qml"));
+        QObject* busy = page->host.Page()->findChild<QObject*>(QStringLiteral("zeroOffsetBusyPopup"));
+        QVERIFY(busy);
+        int framesShowingBusy = 0;
+        int framesAtCall = -1;
+        bool shownAtCall = false;
+        // Counted on this thread (the window's), before the page hears of the same frame; a
+        // frame reported after the window is gone is dropped with it.
+        connect(page->host.Window(), &QQuickWindow::frameSwapped, page->host.Window(), [&] {
+            if (busy->property("visible").toBool()) {
+                ++framesShowingBusy;
+            }
+        });
+        page->bench.instrument->onZeroOffset = [&] {
+            framesAtCall = framesShowingBusy;
+            shownAtCall = busy->property("visible").toBool();
+        };
+        QmlTestSupport::ClickCentre(Find(*page, "zeroOffsetButton"));
+        QQuickItem* start = nullptr;
+        QTRY_VERIFY((start = Find(*page, "zeroOffsetStartButton")) != nullptr && start->isVisible() &&
+                    start->width() > 0);
+        const QPoint centre = start->mapToScene(QPointF(start->width() / 2, start->height() / 2)).toPoint();
+        QTest::mousePress(page->host.Window(), Qt::LeftButton, Qt::NoModifier, centre);
+        if (longPress) {
+            QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 300);
+        }
+        QTest::mouseRelease(page->host.Window(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTRY_VERIFY(framesAtCall >= 0);
+        QVERIFY(shownAtCall);
+        QVERIFY2(framesAtCall >= 1, qPrintable(QString::number(framesAtCall)));
+        QTRY_VERIFY(!busy->property("visible").toBool());
+        QTRY_VERIFY(
+            !page->host.Page()->findChild<QObject*>(QStringLiteral("zeroOffsetDialog"))->property("visible").toBool());
+        page->bench.instrument->onZeroOffset = nullptr;
     }
 
     void zeroOffsetLongPressRestoresTheFactoryOffsetOnly()

@@ -548,6 +548,36 @@ private slots:
         QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "warnings while walking by keyboard");
     }
 
+    // A page just shown takes the keyboard focus on its first control and shows it, whether it
+    // came with the window or from the menu.
+    void pageSwitchFocusesThePage()
+    {
+        QScopedPointer<QQuickWindow> window(CreateMainWindow());
+        QVERIFY(window);
+        auto* loader = FindItem(window.data(), "pageLoader");
+        QVERIFY(loader);
+        const auto focusInPage = [&]() -> QString {
+            QQuickItem* page = qvariant_cast<QQuickItem*>(loader->property("item"));
+            QQuickItem* focus = window->activeFocusItem();
+            if (page == nullptr || focus == nullptr || !focus->property("visualFocus").toBool()) {
+                return QString();
+            }
+            for (QQuickItem* item = focus; item; item = item->parentItem()) {
+                if (item == page) {
+                    return focus->objectName().isEmpty() ? QStringLiteral("(unnamed)") : focus->objectName();
+                }
+            }
+            return QString();
+        };
+        QTRY_VERIFY(!focusInPage().isEmpty());
+        Click(FindItem(window.data(), "spectrumMenuButton"));
+        QTRY_VERIFY(loader->property("source").toString().endsWith(QLatin1String("Pages/SpectrumPage.qml")));
+        QTRY_VERIFY(!focusInPage().isEmpty());
+        QVERIFY(!FindItem(window.data(), "spectrumMenuButton")->hasActiveFocus());
+        m_mainViewModel->allowExit = true;
+        QVERIFY2(QmlTestSupport::TakeWarnings().isEmpty(), "warnings while switching pages");
+    }
+
     void statusBarInfoFollowsTheWindowWidth()
     {
         QScopedPointer<QQuickWindow> window(CreateMainWindow());

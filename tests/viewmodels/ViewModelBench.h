@@ -8,6 +8,7 @@
 #include <QMetaMethod>
 #include <QSignalSpy>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,8 +27,19 @@ public:
     void CalibrateZeroOffset(bool forceCalibration) override
     {
         EventLog().append(QStringLiteral("instrument.zeroOffset %1").arg(forceCalibration ? "forced" : "checked"));
+        if (onZeroOffset) {
+            onZeroOffset();
+        }
     }
-    void RestoreZeroOffsetToFactory() override { EventLog().append(QStringLiteral("instrument.factoryZeroOffset")); }
+    void RestoreZeroOffsetToFactory() override
+    {
+        EventLog().append(QStringLiteral("instrument.factoryZeroOffset"));
+        if (onZeroOffset) {
+            onZeroOffset();
+        }
+    }
+    /// Run inside either zero-offset call, while it blocks the caller.
+    std::function<void()> onZeroOffset;
 };
 
 /// The measure operation with trigger plug-ins set by the test instead of loaded ones.

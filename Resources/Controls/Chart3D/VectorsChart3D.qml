@@ -251,6 +251,9 @@ Rectangle {
                     if (!pressed)
                         apply()
                 }
+                FocusFrame {
+                    objectName: "focusFrame"
+                }
             }
         }
     }

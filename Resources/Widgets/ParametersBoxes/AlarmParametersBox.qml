@@ -8,6 +8,7 @@ import "../../Controls"
 
 ParametersBox {
     id: root
+    objectName: "alarmParametersBox"
 
     property var viewModel: typeof ActivePageViewModel !== "undefined" && ActivePageViewModel
                             && ActivePageViewModel.AlarmParametersViewModel !== undefined

@@ -8,6 +8,7 @@ import "../../Controls"
 
 ParametersBox {
     id: root
+    objectName: "filterParametersBox"
 
     property var viewModel: null
 

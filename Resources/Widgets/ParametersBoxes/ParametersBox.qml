@@ -27,6 +27,7 @@ Rectangle {
 
     ParametersBoxTitle {
         id: titleBar
+        objectName: root.objectName !== "" ? root.objectName + "Title" : "parametersBoxTitle"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top

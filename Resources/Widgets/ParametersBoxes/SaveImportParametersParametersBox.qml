@@ -7,6 +7,7 @@ import "../../Controls"
 
 ParametersBox {
     id: root
+    objectName: "saveLoadParametersBox"
 
     property var recordingManager: typeof ActiveOperation !== "undefined" && ActiveOperation
                                    ? ActiveOperation.RecordingManager : null
