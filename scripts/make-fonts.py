@@ -17,6 +17,7 @@ import shutil
 import subprocess
 import sys
 
+from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 
 OXYGEN = "/usr/share/fonts/truetype/oxygen"
@@ -24,11 +25,11 @@ OPEN_SANS = "/usr/share/fonts/truetype/open-sans"
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "Fonts")
 FAMILY = "QVN Oxygen"
 
-# (source file, output file, style name, OS/2 weight class)
+# (source file, output file, style name, OS/2 weight class, micro sign redrawn)
 LETTER_FACES = [
-    (os.path.join(OXYGEN, "Oxygen-Sans.ttf"), "QVN-Oxygen-Regular.ttf", "Regular", 400),
-    (os.path.join(OXYGEN, "Oxygen-Sans-Bold.ttf"), "QVN-Oxygen-Bold.ttf", "Bold", 700),
-    (os.path.join(OPEN_SANS, "OpenSans-Light.ttf"), "QVN-Oxygen-Light.ttf", "Light", 300),
+    (os.path.join(OXYGEN, "Oxygen-Sans.ttf"), "QVN-Oxygen-Regular.ttf", "Regular", 400, True),
+    (os.path.join(OXYGEN, "Oxygen-Sans-Bold.ttf"), "QVN-Oxygen-Bold.ttf", "Bold", 700, True),
+    (os.path.join(OPEN_SANS, "OpenSans-Light.ttf"), "QVN-Oxygen-Light.ttf", "Light", 300, False),
 ]
 
 
@@ -37,9 +38,11 @@ OXYGEN_NOTE = """Fonts of Quvexal taken from Oxygen (Debian package fonts-oxygen
 
 - QVN-Oxygen-Regular.ttf and QVN-Oxygen-Bold.ttf are Oxygen Sans Regular and Bold, MODIFIED by
   the Quvexal project on {date} (scripts/make-fonts.py): the family, style, full and
-  PostScript names in the font's name table were changed to "QVN Oxygen"; the outlines, metrics
-  and everything else are unchanged. The modified fonts are under the same licence as the
-  originals, quoted below.
+  PostScript names in the font's name table were changed to "QVN Oxygen", and the micro sign
+  (U+00B5), which Oxygen Sans draws like a "u", was redrawn as the face's own "u" with the
+  descender stem of its "p", so that "µT" cannot be read as "uT"; every other outline, the
+  metrics and everything else are unchanged. The modified fonts are under the same licence as
+  the originals, quoted below.
 - OxygenMono-Regular.ttf is Oxygen Mono Regular, unchanged.
 - QVN-Oxygen-Light.ttf is NOT an Oxygen face: it is Open Sans Light, see LICENSE-OpenSans.txt.
 
@@ -69,8 +72,10 @@ def set_name(table, name_id, text):
     table.setName(text, name_id, 3, 1, 0x409)
 
 
-def rename(source, target, style):
+def rename(source, target, style, redraw_micro=False):
     font = TTFont(source)
+    if redraw_micro:
+        redraw_micro_sign(font)
     names = font["name"]
     # Drop any typographic family of the source (Open Sans carries "Open Sans"/"Light"), so
     # the loader sees one family whatever name record it prefers.
@@ -90,12 +95,45 @@ def rename(source, target, style):
     font.save(target)
 
 
+def redraw_micro_sign(font):
+    """Oxygen Sans draws the micro sign (U+00B5) as a plain "u" without a descender, so "µT"
+    reads "uT". The sign is drawn anew from the face's own "u" and the descender stem of its
+    "p": the left stem of the "u" carried down to the descender, as the Greek mu is written."""
+    glyphs = font.getGlyphSet()
+    glyf = font["glyf"]
+    cmap = font.getBestCmap()
+    micro = cmap[0xB5]
+    letter_u = glyf["u"]
+    letter_p = glyf["p"]
+    u_points, _, _ = letter_u.getCoordinates(glyf)
+    p_points, _, _ = letter_p.getCoordinates(glyf)
+    p_bottom = min(y for _, y in p_points)
+    stem = sorted(x for x, y in p_points if y == p_bottom)
+    if len(stem) < 2:
+        sys.exit("the p of the face has no flat descender to take the stem from")
+    stem_width = stem[-1] - stem[0]
+    u_left = min(x for x, _ in u_points)
+    pen = TTGlyphPen(glyphs)
+    glyphs["u"].draw(pen)
+    # Clockwise, as the outer contours of the face; it overlaps the stem of the "u" up to
+    # x-height / 3 so that no seam shows.
+    top = max(y for _, y in u_points) // 3
+    pen.moveTo((u_left, p_bottom))
+    pen.lineTo((u_left, top))
+    pen.lineTo((u_left + stem_width, top))
+    pen.lineTo((u_left + stem_width, p_bottom))
+    pen.closePath()
+    glyf[micro] = pen.glyph()
+    glyf[micro].recalcBounds(glyf)
+    font["hmtx"][micro] = (font["hmtx"]["u"][0], glyf[micro].xMin)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for source, name, style, weight in LETTER_FACES:
+    for source, name, style, weight, redraw_micro in LETTER_FACES:
         if not os.path.exists(source):
             sys.exit(f"missing {source}: install fonts-oxygen and fonts-open-sans")
-        rename(source, os.path.join(OUT, name), style)
+        rename(source, os.path.join(OUT, name), style, redraw_micro)
         actual = TTFont(os.path.join(OUT, name))["OS/2"].usWeightClass
         if actual != weight:
             sys.exit(f"{name}: weight {actual}, expected {weight}")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A value with its unit, the plus-minus sign and the uncertainty with its unit, in one row, with
-// an optional label under them. The uncertainty part shows only while it is a number.
+// an optional label under them. The uncertainty part shows only while it is a number, with the
+// digits of the value or more, so that it never reads as zero when it is not.
 import QtQuick 2.15
 import "../Utils/Style.js" as Style
 
@@ -20,6 +21,20 @@ Column {
     property bool useCustomParserSignificatifNumber: true
 
     spacing: 2
+
+    // The uncertainty with at least the decimals the value is shown with, and more while these
+    // would round an uncertainty that is not zero to zero.
+    function uncertaintyText(u, valueShown) {
+        if (!root.displayValue || u === undefined || u === null || isNaN(u))
+            return " --"
+        var shown = String(valueShown).trim()
+        var point = shown.indexOf(".")
+        var decimals = point < 0 ? 0 : shown.length - point - 1
+        var magnitude = Math.abs(u)
+        while (decimals < 15 && magnitude > 0 && Number(magnitude.toFixed(decimals)) === 0)
+            decimals++
+        return Number(u).toFixed(decimals)
+    }
 
     Row {
         spacing: 6
@@ -46,11 +61,11 @@ Column {
             font.pointSize: Math.max(8, root.pointSize - 8)
         }
         ZLCValue {
+            objectName: "uncertaintyValue"
             visible: root.displayValueUncertainty
             anchors.baseline: valueText.baseline
             value: root.uncertainty
-            significantNb: 3
-            useCustomParserSignificatifNumber: root.useCustomParserSignificatifNumber
+            text: root.uncertaintyText(root.uncertainty, valueText.text)
             pointSize: Math.max(8, root.pointSize - 8)
         }
         ZLCUnit {

@@ -40,6 +40,9 @@ Item {
     property string rememberedText: ""
     // The last edit was not reported; leaving the field shows the model's value again.
     property bool editRefused: false
+    // The number on show: the refused entry while it stays in the field, else the value.
+    readonly property real shownNumber: editRefused ? refusedNumber : Number(value)
+    property real refusedNumber: NaN
     // Beyond 15 digits before the point the text of a number shows rounding noise.
     readonly property real largestNumber: 999999999999999
 
@@ -97,7 +100,8 @@ Item {
 
     // Keeps a refused edit on show while the field has focus; once it is left, the model's
     // value comes back.
-    function refuseEdit() {
+    function refuseEdit(number) {
+        refusedNumber = number
         editRefused = true
         if (!field.activeFocus)
             showValue()
@@ -125,7 +129,7 @@ Item {
         if (!canHold(number)) {
             // Left as typed: written back, its digits would turn into noise.
             rangeValid = false
-            refuseEdit()
+            refuseEdit(number)
             return
         }
         // Rounded as displayed: the stored number is the one the field shows.
@@ -134,7 +138,7 @@ Item {
         rangeValid = inRange(number)
         field.text = text
         if (!rangeValid && !reportOutOfRange) {
-            refuseEdit()
+            refuseEdit(number)
             return
         }
         editRefused = false

@@ -705,6 +705,28 @@ void CMappingOperationViewModel::OnMeasureParametersUncertaintyUnitChanged(CUnit
 {
     setDisplayUncertaintyUnits(units);
     ApplyAlarmUnitsRule();
+    if (!m_Operation) {
+        return;
+    }
+    // The uncertainties held are shown again in the new unit: the table's rows and the value
+    // of the block on display.
+    const CDataSetMapping::BlockQueue& blocks = DataSet()->GetMeasureBlocks();
+    if (blocks.empty()) {
+        return;
+    }
+    for (const QSharedPointer<CMeasureBlockMapping>& block : blocks) {
+        ComputeDbDisplayValues(block.data());
+    }
+    const CRecordingManagerMapping* manager = RecordingManager();
+    const bool browsing = manager->GetIsPlayingBack() || manager->GetIsDataLoaded() ||
+                          (!manager->GetIsRecording() && manager->GetIsIdleWithData());
+    const int n = static_cast<int>(blocks.size());
+    const int shown = browsing ? std::clamp(manager->GetReplayIndex(), 0, n - 1) : n - 1;
+    const CMeasureBlockMapping& block = *blocks[static_cast<std::size_t>(shown)];
+    if (!block.GetResults().isEmpty()) {
+        setdBLastBlock(block.GetResults().last()->GetdBConverted());
+    }
+    m_DatasetViewModel.TableData()->RefreshRows();
 }
 
 void CMappingOperationViewModel::OnAlarmAxisUnitChanged() { ApplyAlarmUnitsRule(); }

@@ -137,6 +137,52 @@ private slots:
         QCOMPARE(float(vm.ByLastBlock()), block->GetResults().last()->GetBy());
     }
 
+    // A change of the uncertainty unit with blocks held shows every held uncertainty again in
+    // the new unit: the value on display and each row of the table.
+    void uncertaintyUnitChangeRecomputesTheShownValues_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("live run") << false;
+        QTest::newRow("held recording") << true;
+    }
+
+    void uncertaintyUnitChangeRecomputesTheShownValues()
+    {
+        QFETCH(bool, held);
+        MappingBench bench;
+        CMeasurementParameters* parameters = bench.mapping().MeasurementParameters();
+        parameters->SetDisplayUnits(CUnits::MILLI_TESLA);
+        parameters->SetUnits(CUnits::MILLI_TESLA);
+        parameters->SetUncertaintyUnitList({CUnits::MILLI_TESLA, CUnits::PERCENT});
+        parameters->SetUncertaintyUnits(CUnits::MILLI_TESLA);
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        vm.setCanAcceptNewMeasure(true);
+        bench.recording().ResetRecord();
+        // B = 5 mT with an uncertainty of 0.01 mT, that is 0.2 %.
+        bench.Feed(MappingBench::Block(3.0F, 4.0F, 0.0F, 0.0));
+        bench.Feed(MappingBench::Block(3.0F, 4.0F, 0.0F, 1.0));
+        if (held) {
+            bench.recording().SetNumBlocks(2);
+            bench.recording().StopRecord();
+        }
+        CMeasureBlockData* table = vm.MappingOperationDatasetViewModel()->TableData();
+        const auto rowUncertainty = [table](int row) {
+            return table->data(table->index(row, 0), table->roleNames().key("dB")).toDouble();
+        };
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(float(vm.dBLastBlock()), 0.01F);
+        QCOMPARE(float(rowUncertainty(0)), 0.01F);
+
+        QSignalSpy refreshed(table, &QAbstractItemModel::dataChanged);
+        parameters->SetUncertaintyUnits(CUnits::PERCENT);
+        QCOMPARE(vm.DisplayUncertaintyUnits(), CUnits::PERCENT);
+        QVERIFY(std::fabs(vm.dBLastBlock() - 0.2) < 1e-5);
+        for (int row = 0; row < 2; ++row) {
+            QVERIFY2(std::fabs(rowUncertainty(row) - 0.2) < 1e-5, qPrintable(QString::number(rowUncertainty(row))));
+        }
+        QVERIFY(refreshed.count() >= 1);
+    }
+
     void blockChosenWhileBrowsingRedrawsUpToIt()
     {
         MappingBench bench;

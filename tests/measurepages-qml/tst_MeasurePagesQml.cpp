@@ -210,6 +210,65 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
+    // The uncertainty beside B is shown with the digits of B or more: never "0.00" for an
+    // uncertainty the table shows as 0.0001.
+    void meterUncertaintyNeverReadsAsZero_data()
+    {
+        QTest::addColumn<int>("units");
+        QTest::addColumn<float>("b");
+        QTest::addColumn<float>("db");
+        QTest::addColumn<QString>("valueText");
+        QTest::addColumn<QString>("uncertaintyText");
+        QTest::newRow("mT") << int(CUnits::MILLI_TESLA) << 0.0481f << 0.000097f << "0.0481"
+                            << "0.0001";
+        QTest::newRow("T") << int(CUnits::TESLA) << 0.0000481f << 0.000000097f << "0.0000"
+                           << "0.0000001";
+        QTest::newRow("G") << int(CUnits::GAUSS) << 0.481f << 0.00097f << "0.4810"
+                           << "0.0010";
+        QTest::newRow("uT") << int(CUnits::MICRO_TESLA) << 48.1f << 0.097f << "48.100"
+                            << "0.097";
+    }
+
+    void meterUncertaintyNeverReadsAsZero()
+    {
+        QFETCH(int, units);
+        QFETCH(float, b);
+        QFETCH(float, db);
+        QFETCH(QString, valueText);
+        QFETCH(QString, uncertaintyText);
+        std::unique_ptr<Page> page = Open(QStringLiteral("MeterPage.qml"));
+        CMeasurementParameters& parameters = page->bench.parameters();
+        parameters.SetDisplayUnits(CUnits::UnitType(units));
+        parameters.SetUnits(CUnits::UnitType(units));
+        parameters.SetUncertaintyUnits(CUnits::UnitType(units));
+        auto block = QSharedPointer<CMeasureBlock>::create();
+        auto sample = QSharedPointer<CFieldIntensityResult>::create();
+        sample->SetTimestamp(QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0), Qt::UTC));
+        sample->SetB(b);
+        sample->SetBz(b);
+        sample->SetBBprime(b);
+        sample->SetdB(db);
+        block->AppendResult(sample);
+        page->bench.manager().AddMeasureBlock(block);
+        emit page->bench.measure.NewMeasure(block);
+        static_cast<CMeterOperationViewModel*>(page->viewModel.get())->PresentPendingBlock();
+        QQuickItem* shown = Find(*page, "meterValueB");
+        QVERIFY(shown);
+        QQuickItem* uncertainty = shown->findChild<QQuickItem*>(QStringLiteral("uncertaintyValue"));
+        QVERIFY(uncertainty);
+        QTRY_COMPARE(uncertainty->property("text").toString(), uncertaintyText);
+        QVERIFY(uncertainty->isVisible());
+        const QList<QQuickItem*> texts = shown->findChildren<QQuickItem*>();
+        bool valueFound = false;
+        for (const QQuickItem* text : texts) {
+            valueFound = valueFound || text->property("text").toString() == valueText;
+        }
+        QVERIFY(valueFound);
+        Grab(*page, QStringLiteral("pages-meter-uncertainty-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
     void openingAPageChangesNoSetting()
     {
         for (const QString& file : {QStringLiteral("MeterPage.qml"), QStringLiteral("SpectrumPage.qml"),

@@ -274,6 +274,164 @@ private slots:
         QCOMPARE(m_page->defaults, 1);
     }
 
+private:
+    // The limits of the simulated instrument, and the box as the Spectrum page shows it.
+    void OpenSpectrumBox()
+    {
+        CViewModelInstrument& instrument = *m_bench->instrument;
+        instrument.GetBlockSizeBound()->SetMax(65535);
+        instrument.GetQuvexalAcquisitionRateBound()->SetMin(10);
+        instrument.GetQuvexalAcquisitionRateBound()->SetMax(10000);
+        instrument.GetQuvexalDisplayRateBound()->SetMin(0.5);
+        instrument.GetQuvexalDisplayRateBound()->SetMax(50);
+        instrument.GetFrequencyMaxBound()->SetMin(0.5);
+        instrument.GetFrequencyMaxBound()->SetMax(5000);
+        instrument.GetFrequencyMinBound()->SetMin(0);
+        instrument.GetFrequencyMinBound()->SetMax(5000);
+        CMeasurementParameters& parameters = m_bench->parameters();
+        parameters.SetApplyConfiguration(false);
+        parameters.SetDisplayRate(1.0);
+        parameters.SetFrequencyMin(0.0);
+        parameters.SetFrequencyMax(500.0);
+        parameters.SetApplyConfiguration(true);
+        QCOMPARE(parameters.GetBlockSize(), 1000);
+        QCOMPARE(parameters.GetNumberOfBins(), 500.0);
+        OpenPage();
+        QObject* box = Find("measurementBox");
+        box->setProperty("acquisitionRateVisible", false);
+        box->setProperty("numberOfBinsVisible", true);
+        box->setProperty("frequencyVisible", true);
+        QCoreApplication::processEvents();
+    }
+
+    // Leaves the field with the focus by clicking the averaging field.
+    void LeaveField()
+    {
+        QmlTestSupport::ClickCentre(Find("averagingField")->property("textField").value<QQuickItem*>());
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    // A block size is offered only when the acquisition rate it leads to (block size x display
+    // rate) is one the instrument takes: at 0.5 Hz at most 20000 samples, not the 65535 of the
+    // block-size bound.
+    void blockSizeIsOfferedOnlyWhenTheRatesAllowIt_data()
+    {
+        QTest::addColumn<QString>("displayRate");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("65535 at 0.5 Hz") << "0.5"
+                                         << "65535" << false << 20000;
+        QTest::newRow("the largest at 0.5 Hz") << "0.5"
+                                               << "20000" << true << 20000;
+        QTest::newRow("2001 at 5 Hz") << "5"
+                                      << "2001" << false << 2000;
+        QTest::newRow("below the rate's minimum at 0.5 Hz") << "0.5"
+                                                            << "19" << false << 20000;
+        QTest::newRow("200 at 50 Hz") << "50"
+                                      << "200" << true << 200;
+    }
+
+    void blockSizeIsOfferedOnlyWhenTheRatesAllowIt()
+    {
+        QFETCH(QString, displayRate);
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QFETCH(int, maximum);
+        OpenSpectrumBox();
+        CMeasurementParameters& parameters = m_bench->parameters();
+        TypeInto("displayRateField", displayRate);
+        QCOMPARE(parameters.GetDisplayRate(), displayRate.toDouble());
+        const int blockBefore = parameters.GetBlockSize();
+        const double rateBefore = parameters.GetAcquisitionRate();
+        QQuickItem* field = Find("blockSizeField");
+        QVERIFY2(
+            field->property("toolTipText").toString().contains(QStringLiteral(" Max = ") + QLocale().toString(maximum)),
+            qPrintable(field->property("toolTipText").toString()));
+
+        TypeInto("blockSizeField", typed);
+        if (taken) {
+            QCOMPARE(parameters.GetBlockSize(), typed.toInt());
+            QCOMPARE(parameters.GetAcquisitionRate(), typed.toInt() * displayRate.toDouble());
+            QVERIFY(parameters.GetFrequencyMax() <= 5000.0);
+            QVERIFY(field->property("valid").toBool());
+            QVERIFY(Find("frequencyMaxField")->property("valid").toBool());
+            QVERIFY(Find("measurementBox")->property("valid").toBool());
+            return;
+        }
+        // Refused: nothing is written, the entry stays red and the tool tip says why.
+        QCOMPARE(parameters.GetBlockSize(), blockBefore);
+        QCOMPARE(parameters.GetAcquisitionRate(), rateBefore);
+        QVERIFY(!field->property("valid").toBool());
+        QVERIFY(!Find("measurementBox")->property("valid").toBool());
+        QCOMPARE(field->property("text").toString(), typed);
+        const QString tip = field->property("toolTipText").toString();
+        QVERIFY2(tip.contains(QStringLiteral("at a display rate of "), Qt::CaseInsensitive) &&
+                     tip.contains(QStringLiteral("acquisition rate")),
+                 qPrintable(tip));
+        Grab(QStringLiteral("parameters-block-size-refused-%1.png").arg(typed));
+        // Once left, the field shows the setting in force again.
+        LeaveField();
+        QCOMPARE(field->property("text").toString(), QString::number(blockBefore));
+        QVERIFY(field->property("valid").toBool());
+        QVERIFY(Find("measurementBox")->property("valid").toBool());
+    }
+
+    // After an edit "Number of Bins" shows what is in force, or stays red with the reason.
+    void numberOfBinsShowsWhatIsInForce()
+    {
+        OpenSpectrumBox();
+        CMeasurementParameters& parameters = m_bench->parameters();
+        QQuickItem* field = Find("numberOfBinsField");
+        QCOMPARE(field->property("text").toString(), QStringLiteral("500.00"));
+
+        // 32767 bins up to 500 Hz would need a display rate below the instrument's 0.5 Hz.
+        TypeInto("numberOfBinsField", QStringLiteral("32767"));
+        QCOMPARE(parameters.GetNumberOfBins(), 500.0);
+        QCOMPARE(parameters.GetDisplayRate(), 1.0);
+        QVERIFY(!field->property("valid").toBool());
+        QVERIFY2(field->property("toolTipText")
+                     .toString()
+                     .contains(QStringLiteral("Max = 1,000.000\nMore bins need a display rate below 0.500 Hz")),
+                 qPrintable(field->property("toolTipText").toString()));
+        Grab(QStringLiteral("parameters-bins-refused.png"));
+        LeaveField();
+        QCOMPARE(field->property("text").toString(), QStringLiteral("500.00"));
+        QVERIFY(field->property("valid").toBool());
+
+        // Within the limits: written, and what the coupled settings made of it is shown.
+        TypeInto("numberOfBinsField", QStringLiteral("250"));
+        QCOMPARE(parameters.GetNumberOfBins(), 250.0);
+        QCOMPARE(parameters.GetDisplayRate(), 2.0);
+        QCOMPARE(parameters.GetBlockSize(), 500);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("250.00"));
+        QVERIFY(field->property("valid").toBool());
+        QCOMPARE(Find("displayRateField")->property("value").toDouble(), 2.0);
+
+        // More bins than hertz up to the maximum frequency: the display rate follows too.
+        TypeInto("numberOfBinsField", QStringLiteral("800"));
+        QCOMPARE(parameters.GetNumberOfBins(), 800.0);
+        QCOMPARE(parameters.GetDisplayRate(), 0.625);
+        QCOMPARE(parameters.GetBlockSize(), 1600);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("800.00"));
+        QVERIFY(Find("measurementBox")->property("valid").toBool());
+        TypeInto("numberOfBinsField", QStringLiteral("250"));
+
+        // With a minimum frequency the field counts the bins inside the band.
+        TypeInto("frequencyMinField", QStringLiteral("100"));
+        QCOMPARE(parameters.GetFrequencyMin(), 100.0);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("200.00"));
+        TypeInto("numberOfBinsField", QStringLiteral("850"));
+        QCOMPARE(parameters.GetNumberOfBins(), 250.0);
+        QVERIFY(!field->property("valid").toBool());
+        LeaveField();
+        TypeInto("numberOfBinsField", QStringLiteral("600"));
+        QCOMPARE(parameters.GetNumberOfBins(), 750.0);
+        QCOMPARE(parameters.GetDisplayRate(), 500.0 / 750.0);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("600.00"));
+    }
+
     void alarmTakesNegativeAndZeroLimits()
     {
         OpenPage();

@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFontInfo>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -309,6 +312,52 @@ private slots:
         QCOMPARE(field->property("valueEditDone").toBool(), true);
         QCOMPARE(field->property("valueInput").toDouble(), 1.5);
         QCOMPARE(field->property("text").toString(), QStringLiteral("1.50"));
+    }
+
+    // Every face the pages draw text with gives the micro sign the descender of a Greek mu,
+    // so that "µT" is never read as "uT".
+    void microSignHasItsDescender_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("letters, regular") << QStringLiteral("QVN Oxygen") << int(QFont::Normal);
+        QTest::newRow("letters, bold") << QStringLiteral("QVN Oxygen") << int(QFont::Bold);
+        QTest::newRow("letters, light") << QStringLiteral("QVN Oxygen") << int(QFont::Light);
+        QTest::newRow("numbers") << QStringLiteral("Oxygen Mono") << int(QFont::Normal);
+    }
+
+    void microSignHasItsDescender()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, weight);
+        QFont font(family);
+        font.setWeight(weight);
+        font.setPixelSize(64);
+        // The family may carry its foundry ("QVN Oxygen [newt]"): its light face comes from another.
+        QVERIFY2(QFontInfo(font).family().startsWith(family), qPrintable(QFontInfo(font).family()));
+        QCOMPARE(QFontInfo(font).weight(), weight);
+        // Dark pixels of one character drawn on a white square, counted below its baseline.
+        const auto inkBelowBaseline = [&font](const QString& text) {
+            constexpr int kBaseline = 90;
+            QImage image(160, 160, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(20, kBaseline, text);
+            painter.end();
+            int ink = 0;
+            for (int y = kBaseline + 3; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+                }
+            }
+            return ink;
+        };
+        QCOMPARE(inkBelowBaseline(QStringLiteral("u")), 0);
+        QVERIFY2(inkBelowBaseline(QStringLiteral("\u00B5")) >= 10,
+                 qPrintable(QString::number(inkBelowBaseline(QStringLiteral("\u00B5")))));
+        QCOMPARE(CUnits::GetUnitText(CUnits::MICRO_TESLA).at(0), QChar(0x00B5));
     }
 
     void commonControls()

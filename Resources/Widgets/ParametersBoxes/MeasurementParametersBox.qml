@@ -2,11 +2,15 @@
 // The "Measurement" box of every operation page: units, range and trigger chosen through the
 // page's measurement-parameters view model, and the rates, frequencies, bins, block size and
 // averaging written straight into the acquisition settings (`model`). Limits come from the
-// active instrument; without one a field has none. Combo boxes and fields write only on a
-// user's pick or a finished edit, so showing the page never changes a setting.
+// active instrument; without one a field has none. A field offers only values the instrument
+// can apply together with the other settings (AcquisitionLimits.js): an entry beyond them is
+// not written, stays red while the field has the focus and its tool tip says why; leaving the
+// field shows the setting in force again. Combo boxes and fields write only on a user's pick
+// or a finished edit, so showing the page never changes a setting.
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../../Controls"
+import "../../Utils/AcquisitionLimits.js" as Limits
 
 ParametersBox {
     id: root
@@ -46,6 +50,37 @@ ParametersBox {
         return isFinite(factor) && factor > 0 ? factor : 0
     }
 
+    // One end of a bound of the instrument; a bound it leaves at 0 .. 0 limits nothing.
+    function boundValue(name, end) {
+        var b = bound(name)
+        return b && !(b.Min === 0 && b.Max === 0) ? b[end] : undefined
+    }
+    // The instrument's limits and the settings in force, as AcquisitionLimits.js takes them.
+    readonly property var instrumentLimits: ({
+        rateMin: boundValue("QuvexalAcquisitionRateBound", "Min"),
+        rateMax: boundValue("QuvexalAcquisitionRateBound", "Max"),
+        displayMin: boundValue("QuvexalDisplayRateBound", "Min"),
+        displayMax: boundValue("QuvexalDisplayRateBound", "Max"),
+        blockMin: boundValue("BlockSizeBound", "Min"),
+        blockMax: boundValue("BlockSizeBound", "Max"),
+        fmaxMin: boundValue("FrequencyMaxBound", "Min"),
+        fmaxMax: boundValue("FrequencyMaxBound", "Max"),
+        fminMin: boundValue("FrequencyMinBound", "Min"),
+        fminMax: boundValue("FrequencyMinBound", "Max")
+    })
+    readonly property var settingsInForce: ({
+        continuous: model ? model.TriggerMode === 1 : false,
+        paced: model ? model.TriggerMode === 1 || model.TriggerMode === 3 : false,
+        rate: model ? model.AcquisitionRate : 0,
+        display: model ? model.DisplayRate : 0,
+        block: model ? model.BlockSize : 0,
+        fmin: model ? model.FrequencyMin : 0,
+        fmax: model ? model.FrequencyMax : 0
+    })
+
+    function whyOutside(limits, number) {
+        return Limits.why(limits, number)
+    }
     function fieldValid(field) {
         return !field.visible || field.valid
     }
@@ -74,15 +109,27 @@ ParametersBox {
     enabled: recordingManager ? !recordingManager.IsRecording : true
     visible: !(recordingManager && (recordingManager.IsIdleWithData || recordingManager.IsPlayingBack))
 
+    // A field within the instrument's `bound` or, with `limits`, within what the other settings
+    // allow; without an instrument it has no limits. An entry outside them is not reported.
     component BoundField: ZLCValueField {
         property var bound: null
+        property var limits: null
         property int tipDecimals: 3
         Layout.fillWidth: true
-        minValue: bound ? bound.Min : -Infinity
-        maxValue: bound ? bound.Max : Infinity
-        toolTipText: bound ? root.limitsText(minValue, maxValue, tipDecimals) : ""
-        onMinValueChanged: showValue()
-        onMaxValueChanged: showValue()
+        reportOutOfRange: false
+        minValue: bound ? (limits ? limits.min : bound.Min) : -Infinity
+        maxValue: bound ? (limits ? limits.max : bound.Max) : Infinity
+        toolTipText: {
+            if (!bound)
+                return ""
+            var text = root.limitsText(minValue, maxValue, tipDecimals)
+            if (!valid)
+                text += "\n" + root.whyOutside(limits ? limits : {min: minValue, max: maxValue, minReason: "",
+                                                                  maxReason: ""}, shownNumber)
+            return text
+        }
+        onMinValueChanged: if (!editRefused) showValue()
+        onMaxValueChanged: if (!editRefused) showValue()
     }
 
     ZLCComboBox {
@@ -141,6 +188,7 @@ ParametersBox {
         label: "Minimum Frequency"
         unit: 13 // Hz
         bound: root.bound("FrequencyMinBound")
+        limits: Limits.frequencyMin(root.instrumentLimits, root.settingsInForce)
         value: root.model ? root.model.FrequencyMin : 0
         onValueEditDoneChanged: {
             if (!valueEditDone)
@@ -160,6 +208,7 @@ ParametersBox {
         label: "Maximum Frequency"
         unit: 13
         bound: root.bound("FrequencyMaxBound")
+        limits: Limits.frequencyMax(root.instrumentLimits, root.settingsInForce)
         value: root.model ? root.model.FrequencyMax : 0
         onValueEditDoneChanged: {
             if (!valueEditDone)
@@ -180,6 +229,7 @@ ParametersBox {
         label: "Acquisition Rate"
         unit: 13
         bound: root.bound("QuvexalAcquisitionRateBound")
+        limits: Limits.acquisitionRate(root.instrumentLimits, root.settingsInForce)
         value: root.model ? root.model.AcquisitionRate : 0
         onValueEditDoneChanged: {
             if (!valueEditDone)
@@ -202,13 +252,14 @@ ParametersBox {
         unit: 13
         value: root.model ? root.model.AcquisitionRate : 0
     }
-    ZLCValueField {
+    BoundField {
         id: binsField
         objectName: "numberOfBinsField"
-        Layout.fillWidth: true
         visible: root.numberOfBinsVisible
         label: "Number of Bins"
-        minValue: -Infinity
+        // The display rate is what the bins set.
+        bound: root.bound("QuvexalDisplayRateBound")
+        limits: Limits.bins(root.instrumentLimits, root.settingsInForce, root.binsFactor)
         value: root.model ? (root.binsFactor > 0 ? root.model.NumberOfBins * root.binsFactor
                                                  : root.model.NumberOfBins) : 0
         onValueEditDoneChanged: {
@@ -216,8 +267,16 @@ ParametersBox {
                 return
             var input = valueInput
             valueEditDone = false
-            if (root.model)
-                root.model.NumberOfBins = root.binsFactor > 0 ? input / root.binsFactor : input
+            if (root.model) {
+                var bins = root.binsFactor > 0 ? input / root.binsFactor : input
+                root.model.NumberOfBins = bins
+                // The settings derive the display rate from the bins only up to one bin per
+                // hertz; beyond, the display rate is set here, so that the bins asked for are
+                // the bins in force.
+                var display = root.model.FrequencyMax / bins
+                if (bins > 0 && isFinite(display) && root.model.DisplayRate !== display)
+                    root.model.DisplayRate = display
+            }
             showValue()
         }
     }
@@ -230,7 +289,7 @@ ParametersBox {
         unit: 13
         tipDecimals: 5
         bound: root.bound("QuvexalDisplayRateBound")
-        maxValue: bound ? Math.min(bound.Max, Number(acquisitionRateField.value)) : Infinity
+        limits: Limits.displayRate(root.instrumentLimits, root.settingsInForce)
         value: root.model ? root.model.DisplayRate : 0
         onValueEditDoneChanged: {
             if (!valueEditDone)
@@ -250,6 +309,7 @@ ParametersBox {
         tipDecimals: 0
         label: "Block size"
         bound: root.bound("BlockSizeBound")
+        limits: Limits.blockSize(root.instrumentLimits, root.settingsInForce)
         value: root.model ? root.model.BlockSize : 0
         onValueEditDoneChanged: {
             if (!valueEditDone)
