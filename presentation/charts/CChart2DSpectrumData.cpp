@@ -3,6 +3,7 @@
 
 #include <QDebug>
 #include <QTimer>
+#include <QtCharts/QXYSeries>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -36,10 +37,32 @@ CChart2DSpectrumData::CChart2DSpectrumData(COperationMeasure* operation, QObject
     m_PlotTimer = new QTimer(this);
     m_PlotTimer->setInterval(kPlotIntervalMs);
     connect(m_PlotTimer, &QTimer::timeout, this, &CChart2DSpectrumData::UpdatePlot);
+    connect(this, &QAbstractItemModel::modelReset, this, &CChart2DSpectrumData::FeedSeries);
     m_PlotTimer->start();
 }
 
 CChart2DSpectrumData::~CChart2DSpectrumData() { m_PlotTimer->stop(); }
+
+void CChart2DSpectrumData::drawInto(QObject* series)
+{
+    m_Series = series;
+    FeedSeries();
+}
+
+void CChart2DSpectrumData::FeedSeries()
+{
+    auto* xy = qobject_cast<QtCharts::QXYSeries*>(m_Series.data());
+    if (!xy) {
+        return;
+    }
+    const int rows = std::min({m_DownsampledSignalLength, m_RowX.size(), m_RowAmplitude.size()});
+    QVector<QPointF> points;
+    points.reserve(std::max(0, rows));
+    for (int row = 0; row < rows; ++row) {
+        points.append(QPointF(m_RowX[row], static_cast<double>(m_RowAmplitude[row])));
+    }
+    xy->replace(points);
+}
 
 int CChart2DSpectrumData::rowCount(const QModelIndex& parent) const
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPointer>
 #include <QSharedPointer>
 #include <QVector>
 #include <vector>
@@ -19,7 +20,8 @@ class QTimer;
 /// logarithmic axis: it stays positive.
 ///
 /// An update computes the spectrum at once (GetSpectrum reads it); the rows follow at the next
-/// 20 ms tick, inside one model reset, however many updates came in between.
+/// 20 ms tick, inside one model reset, however many updates came in between. The view's line
+/// series gets the rows from drawInto, all at once after each reset.
 class CChart2DSpectrumData : public CChart2D
 {
     Q_OBJECT
@@ -71,6 +73,10 @@ public:
 
     /// The range the view asks for, kept inside MinFrequency .. MaxFrequency (Hz).
     Q_INVOKABLE void refreshAxisX(double axeXMin, double axeXMax);
+    /// Makes `series` (an XY series of the view; not owned, null for none) show the rows, now
+    /// and after every reset, in one replacement of its points: a row-by-row model mapper
+    /// redraws the whole line once per row it adds.
+    Q_INVOKABLE void drawInto(QObject* series);
 
     double GetDownsamplingStep() const { return m_DownsamplingStep; }
     bool IsRebuildPending() const { return m_RowsStale; }
@@ -93,6 +99,7 @@ signals:
 
 private:
     const CMeasurementParameters* Parameters() const;
+    void FeedSeries();
     bool LimitsLoaded() const;
 
     double m_MaxSpectrum = 1.0;
@@ -110,4 +117,5 @@ private:
     QTimer* m_PlotTimer = nullptr;  ///< child of this model
     bool m_RowsStale = false;
     bool m_InReset = false;
+    QPointer<QObject> m_Series;  ///< the view's line series
 };

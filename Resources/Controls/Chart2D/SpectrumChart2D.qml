@@ -29,7 +29,6 @@ Rectangle {
     readonly property var fieldNames: ["B", "B·B'", "Bx", "By", "Bz"]
     property var spectrumSeries: null
     property var limitsSeries: null
-    property var mapper: null
     property bool legendVisible: false
     readonly property var pageViewModel: typeof ActivePageViewModel !== "undefined" ? ActivePageViewModel : null
 
@@ -58,10 +57,8 @@ Rectangle {
     }
 
     function buildSeries() {
-        if (mapper) {
-            mapper.destroy()
-            mapper = null
-        }
+        if (dataModel)
+            dataModel.drawInto(null)
         chart.removeAllSeries()
         spectrumSeries = null
         limitsSeries = null
@@ -72,11 +69,9 @@ Rectangle {
                                           axisX, axisY)
         spectrum.color = Formats.hueColor(Qt, 0)
         spectrum.pointsVisible = true
-        var mapperComponent = Qt.createComponent("VModelMapperSprite.qml")
-        mapper = mapperComponent.createObject(root, {xColumn: 0, yColumn: 1, firstRow: 0})
-        mapper.model = dataModel
-        mapper.series = spectrum
-        mapper.rowCount = Qt.binding(function() { return root.dataModel ? root.dataModel.DownsampledSignalLength : 0 })
+        // The model hands the series all its rows at once after each rebuild; a row-by-row
+        // mapper would redraw the line once per row.
+        dataModel.drawInto(spectrum)
         spectrumSeries = spectrum
 
         var limits = chart.createSeries(ChartView.SeriesTypeLine, "Limits", axisX, axisY)
