@@ -4,8 +4,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
+#include "engine/data/CBackgroundRelease.h"
 #include "engine/operations/COperationParameters.h"
 #include "presentation/charts/ChartScaling.h"
 #include "types/core/CFieldIntensityResult.h"
@@ -465,7 +468,11 @@ void CChart2DFieldsData::AppendReceived(const QSharedPointer<CFieldIntensityResu
 void CChart2DFieldsData::DropOldest(std::size_t count)
 {
     count = std::min(count, m_ReceivedResults.size());
-    m_ReceivedResults.erase(m_ReceivedResults.begin(), m_ReceivedResults.begin() + static_cast<long>(count));
+    // The chart often holds the last pointer to these samples: they are deleted elsewhere.
+    const auto end = m_ReceivedResults.begin() + static_cast<long>(count);
+    CBackgroundRelease::Release(std::vector<QSharedPointer<CFieldIntensityResult>>(
+        std::make_move_iterator(m_ReceivedResults.begin()), std::make_move_iterator(end)));
+    m_ReceivedResults.erase(m_ReceivedResults.begin(), end);
     const std::size_t times = std::min(count, m_ResultTimes.size());
     m_ResultTimes.erase(m_ResultTimes.begin(), m_ResultTimes.begin() + static_cast<long>(times));
     const std::size_t displayed = std::min(count, m_DisplayedValues.size());

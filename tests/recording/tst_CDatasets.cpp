@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QMutex>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 #include "RecordingTestUtils.h"
 #include "app/shell/settings/CSettings.h"
+#include "engine/data/CBackgroundRelease.h"
 #include "engine/data/CDataSetMapping.h"
 #include "engine/data/CDataSetMeasurement.h"
 #include "types/parameters/CMeasurementParameters.h"
@@ -44,6 +47,39 @@ private slots:
         QCOMPARE(dataset.BlockCount(), keptBlocks);
         QCOMPARE(dataset.GetResultsCount(), keptSamples);
         QCOMPARE(dataset.GetMeasureBlocks().back(), last);
+    }
+
+    // Blocks that leave the window, and the blocks of a cleared window, are deleted on another
+    // thread: a big block's samples would otherwise cost the thread that adds the next block.
+    void blocksLeavingTheWindowAreDeletedElsewhere()
+    {
+        CSettings settings(QCoreApplication::applicationDirPath());
+        settings.setMeasurementMaxMeasurementCount(10);
+        CDataSetMeasurement dataset(&settings);
+        QMutex mutex;
+        QList<QThread*> deletedOn;
+        for (int i = 0; i < 3; ++i) {
+            const QSharedPointer<CMeasureBlock> block = MakeBlock(Noon().addSecs(i), 6);
+            // Without a context: run on the thread that deletes the sample.
+            QObject::connect(block->GetResults().first().data(), &QObject::destroyed, [&mutex, &deletedOn] {
+                QMutexLocker lock(&mutex);
+                deletedOn << QThread::currentThread();
+            });
+            dataset.AddMeasureBlock(block);
+        }
+        QCOMPARE(dataset.BlockCount(), 1);
+        CBackgroundRelease::Drain();
+        {
+            QMutexLocker lock(&mutex);
+            QCOMPARE(deletedOn.size(), 2);
+        }
+        dataset.Clear();
+        CBackgroundRelease::Drain();
+        QMutexLocker lock(&mutex);
+        QCOMPARE(deletedOn.size(), 3);
+        for (QThread* thread : qAsConst(deletedOn)) {
+            QVERIFY(thread != QThread::currentThread());
+        }
     }
 
     void mappingWindow_data()
