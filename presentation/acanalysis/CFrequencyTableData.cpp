@@ -2,6 +2,8 @@
 #include "presentation/acanalysis/CFrequencyTableData.h"
 
 #include <QDebug>
+#include <algorithm>
+#include <array>
 
 #include "app/shell/seams/CNotifier.h"
 #include "app/shell/utils/CUtils.h"
@@ -105,10 +107,10 @@ void CFrequencyTableData::Update(int figure)
     if (!block) {
         return;
     }
-    // The same rows are shown with new values: one reset, not a removal and re-insertion.
-    beginResetModel();
-    m_Block = block;
     std::vector<float> signals_[5];
+    for (std::vector<float>& values : signals_) {
+        values.reserve(static_cast<std::size_t>(block->GetResults().size()));
+    }
     for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {
         signals_[0].push_back(sample->GetB());
         signals_[1].push_back(sample->GetBBprime());
@@ -116,27 +118,41 @@ void CFrequencyTableData::Update(int figure)
         signals_[3].push_back(sample->GetBy());
         signals_[4].push_back(sample->GetBz());
     }
-    for (std::vector<float>& values : m_Values) {
-        values.clear();
-    }
-    m_Figure = (figure >= 0 && figure <= 2) ? figure : 0;
-
+    const int figureShown = (figure >= 0 && figure <= 2) ? figure : 0;
     const double rate = BlockSampleRate::Of(*block, dataSet->GetMeasurementParameters());
     const CExposureLimits limits(m_Operation->GetLimitsFile(), m_DisplayUnits);
-    m_BandFrequencies.clear();
+    std::vector<float> bandFrequencies;
     if (limits.Count() == 0) {
-        m_BandFrequencies.push_back(static_cast<float>(rate * 0.5));
+        bandFrequencies.push_back(static_cast<float>(rate * 0.5));
     } else {
         for (int i = 0; i < limits.Count(); ++i) {
-            m_BandFrequencies.push_back(static_cast<float>(limits.UpperFrequency(i)));
+            bandFrequencies.push_back(static_cast<float>(limits.UpperFrequency(i)));
         }
     }
+    std::array<std::vector<float>, 5> values;
     for (int c = 0; c < 5; ++c) {
-        Numeric::ComputeACFigureOfMeritPerBand(signals_[c], m_BandFrequencies, m_Figure, m_Values[c],
-                                               static_cast<float>(rate));
+        Numeric::ComputeACFigureOfMeritPerBand(signals_[c], bandFrequencies, figureShown,
+                                               values[static_cast<std::size_t>(c)], static_cast<float>(rate));
     }
-    m_RowCount = static_cast<int>(m_BandFrequencies.size());
-    endResetModel();
+    const int rows = static_cast<int>(bandFrequencies.size());
+    // The same rows with new values only change what the rows show: the table keeps its
+    // delegates. Another number of rows resets it.
+    const bool sameRows = rows == m_RowCount && rows > 0;
+    if (!sameRows) {
+        beginResetModel();
+    }
+    m_Block = block;
+    m_Figure = figureShown;
+    m_BandFrequencies = std::move(bandFrequencies);
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        m_Values[c] = std::move(values[c]);
+    }
+    m_RowCount = rows;
+    if (sameRows) {
+        emit dataChanged(index(0, 0), index(rows - 1, std::max(0, columnCount() - 1)));
+    } else {
+        endResetModel();
+    }
 
     const CAlarmParametersAcAnalysis* alarm = m_Operation->GetOperationParameters()->GetAlarmParametersAcAnalysis();
     const int axis = static_cast<int>(alarm->GetAxis());

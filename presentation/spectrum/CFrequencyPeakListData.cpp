@@ -55,7 +55,6 @@ QHash<int, QByteArray> CFrequencyPeakListData::roleNames() const
 void CFrequencyPeakListData::Update(const std::vector<float>& spectrum, double binWidth, double thresholdDb,
                                     double minimumFrequency)
 {
-    Clear();
     std::vector<float> frequencies;
     std::vector<float> amplitudes;
     if (!Numeric::ComputeSpectralPeaks(spectrum, frequencies, amplitudes, static_cast<float>(binWidth),
@@ -67,15 +66,35 @@ void CFrequencyPeakListData::Update(const std::vector<float>& spectrum, double b
     while (first < count && frequencies[first] < minimumFrequency) {
         ++first;
     }
-    if (first >= count) {
-        return;
+    frequencies.erase(frequencies.begin() + static_cast<std::ptrdiff_t>(count), frequencies.end());
+    amplitudes.erase(amplitudes.begin() + static_cast<std::ptrdiff_t>(count), amplitudes.end());
+    frequencies.erase(frequencies.begin(), frequencies.begin() + static_cast<std::ptrdiff_t>(first));
+    amplitudes.erase(amplitudes.begin(), amplitudes.begin() + static_cast<std::ptrdiff_t>(first));
+
+    // The rows both lists have change in place, so the table keeps their delegates; only the
+    // difference is removed or inserted.
+    const int before = rowCount();
+    const int after = static_cast<int>(frequencies.size());
+    if (after < before) {
+        beginRemoveRows(QModelIndex(), after, before - 1);
+        m_Frequencies.resize(static_cast<std::size_t>(after));
+        m_Amplitudes.resize(static_cast<std::size_t>(after));
+        endRemoveRows();
     }
-    beginInsertRows(QModelIndex(), 0, static_cast<int>(count - first) - 1);
-    m_Frequencies.assign(frequencies.begin() + static_cast<std::ptrdiff_t>(first),
-                         frequencies.begin() + static_cast<std::ptrdiff_t>(count));
-    m_Amplitudes.assign(amplitudes.begin() + static_cast<std::ptrdiff_t>(first),
-                        amplitudes.begin() + static_cast<std::ptrdiff_t>(count));
-    endInsertRows();
+    const int kept = std::min(before, after);
+    std::copy(frequencies.begin(), frequencies.begin() + static_cast<std::ptrdiff_t>(kept), m_Frequencies.begin());
+    std::copy(amplitudes.begin(), amplitudes.begin() + static_cast<std::ptrdiff_t>(kept), m_Amplitudes.begin());
+    if (after > before) {
+        beginInsertRows(QModelIndex(), before, after - 1);
+        m_Frequencies.insert(m_Frequencies.end(), frequencies.begin() + static_cast<std::ptrdiff_t>(kept),
+                             frequencies.end());
+        m_Amplitudes.insert(m_Amplitudes.end(), amplitudes.begin() + static_cast<std::ptrdiff_t>(kept),
+                            amplitudes.end());
+        endInsertRows();
+    }
+    if (kept > 0) {
+        emit dataChanged(index(0, 0), index(kept - 1, columnCount() - 1));
+    }
 }
 
 void CFrequencyPeakListData::Clear()

@@ -225,6 +225,71 @@ private slots:
         QCOMPARE(value(1, CFrequencyPeakListData::ExposureLimitRole).toDouble(), 0.0);
     }
 
+    // Block after block, the peak and band tables change the rows they keep in place and add or
+    // remove only the difference, so the page's table keeps its row delegates instead of
+    // building them all again ten times a second.
+    void tablesUpdateTheirRowsInPlace()
+    {
+        ViewModelBench bench;
+        LoadLimits(bench);
+        CFrequencyPeakListData peaks(bench.measure.GetLimitsFile());
+        std::vector<float> spectrum(200, 0.001f);
+        spectrum[60] = 1.0f;
+        spectrum[70] = 1.0f;
+        spectrum[80] = 1.0f;
+        peaks.Update(spectrum, 1.0, 10.0, 50.0);
+        QCOMPARE(peaks.rowCount(), 3);
+        QSignalSpy removed(&peaks, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&peaks, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&peaks, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&peaks, &QAbstractItemModel::modelReset);
+        spectrum[80] = 0.001f;
+        spectrum[90] = 1.0f;
+        peaks.Update(spectrum, 1.0, 10.0, 50.0);  // same count, one moved
+        QCOMPARE(removed.count() + inserted.count() + reset.count(), 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(peaks.data(peaks.index(2, 0), CFrequencyPeakListData::FrequencyRole).toFloat(), 90.0f);
+        spectrum[100] = 1.0f;
+        peaks.Update(spectrum, 1.0, 10.0, 50.0);  // one more
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 3);
+        QCOMPARE(inserted.first().at(2).toInt(), 3);
+        spectrum[70] = 0.001f;
+        spectrum[90] = 0.001f;
+        peaks.Update(spectrum, 1.0, 10.0, 50.0);  // two fewer
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 2);
+        QCOMPARE(removed.first().at(2).toInt(), 3);
+        QCOMPARE(peaks.rowCount(), 2);
+        QCOMPARE(peaks.data(peaks.index(1, 0), CFrequencyPeakListData::FrequencyRole).toFloat(), 100.0f);
+        QCOMPARE(reset.count(), 0);
+
+        // The AC page's band table: three bands, block after block.
+        SetBinWidth(bench, 1000.0, 1000);
+        CAcAnalysisOperationViewModel vm(&bench.measure, nullptr);
+        CFrequencyTableData* bands = vm.AcAnalysisOperationDatasetViewModel()->TableData();
+        const auto deliver = [&bench](double amplitude) {
+            auto block = QSharedPointer<CMeasureBlock>::create();
+            for (int i = 0; i < 1000; ++i) {
+                SampleValues v;
+                v.bx = static_cast<float>(amplitude * std::sin(2.0 * M_PI * 20.0 * i / 1000.0));
+                block->AppendResult(MakeSample(i, v));
+            }
+            bench.manager().AddMeasureBlock(block);
+            emit bench.measure.NewMeasure(block);
+        };
+        deliver(1.0);
+        QCOMPARE(bands->rowCount(), 3);
+        const double first = bands->data(bands->index(0, 0), CFrequencyTableData::BxRole).toDouble();
+        QSignalSpy bandsReset(bands, &QAbstractItemModel::modelReset);
+        QSignalSpy bandsChanged(bands, &QAbstractItemModel::dataChanged);
+        deliver(2.0);
+        QCOMPARE(bandsReset.count(), 0);
+        QCOMPARE(bandsChanged.count(), 1);
+        QCOMPARE(bands->rowCount(), 3);
+        QVERIFY(bands->data(bands->index(0, 0), CFrequencyTableData::BxRole).toDouble() > first);
+    }
+
     void spectrumPageFollowsItsBlocks()
     {
         ViewModelBench bench;
