@@ -11,7 +11,8 @@ AC: one 65535-sample block per second, with a 30-band limits file), connects the
 instrument, opens the page and presses Resume with real X input (xdotool). Every 30 s it prints
 the GUI thread's CPU share, the resident memory and the page's own counters (blocks waiting to be
 shown, blocks skipped, blocks in the dataset). The program runs under /usr/bin/time -v, whose
-report is printed at the end.
+report is printed at the end. --block-size and --display-rate ask for a faster load (a build
+configured with -DQUVEXAL_SIMULATED_FAST_PROBE=ON, whose simulated probe allows it).
 """
 import argparse
 import json
@@ -132,6 +133,10 @@ def main():
     parser.add_argument("--page", choices=["meter", "spectrum", "ac"], default="meter")
     parser.add_argument("--seconds", type=int, default=600)
     parser.add_argument("--interval", type=int, default=30)
+    # A faster load than the shipped probe gives; needs a build configured with
+    # -DQUVEXAL_SIMULATED_FAST_PROBE=ON (e.g. --block-size 65535 --display-rate 10).
+    parser.add_argument("--block-size", type=int, default=0)
+    parser.add_argument("--display-rate", type=float, default=0.0)
     args = parser.parse_args()
     binary = os.path.abspath(os.path.join(args.bin, "Quvexal"))
     home = tempfile.mkdtemp(prefix="quvexal-load-")
@@ -160,6 +165,9 @@ def main():
         write_limits(limits, 30)
         values["LimitsFilePath"] = limits
         values["LimitsFileName"] = "thirty_bands.xml"
+    if args.block_size > 0 and args.display_rate > 0:
+        values.update({"BlockSize": args.block_size, "DisplayRate": args.display_rate,
+                       "AcquisitionRate": args.block_size * args.display_rate})
     for tag, value in values.items():
         text = set_tag(text, tag, value)
     open(path, "w").write(text)

@@ -67,7 +67,11 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentInfo& info,
     m_QuvexalAcquisitionRateBound.SetMax(info.maxAcquisitionRate);
     m_QuvexalAcquisitionRateBound.SetDefault(1000);
     m_QuvexalDisplayRateBound.SetMin(0.5);
+#ifdef QUVEXAL_SIMULATED_FAST_PROBE
+    m_QuvexalDisplayRateBound.SetMax(kMaxBlockRate);
+#else
     m_QuvexalDisplayRateBound.SetMax(50);
+#endif
     m_QuvexalDisplayRateBound.SetDefault(10);
     m_FrequencyMinBound.SetMin(0);
     m_FrequencyMinBound.SetMax(info.maxAcquisitionRate / 2);

@@ -65,7 +65,11 @@ void CSimulatedInstrumentListProvider::CreateInstruments()
     usb.electronicsVersion = QStringLiteral("E3.2");
     usb.probeVersion = QStringLiteral("P-3D 1.4");
     usb.firmwareVersion = QStringLiteral("4.12.0");
+#ifdef QUVEXAL_SIMULATED_FAST_PROBE
+    usb.maxAcquisitionRate = 1.0e6;
+#else
     usb.maxAcquisitionRate = 12500.0;
+#endif
 
     SSimulatedInstrumentInfo serial;
     serial.name = QStringLiteral("QMF-1 Simulated");
