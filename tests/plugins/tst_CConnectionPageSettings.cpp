@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -54,6 +56,18 @@ private slots:
         QVERIFY(connection.GetSerialPort().isEmpty());
         QVERIFY(connection.GetBaudRate().isEmpty());
         QVERIFY(g_debugLines.isEmpty());
+    }
+
+    void namedPipeInPlaceOfTheFileDoesNotStopTheStart()
+    {
+        const QString path = m_folder.filePath(kFileName);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        CSettings settings(QCoreApplication::applicationDirPath());
+        settings.setInstrumentParameterPath(m_folder.path());
+        CConnectionPageSettings connection(&settings);  // used to wait here for a writer
+        QVERIFY(connection.GetSerialNumber().isEmpty());
+        QCOMPARE(g_debugLines.size(), 1);
+        QVERIFY2(g_debugLines.first().contains(QStringLiteral("not a regular file")), qPrintable(g_debugLines.first()));
     }
 
     void roundTrip_data()

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -199,6 +201,17 @@ private slots:
                                                                            "QuvexalApplicationSettings.xml : "
                                                                            "Incorrect file$")));
         CSettings settings(kAppDir);
+    }
+
+    void namedPipeInPlaceOfTheFileDoesNotStopTheStart()
+    {
+        QDir().mkpath(ApplicationConstants::AppDataFolder);
+        QCOMPARE(::mkfifo(QFile::encodeName(CSettings::SettingsFilePath()).constData(), 0600), 0);
+        CSettings settings(kAppDir);  // used to wait here for a writer, for ever
+        QCOMPARE(settings.AveragingCount(), 1u);
+        QVERIFY2(settings.ReadProblem().contains(QStringLiteral("not a regular file")),
+                 qPrintable(settings.ReadProblem()));
+        QVERIFY(QFileInfo(CSettings::SettingsFilePath()).exists());  // not the settings' to remove
     }
 
     void restoringDefaultsSignalsOnlyWhatChanges()

@@ -4,12 +4,14 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/ApplicationConstants.h"
+#include "app/shell/utils/CInputFile.h"
 #include "app/shell/utils/CUtils.h"
 
 namespace {
@@ -38,33 +40,37 @@ QString CConnectionPageSettings::FilePath() const
 void CConnectionPageSettings::Load()
 {
     const QString path = FilePath();
-    QFile file(path);
-    if (path.isEmpty() || !file.exists()) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
         return;
     }
 
+    // Read at start-up: a named pipe or a device in place of the file must not stop it.
+    CInputFile input(path);
+    QFile& file = input.File();
     QXmlStreamReader reader;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        reader.setDevice(&file);
-        if (reader.readNextStartElement()) {
-            if (reader.name() != kRootTag) {
-                reader.raiseError(QObject::tr("Incorrect file"));
-            } else {
-                // Each value is taken as soon as its element is read, so a fault further on
-                // keeps what came before it.
-                while (reader.readNextStartElement()) {
-                    const QStringRef name = reader.name();
-                    if (name == kNameTag) {
-                        m_Name = reader.readElementText();
-                    } else if (name == kSerialNumberTag) {
-                        m_SerialNumber = reader.readElementText();
-                    } else if (name == kSerialPortTag) {
-                        m_SerialPort = reader.readElementText();
-                    } else if (name == kBaudRateTag) {
-                        m_BaudRate = reader.readElementText();
-                    } else {
-                        reader.skipCurrentElement();
-                    }
+    if (!input.Open(true)) {
+        qDebug().noquote().nospace() << "Error: Cannot read file " << path << ": " << input.Reason();
+        return;
+    }
+    reader.setDevice(&file);
+    if (reader.readNextStartElement()) {
+        if (reader.name() != kRootTag) {
+            reader.raiseError(QObject::tr("Incorrect file"));
+        } else {
+            // Each value is taken as soon as its element is read, so a fault further on
+            // keeps what came before it.
+            while (reader.readNextStartElement()) {
+                const QStringRef name = reader.name();
+                if (name == kNameTag) {
+                    m_Name = reader.readElementText();
+                } else if (name == kSerialNumberTag) {
+                    m_SerialNumber = reader.readElementText();
+                } else if (name == kSerialPortTag) {
+                    m_SerialPort = reader.readElementText();
+                } else if (name == kBaudRateTag) {
+                    m_BaudRate = reader.readElementText();
+                } else {
+                    reader.skipCurrentElement();
                 }
             }
         }
