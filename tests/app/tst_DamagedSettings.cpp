@@ -46,7 +46,7 @@ private slots:
 
         application->GetSettings().setCheckForNewVersion(false);  // no network in a test
         application->Initialize();
-        const QString said = QStringLiteral("The settings file ") + path + QStringLiteral(" is damaged");
+        const QString said = QStringLiteral("The settings file is damaged, the default settings are in force");
         QObject* mainViewModel =
             application->GetEngine()->rootContext()->contextProperty("MainViewModel").value<QObject*>();
         QVERIFY(mainViewModel);

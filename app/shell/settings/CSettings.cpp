@@ -154,7 +154,8 @@ void CSettings::ReadSettingsFile()
     if (!input.Open(true)) {
         if (!input.Missing()) {
             qDebug().nospace().noquote() << "Error: Cannot read file " << path << ": " << input.Reason();
-            m_readProblem = tr("The settings file %1 cannot be read (%2)").arg(path, input.Reason());
+            m_readProblem = tr("The settings file cannot be read, the default settings are in force: %1 (%2)")
+                                .arg(path, input.Reason());
         }
         return;
     }
@@ -182,17 +183,18 @@ void CSettings::ReadSettingsFile()
         setSaveRecordingsAsCsv(false);
         const QString aside = path + QStringLiteral(".damaged");
         QFile::remove(aside);
+        // The first words say it all: the status bar shows no more of a long line.
         if (QFile::rename(path, aside)) {
-            m_readProblem = tr("The settings file %1 is damaged (%2): the program starts with the default settings; "
-                               "the damaged file is kept as %3")
-                                .arg(path, reader.errorString(), aside);
+            m_readProblem = tr("The settings file is damaged, the default settings are in force; the damaged file is "
+                               "kept as %1 (%2)")
+                                .arg(aside, reader.errorString());
         } else {
-            m_readProblem = tr("The settings file %1 is damaged (%2): the program starts with the default settings")
+            m_readProblem = tr("The settings file is damaged, the default settings are in force: %1 (%2)")
                                 .arg(path, reader.errorString());
         }
     } else if (file.error() != QFileDevice::NoError) {
         qDebug().nospace().noquote() << "Error: Cannot read file " << path << ": " << file.errorString();
-        m_readProblem = tr("The settings file %1 cannot be read (%2)").arg(path, file.errorString());
+        m_readProblem = tr("The settings file cannot be read: %1 (%2)").arg(path, file.errorString());
     }
 }
 
