@@ -51,6 +51,13 @@ void CApplication::SetHighDpiAttributes()
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
 }
 
+void CApplication::ChooseRenderLoop()
+{
+    if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP")) {
+        qputenv("QSG_RENDER_LOOP", "basic");
+    }
+}
+
 CApplication* CApplication::Instance()
 {
     CApplication* application = g_instance.load();

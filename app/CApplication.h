@@ -43,6 +43,12 @@ public:
 
     /// High-DPI policy; must run before the QApplication exists.
     static void SetHighDpiAttributes();
+    /// Draws the windows on the GUI thread (the scene graph's basic render loop) unless the user
+    /// chose a render loop (QSG_RENDER_LOOP); must run before the first window exists. The 3-D
+    /// views make a context of their own current on the window at every frame; under the
+    /// threaded loop the window then went on presenting a buffer of its former size after a
+    /// resize, and the page was drawn shifted by the height change until the next resize.
+    static void ChooseRenderLoop();
     /// The singleton, built on the first call (from the GUI thread). Null after quit, and
     /// for calls from other threads before it exists.
     static CApplication* Instance();

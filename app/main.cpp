@@ -13,6 +13,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationDomain(ApplicationConstants::OrganizationDomain);
     QCoreApplication::setApplicationName(ApplicationConstants::AppName);
     CApplication::SetHighDpiAttributes();
+    CApplication::ChooseRenderLoop();
 
     QApplication app(argc, argv);
     QThread::currentThread()->setPriority(QThread::HighPriority);

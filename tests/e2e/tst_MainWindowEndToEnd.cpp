@@ -8,6 +8,7 @@
 // Screenshots of the whole screen are saved beside the test; start-up time and resident memory
 // are printed.
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -19,6 +20,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "tests/common/ProgramUnderTest.h"
@@ -265,6 +268,70 @@ private slots:
             // The page built anew still shows which instrument is connected.
             QVERIFY(WaitFor([&] { return HasItem("disconnectButton0"); }));
         }
+    }
+
+    // A resized window draws its page where it lays it out, also with a 3-D view on the page
+    // (the Meter page's "Component" tab): the status bar's log button looks the same at its new
+    // place as before, not shifted by the height change.
+    void resizedWindowIsDrawnInPlace()
+    {
+        Click("meterMenuButton");
+        QVERIFY(WaitFor([&] { return State("page") == QLatin1String("MeterOperation"); }));
+        QProcess search;
+        search.start(m_xdotool, {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Quvexal v")});
+        QVERIFY(search.waitForFinished(5000));
+        const QString window = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+        QVERIFY2(!window.isEmpty(), "the window was not found");
+        const auto logButton = [&]() -> QRect {
+            const QJsonArray centre =
+                m_state.value(QStringLiteral("items")).toObject().value(QLatin1String("openLogButton")).toArray();
+            return QRect(centre.at(0).toInt() - 12, centre.at(1).toInt() - 12, 24, 24);
+        };
+        const auto grab = [&](const QRect& area) {
+            QTest::qWait(500);  // the frames after the last change
+            return QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(area);
+        };
+        QVERIFY(WaitFor([&] { return HasItem("openLogButton") && m_sinceStateChange.elapsed() > 500; }));
+        const QRect before = logButton();
+        const QImage shown = grab(before);
+        // The window's size in screen pixels, as the X server takes it.
+        QProcess geometry;
+        geometry.start(m_xdotool, {QStringLiteral("getwindowgeometry"), window});
+        QVERIFY(geometry.waitForFinished(5000));
+        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)"))
+                                                 .match(QString::fromLatin1(geometry.readAllStandardOutput()));
+        QVERIFY(size.hasMatch());
+        const int width = size.captured(1).toInt();
+        const int height = size.captured(2).toInt();
+        for (const int newHeight : {height - 120, height}) {
+            QCOMPARE(QProcess::execute(m_xdotool, {QStringLiteral("windowsize"), window, QString::number(width),
+                                                   QString::number(newHeight)}),
+                     0);
+            // Back at the first height, the button is back at its first place.
+            QVERIFY2(WaitFor([&] { return (logButton().y() == before.y()) == (newHeight == height); }),
+                     qPrintable(QStringLiteral("no new layout: %1 then %2").arg(before.y()).arg(logButton().y())));
+            QVERIFY(WaitFor([&] { return m_sinceStateChange.elapsed() > 500; }));
+            const QImage now = grab(logButton());
+            Screenshot(QStringLiteral("e2e-resized-%1.png").arg(newHeight));
+            // Edges may fall on other sub-pixels at the new place; what is drawn there must not.
+            int differing = 0;
+            for (int y = 0; y < now.height(); ++y) {
+                for (int x = 0; x < now.width(); ++x) {
+                    const QColor a = now.pixelColor(x, y);
+                    const QColor b = shown.pixelColor(x, y);
+                    const int distance = std::max(
+                        {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+                    differing += distance > 48 ? 1 : 0;
+                }
+            }
+            QVERIFY2(differing < now.width() * now.height() / 8,
+                     qPrintable(QStringLiteral("%1 of %2 pixels differ at height %3")
+                                    .arg(differing)
+                                    .arg(now.width() * now.height())
+                                    .arg(newHeight)));
+        }
+        Click("instrumentSelectionButton");
+        QVERIFY(WaitFor([&] { return State("page") == QLatin1String("Connection"); }));
     }
 
     // From the instrument-selection page, Tab alone reaches the settings button of the settings
