@@ -222,6 +222,10 @@ void CMeasurementOperationViewModel::load()
     if (path.isEmpty()) {
         return;
     }
+    if (manager->GetIsRecording()) {
+        // Armed with nothing running: the loaded file must not stay marked as being recorded.
+        StopRecording();
+    }
     if (!manager->Load(path)) {
         m_Operation->ResetSession();
         PointDataSetAtOperation();

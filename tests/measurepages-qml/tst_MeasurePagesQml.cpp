@@ -345,10 +345,15 @@ private slots:
             }
         }
         QCOMPARE(visible, shown);
-        // The parameter file's Load waits until no recorded or loaded data is held.
+        // The parameter file's Load waits until nothing is recorded and no recorded or loaded
+        // data is held, as the Measurement box does.
         QQuickItem* loadParameters = Find(*page, "loadParametersButton");
         QVERIFY(loadParameters);
-        QCOMPARE(loadParameters->isEnabled(), !state.contains('I') && !state.contains('L') && !state.contains('P'));
+        QCOMPARE(loadParameters->isEnabled(),
+                 !state.contains('R') && !state.contains('I') && !state.contains('L') && !state.contains('P'));
+        if (state.contains('R')) {
+            QVERIFY(!Find(*page, "measurementParametersBox")->isEnabled());
+        }
     }
 
     // A recording that has reached the dataset's budget says so, in the record box and in the

@@ -396,6 +396,36 @@ private slots:
         QCOMPARE(bench.dataSet().GetMeasurementParameters(), &bench.parameters());
     }
 
+    void loadEndsAnArmedRecording()
+    {
+        const QString path = m_folder.filePath(QStringLiteral("armed.qrd.xml"));
+        {
+            ViewModelBench writer;
+            writer.parameters().SetUnits(CUnits::MILLI_TESLA);
+            CTestMeasurementPage vm(&writer.measure, nullptr);
+            vm.resume();
+            vm.record();
+            writer.manager().AddMeasureBlock(MakeBlock(4, 1.0));
+            vm.stop();
+            CScriptedDialogs dialogs;
+            dialogs.fileAnswers << path;
+            vm.save();
+            QVERIFY(QFile::exists(path));
+        }
+        ViewModelBench bench;
+        bench.parameters().SetUnits(CUnits::MILLI_TESLA);
+        CTestMeasurementPage vm(&bench.measure, nullptr);
+        vm.record();  // armed: nothing runs yet
+        QVERIFY(bench.manager().GetIsRecording());
+        QVERIFY(!bench.measure.GetSessionInProgress());
+        CScriptedDialogs dialogs;
+        dialogs.fileAnswers << path;
+        vm.load();
+        // The loaded file is browsed, not recorded: End and Playback, no Stop.
+        QCOMPARE(Flags(bench), QStringLiteral("holding idleWithData loaded blocks=1"));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
     void aRecordWithoutBlocksLeavesNoEmptyLoadedPage()
     {
         const QString path = QStringLiteral(QUVEXAL_VIEWMODEL_DATA_DIR "/no-blocks.qrd.xml");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Save/Load params." box: acquisition settings to and from a parameter file of the user's
-// choice. Loading is offered only while no recorded or loaded data is held.
+// choice. Loading is offered only while nothing is recorded and no recorded or loaded data is
+// held, as the acquisition settings themselves can be changed.
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../../Controls"
@@ -11,8 +12,9 @@ ParametersBox {
 
     property var recordingManager: typeof ActiveOperation !== "undefined" && ActiveOperation
                                    ? ActiveOperation.RecordingManager : null
-    readonly property bool loadEnabled: recordingManager !== null && !recordingManager.IsIdleWithData
-                                        && !recordingManager.IsPlayingBack && !recordingManager.IsDataLoaded
+    readonly property bool loadEnabled: recordingManager !== null && !recordingManager.IsRecording
+                                        && !recordingManager.IsIdleWithData && !recordingManager.IsPlayingBack
+                                        && !recordingManager.IsDataLoaded
 
     title: "Save/Load params."
 
