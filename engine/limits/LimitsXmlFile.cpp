@@ -131,6 +131,7 @@ void LimitsXmlFile::ReadFile(const QString& path)
     // Whatever happens below, the bands of an earlier file are gone: a failed read must not
     // leave limits that no longer match the file named on the page.
     Clear();
+    m_LastError.clear();
 
     CLimitsParameters* limits = m_Owner->LimitsOwnerLimitsParameters();
     // Never waits on a named pipe or a device given in place of a file.
@@ -143,13 +144,16 @@ void LimitsXmlFile::ReadFile(const QString& path)
                                     path;
         limits->SetLimitsFilePath(QString());
         limits->SetLimitsFileName(QString());
-        CUtils::ShowErrorBox(ApplicationConstants::CouldNotLoadFile, ApplicationConstants::CannotReadFile);
+        m_LastError = tr("%1 does not exist").arg(path);
+        CUtils::ShowErrorBox(ApplicationConstants::CouldNotLoadFile,
+                             ApplicationConstants::CannotReadFile + QLatin1Char('\n') + m_LastError);
     } else if (!input.Open(true)) {
         SetFileError(true);
         qWarning().noquote() << ApplicationConstants::CannotReadFile + QStringLiteral(". Limit file path : ") + path +
                                     QStringLiteral(" : ") + input.Reason();
+        m_LastError = input.Reason();
         CUtils::ShowErrorBox(ApplicationConstants::CouldNotLoadFile,
-                             ApplicationConstants::CannotReadFile + QLatin1Char('\n') + input.Reason());
+                             ApplicationConstants::CannotReadFile + QLatin1Char('\n') + m_LastError);
     } else {
         reader.setDevice(&file);
         if (reader.readNextStartElement()) {
@@ -172,7 +176,10 @@ void LimitsXmlFile::ReadFile(const QString& path)
         }
         ReadToEnd(reader);
         if (reader.hasError()) {
-            CUtils::ShowErrorBox(ApplicationConstants::CouldNotLoadFile, ApplicationConstants::InvalidLimitsFile);
+            // The reader's reason tells the user what to mend in the file.
+            m_LastError = reader.errorString();
+            CUtils::ShowErrorBox(ApplicationConstants::CouldNotLoadFile,
+                                 ApplicationConstants::InvalidLimitsFile + QLatin1Char('\n') + m_LastError);
         } else {
             for (const BandValues& values : qAsConst(bands)) {
                 QSharedPointer<FrequencyRange> band(new FrequencyRange, &QObject::deleteLater);
@@ -199,15 +206,40 @@ void LimitsXmlFile::ReadFile(const QString& path)
 
 void LimitsXmlFile::LoadFile(const QString& path)
 {
+    if (m_RestoringFileInForce) {
+        return;  // the path named again is that of the bands still held
+    }
     CLimitsParameters* limits = m_Owner->LimitsOwnerLimitsParameters();
+    // What is in force now, for a file that is refused.
+    const bool loaded = m_Owner->LimitsOwnerFileLoaded();
+    const QList<QSharedPointer<FrequencyRange>> bands = m_FrequencyRanges;
+    const bool converted = m_Converted;
+    const CUnits::UnitType appliedUnit = m_AppliedDisplayUnit;
+    const double bounds[4] = {m_MinFrequencyBound, m_MaxFrequencyBound, m_MinLimitBound, m_MaxLimitBound};
+
     Clear();
     m_Owner->SetLimitsOwnerFileLoaded(false);
     ReadFile(path);
     if (GetFileError()) {
-        limits->SetLimitsFileName(QString());
+        // A refused file is not taken, nor kept in the settings: the limits in force before
+        // stay in force, under their own file's name.
+        m_FrequencyRanges = bands;
+        m_MinFrequencyBound = bounds[0];
+        m_MaxFrequencyBound = bounds[1];
+        m_MinLimitBound = bounds[2];
+        m_MaxLimitBound = bounds[3];
+        m_AppliedDisplayUnit = appliedUnit;
+        SetConverted(converted);
+        m_RestoringFileInForce = true;
+        limits->SetLimitsFilePath(loaded ? m_PathInForce : QString());
+        limits->SetLimitsFileName(loaded ? m_NameInForce : QString());
+        m_RestoringFileInForce = false;
+        m_Owner->SetLimitsOwnerFileLoaded(loaded);
         return;
     }
     limits->SetLimitsFileName(path);
+    m_PathInForce = path;
+    m_NameInForce = path;
     m_Owner->SetLimitsOwnerFileLoaded(true);
     ConvertLimits(false);
 }

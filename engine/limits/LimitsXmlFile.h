@@ -27,7 +27,7 @@ class CLimitsFileOwner;
 /// A/m, kA/m, mA/m). A file that fails anywhere leaves no band at all: limits read up to a
 /// fault would be compared with the field as if they were the whole file. The fault is
 /// reported as "The file is not a valid Quorvane XML limits file"; file-system problems as
-/// "Cannot read the file".
+/// "Cannot read the file"; each followed by the reader's or the file system's reason.
 ///
 /// The bounds are those of the bands now held: the frequency bounds from the upper frequencies
 /// as read, the limit bounds from the converted limits (0 until the first conversion and when
@@ -47,10 +47,11 @@ public:
 
     /// Reads the file into the bands, in the file's units; `FileError` tells the outcome.
     void ReadFile(const QString& path);
-    /// Loads `path` for the owner, as a new limits-file path asks: drops the bands, reads the
-    /// file and, when it reads without error, names it in the owner's limits parameters, marks
-    /// it loaded and converts the limits into the display unit; after an error the owner's file
-    /// name is emptied and the file stays unloaded.
+    /// Loads `path` for the owner, as a new limits-file path asks: reads the file and, when it
+    /// reads without error, names it in the owner's limits parameters, marks it loaded and
+    /// converts the limits into the display unit. A refused file changes nothing: the bands in
+    /// force before stay, and the owner's limits parameters name their file again (none when
+    /// no file was in force), so a refused file is never kept in the settings.
     void LoadFile(const QString& path);
     /// Drops every band; `Converted` false.
     void Clear();
@@ -76,6 +77,10 @@ public:
     double GetMinLimitBound() const { return m_MinLimitBound; }
     double GetMaxLimitBound() const { return m_MaxLimitBound; }
 
+    /// Why the last read failed, as the reader or the file system says it; empty after a
+    /// read without error.
+    QString GetLastError() const { return m_LastError; }
+
     /// The display unit the limits were last read or converted for.
     CUnits::UnitType GetAppliedDisplayUnit() const { return m_AppliedDisplayUnit; }
 
@@ -99,4 +104,8 @@ private:
     double m_MaxFrequencyBound = 0.0;  ///< Hz
     double m_MinLimitBound = 0.0;      ///< display unit
     double m_MaxLimitBound = 0.0;      ///< display unit
+    QString m_LastError;
+    QString m_PathInForce;  ///< the file of the bands held, while the owner marks it loaded
+    QString m_NameInForce;
+    bool m_RestoringFileInForce = false;
 };

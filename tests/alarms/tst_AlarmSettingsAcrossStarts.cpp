@@ -4,7 +4,7 @@
 // application-data folder, the page view model built by the main view model as the window
 // shows the page, the file written again when the program quits. The limits entered once keep
 // their meaning over any number of starts, page visits and parameter files loaded, and the
-// alarm box shows what is checked.
+// alarm box shows what is checked. A refused exposure-limits file is never kept.
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/shell/utils/ApplicationConstants.h"
+#include "engine/operations/COperationMeasure.h"
 #include "engine/operations/COperationsManager.h"
 #include "presentation/main/CMainViewModel.h"
 #include "presentation/mapping/CMappingOperationViewModel.h"
@@ -241,6 +242,69 @@ private slots:
         const Alarm written = AlarmInFile(SettingsFile(page), Section(page));
         QCOMPARE(written.unit, QStringLiteral("µT"));
         QCOMPARE(written.maximum, 45.0);
+    }
+
+    void refusedLimitsFileIsNotKept()
+    {
+        CScriptedDialogs dialogs;
+        const QString good = QStringLiteral(QUVEXAL_TEST_DATA_DIR "/limits/three_bands_uT.xml");
+        const QString refused = QStringLiteral(QUVEXAL_TEST_DATA_DIR "/limits/negative_limit.xml");
+        StartAndShow(Page::Meter, false);
+        m_main->displaySpectrumPage();
+        COperationMeasure& measure = *m_engine.Manager().GetOperationMeasure();
+        CLimitsParameters& limits = *measure.GetOperationParameters()->GetLimitsParameters();
+        // As the Limits box sets a chosen file: its name, then its path.
+        limits.SetLimitsFileName(QStringLiteral("three_bands_uT.xml"));
+        limits.SetLimitsFilePath(good);
+        QVERIFY(measure.GetLimitsFileLoaded());
+        QCOMPARE(measure.getLimitsCount(), 3);
+        const double highest = measure.getExposure(0);
+
+        limits.SetLimitsFileName(QStringLiteral("negative_limit.xml"));
+        limits.SetLimitsFilePath(refused);
+        QCOMPARE(dialogs.MessageLines(),
+                 QStringList{QStringLiteral("Could not load file | The file is not a valid Quorvane XML limits file\n"
+                                            "Incorrect file: band 2: the exposure limit is negative")});
+        // The limits in force before are still those checked.
+        QVERIFY(measure.GetLimitsFileLoaded());
+        QCOMPARE(measure.getLimitsCount(), 3);
+        QCOMPARE(measure.getExposure(0), highest);
+        QCOMPARE(limits.GetLimitsFilePath(), good);
+        Quit();
+
+        // The next starts find the file in force, and say nothing.
+        for (int start = 2; start <= 3; ++start) {
+            dialogs.messages.clear();
+            StartAndShow(Page::Meter, true);
+            COperationMeasure& next = *m_engine.Manager().GetOperationMeasure();
+            QCOMPARE(next.GetOperationParameters()->GetLimitsParameters()->GetLimitsFilePath(), good);
+            QVERIFY(next.GetLimitsFileLoaded());
+            QCOMPARE(next.getLimitsCount(), 3);
+            QCOMPARE(dialogs.MessageLines(), QStringList());
+            Quit();
+        }
+
+        // A parameter file that names a refused file (as an earlier version kept it) says so
+        // once; the next start names no file.
+        QVERIFY(WriteFile(SettingsFile(Page::Meter),
+                          "<?xml version=\"1.0\"?>\n<OPERATION_PARAMETERS><LIMITS_PARAMETERS><LimitsFilePath>" +
+                              refused.toUtf8() +
+                              "</LimitsFilePath><LimitsFileName>negative_limit.xml</LimitsFileName>"
+                              "</LIMITS_PARAMETERS></OPERATION_PARAMETERS>\n"));
+        dialogs.messages.clear();
+        StartAndShow(Page::Meter, true);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(!m_engine.Manager().GetOperationMeasure()->GetLimitsFileLoaded());
+        Quit();
+        dialogs.messages.clear();
+        StartAndShow(Page::Meter, true);
+        QCOMPARE(dialogs.messages.size(), 0);
+        QCOMPARE(m_engine.Manager()
+                     .GetOperationMeasure()
+                     ->GetOperationParameters()
+                     ->GetLimitsParameters()
+                     ->GetLimitsFilePath(),
+                 QString());
     }
 };
 

@@ -203,43 +203,48 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");  // "@missing" and "@folder" stand for no file
         QTest::addColumn<QString>("informativeText");
-        QTest::addColumn<bool>("pathEmptied");
+        QTest::addColumn<QString>("reason");  // in the box's second line, as the reader says it
 
         const QByteArray good = Band("50", "Hz", "200", "µT");
-        QTest::newRow("file does not exist") << QByteArray("@missing") << kCannotRead << true;
-        QTest::newRow("a folder, not a file")
-            << QByteArray("@folder") << kCannotRead + QStringLiteral("\nThis is a folder, not a file") << false;
+        QTest::newRow("file does not exist") << QByteArray("@missing") << kCannotRead << "does not exist";
+        QTest::newRow("a folder, not a file") << QByteArray("@folder") << kCannotRead << "This is a folder, not a file";
         QTest::newRow("root of another format")
-            << QByteArray("<QuorvaneMappingFile ver=\"1.0\">" + good + "</QuorvaneMappingFile>") << kNotValid << false;
-        QTest::newRow("version 2.0") << LimitsFile(good, "2.0") << kNotValid << false;
+            << QByteArray("<QuorvaneMappingFile ver=\"1.0\">" + good + "</QuorvaneMappingFile>") << kNotValid
+            << "Incorrect file";
+        QTest::newRow("version 2.0") << LimitsFile(good, "2.0") << kNotValid << "Incorrect file";
         QTest::newRow("foreign element after a good band: no band kept")
-            << LimitsFile(good + "<point><X>0</X></point>\n" + Band("400", "Hz", "100", "µT")) << kNotValid << false;
+            << LimitsFile(good + "<point><X>0</X></point>\n" + Band("400", "Hz", "100", "µT")) << kNotValid
+            << "Incorrect file";
         QTest::newRow("valueUnits unknown (latin u for the micro sign), not tesla")
-            << LimitsFile(good + Band("400", "Hz", "100", "uT")) << kNotValid << false;
-        QTest::newRow("valueUnits not a field unit") << LimitsFile(Band("50", "Hz", "200", "Hz")) << kNotValid << false;
+            << LimitsFile(good + Band("400", "Hz", "100", "uT")) << kNotValid
+            << "band 2: valueUnits is not a field unit";
+        QTest::newRow("valueUnits not a field unit")
+            << LimitsFile(Band("50", "Hz", "200", "Hz")) << kNotValid << "band 1: valueUnits is not a field unit";
         QTest::newRow("frequency in kHz, never converted")
-            << LimitsFile(good + Band("3", "kHz", "27", "µT")) << kNotValid << false;
+            << LimitsFile(good + Band("3", "kHz", "27", "µT")) << kNotValid << "band 2: freqUnits must be Hz";
         QTest::newRow("limit is not a number")
-            << LimitsFile(good + Band("400", "Hz", "1OO", "µT")) << kNotValid << false;
+            << LimitsFile(good + Band("400", "Hz", "1OO", "µT")) << kNotValid << "exposureLimitValue is not a number";
         QTest::newRow("band without its limit")
             << LimitsFile(good +
                           "<freqRange><upperFreqLimit>400</upperFreqLimit><freqUnits>Hz</freqUnits>"
                           "<valueUnits>µT</valueUnits></freqRange>\n")
-            << kNotValid << false;
+            << kNotValid << "are all needed";
         QTest::newRow("frequencies not ascending")
-            << LimitsFile(Band("400", "Hz", "100", "µT") + good) << kNotValid << false;
-        QTest::newRow("negative limit") << LimitsFile(good + Band("400", "Hz", "-1", "µT")) << kNotValid << false;
-        QTest::newRow("truncated") << LimitsFile(good).left(180) << kNotValid << false;
-        QTest::newRow("empty file") << QByteArray() << kNotValid << false;
+            << LimitsFile(Band("400", "Hz", "100", "µT") + good) << kNotValid << "positive and ascending";
+        QTest::newRow("negative limit") << LimitsFile(good + Band("400", "Hz", "-1", "µT")) << kNotValid
+                                        << "Incorrect file: band 2: the exposure limit is negative";
+        QTest::newRow("truncated") << LimitsFile(good).left(180) << kNotValid << "";
+        QTest::newRow("empty file") << QByteArray() << kNotValid << "";
     }
 
-    // A file that fails anywhere leaves no band and no bounds of an earlier file, tells the
-    // user once, and never mistakes a bad unit for tesla.
+    // A file that fails anywhere is not taken: the bands in force before stay with their own
+    // file's name and path (none when there was none), so the settings never keep the refused
+    // file; the user is told once, with the reader's reason, and a bad unit is never tesla.
     void rejectedFile()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, informativeText);
-        QFETCH(bool, pathEmptied);
+        QFETCH(QString, reason);
 
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -256,27 +261,48 @@ private slots:
         CFakeOwner owner;
         owner.measurement.SetDisplayUnits(CUnits::MILLI_TESLA);
         LimitsXmlFile file(&owner);
-        owner.Load(file, Fixture(QStringLiteral("three_bands_uT.xml")));
-        QCOMPARE(file.GetCount(), 3);
-        QSignalSpy fileError(&file, &LimitsXmlFile::FileErrorChanged);
+        QObject::connect(&owner.limits, &CLimitsParameters::LimitsFilePathChanged, &file, [&](const QString& named) {
+            if (!named.isEmpty()) {
+                file.LoadFile(named);  // as the operation does
+            }
+        });
 
-        owner.Load(file, path);
+        // Nothing in force: nothing is named afterwards.
+        owner.limits.SetLimitsFileName(QStringLiteral("limits.xml"));
+        owner.limits.SetLimitsFilePath(path);
+        QVERIFY(file.GetFileError());
+        QCOMPARE(file.GetCount(), 0);
+        QVERIFY(!owner.loaded);
+        QCOMPARE(owner.limits.GetLimitsFilePath(), QString());
+        QCOMPARE(owner.limits.GetLimitsFileName(), QString());
+
+        // Three bands in force: they stay, under their own file.
+        const QString inForce = Fixture(QStringLiteral("three_bands_uT.xml"));
+        owner.limits.SetLimitsFilePath(inForce);
+        QCOMPARE(file.GetCount(), 3);
+        const QList<double> limits = Limits(file);
+        const double maxLimit = file.GetMaxLimitBound();
+        dialogs.messages.clear();
+
+        owner.limits.SetLimitsFileName(QStringLiteral("limits.xml"));
+        owner.limits.SetLimitsFilePath(path);
 
         QVERIFY(file.GetFileError());
-        QCOMPARE(fileError.count(), 1);
-        QCOMPARE(file.GetCount(), 0);
-        QVERIFY(!file.GetConverted());
-        QVERIFY(!owner.loaded);
-        QVERIFY(owner.limits.GetLimitsFileName().isEmpty());
-        QCOMPARE(owner.limits.GetLimitsFilePath().isEmpty(), pathEmptied);
-        QCOMPARE(file.GetMinFrequencyBound(), 0.0);
-        QCOMPARE(file.GetMaxFrequencyBound(), 0.0);
-        QCOMPARE(file.GetMinLimitBound(), 0.0);
-        QCOMPARE(file.GetMaxLimitBound(), 0.0);
+        QCOMPARE(file.GetCount(), 3);
+        QCOMPARE(Limits(file), limits);
+        QVERIFY(file.GetConverted());
+        QVERIFY(owner.loaded);
+        QCOMPARE(owner.limits.GetLimitsFilePath(), inForce);
+        QCOMPARE(owner.limits.GetLimitsFileName(), inForce);
+        QCOMPARE(file.GetMaxLimitBound(), maxLimit);
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.at(0).icon, CDialogProvider::Icon::Critical);
         QCOMPARE(dialogs.messages.at(0).text, QStringLiteral("Could not load file"));
-        QCOMPARE(dialogs.messages.at(0).informativeText, informativeText);
+        const QStringList lines = dialogs.messages.at(0).informativeText.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), informativeText);
+        QVERIFY2(!lines.at(1).isEmpty() && lines.at(1).contains(reason), qPrintable(lines.at(1)));
+        QCOMPARE(file.GetLastError(), lines.at(1));
     }
 
     void fileWithoutBands()

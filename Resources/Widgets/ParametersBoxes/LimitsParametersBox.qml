@@ -36,14 +36,15 @@ ParametersBox {
         nameFilters: ["XML format" + " (*.xml)"]
         placeHolderText: root.limitsFileName
         onFilePathChanged: {
-            if (!root.limitsParameters)
+            if (!root.limitsParameters || filePath === "")
                 return
             root.limitsParameters.LimitsFileName = fileName
             value = fileName
-            if (filePath !== "") {
-                root.limitsParameters.LimitsFilePath = filePath
-                console.debug("Newlimits file charged : " + filePath)
-            }
+            root.limitsParameters.LimitsFilePath = filePath
+            console.debug("Newlimits file charged : " + filePath)
+            // A refused file is not taken: the field shows the file still in force again.
+            if (root.limitsParameters.LimitsFilePath !== filePath)
+                root.clearSelector()
         }
     }
     ParametersBoxButton {
