@@ -13,20 +13,30 @@ namespace {
 constexpr double kStepTolerance = 1e-9;
 
 // Number of points of one axis as a double, so that absurd ranges cannot overflow an int
-// before they are refused. Negative when the axis is refused.
-double AxisPointCount(const QString& name, double start, double stop, double step)
+// before they are refused. Negative when the axis is refused. Why the axis has no point goes
+// to `problem` unless an earlier axis has said why already.
+double AxisPointCount(const QString& name, double start, double stop, double step, QString& problem)
 {
     if (!std::isfinite(start) || !std::isfinite(stop) || !std::isfinite(step)) {
         qWarning().noquote()
             << QStringLiteral("%1 axis refused: start, stop and step must be finite numbers").arg(name);
+        problem = problem.isEmpty()
+                      ? CMapperPositionSourceCartesian::tr("%1: start, stop and step must be numbers").arg(name)
+                      : problem;
         return -1.0;
     }
     if (step <= CMapperPositionSourceCartesian::kMinStepSize) {
         qDebug().noquote() << QStringLiteral("%1.StepSize is too small").arg(name);
+        problem = problem.isEmpty() ? CMapperPositionSourceCartesian::tr("%1 step must be larger than %2")
+                                          .arg(name)
+                                          .arg(CMapperPositionSourceCartesian::kMinStepSize)
+                                    : problem;
         return -1.0;
     }
     const double steps = (stop - start) / step;
     if (steps < -kStepTolerance) {
+        problem =
+            problem.isEmpty() ? CMapperPositionSourceCartesian::tr("%1 start is above %1 stop").arg(name) : problem;
         return 0.0;  // start above stop: the axis has no point
     }
     // A span too wide for a double gives infinity here, which the grid's size check refuses.
@@ -59,19 +69,27 @@ void CMapperPositionSourceCartesian::InitializePositions()
 {
     m_Cursor = 0;
     m_GridX = m_GridY = m_GridZ = Axis{};
+    m_Problem.clear();
+    WorkOutGrid();
+    emit PointsChanged();
+}
 
+void CMapperPositionSourceCartesian::WorkOutGrid()
+{
     // Each axis is checked in turn, as the user reads them, so the message names the first
     // faulty one.
-    const double nx = AxisPointCount(QStringLiteral("X"), m_X.GetStart(), m_X.GetStop(), m_X.GetStepSize());
-    if (nx < 0) {
-        return;
+    QString problem;
+    const double nx = AxisPointCount(QStringLiteral("X"), m_X.GetStart(), m_X.GetStop(), m_X.GetStepSize(), problem);
+    double ny = -1.0;
+    double nz = -1.0;
+    if (nx >= 0) {
+        ny = AxisPointCount(QStringLiteral("Y"), m_Y.GetStart(), m_Y.GetStop(), m_Y.GetStepSize(), problem);
     }
-    const double ny = AxisPointCount(QStringLiteral("Y"), m_Y.GetStart(), m_Y.GetStop(), m_Y.GetStepSize());
-    if (ny < 0) {
-        return;
+    if (nx >= 0 && ny >= 0) {
+        nz = AxisPointCount(QStringLiteral("Z"), m_Z.GetStart(), m_Z.GetStop(), m_Z.GetStepSize(), problem);
     }
-    const double nz = AxisPointCount(QStringLiteral("Z"), m_Z.GetStart(), m_Z.GetStop(), m_Z.GetStepSize());
-    if (nz < 0) {
+    if (nx < 0 || ny < 0 || nz < 0) {
+        m_Problem = problem;
         return;
     }
     const double total = nx * ny * nz;
@@ -81,9 +99,12 @@ void CMapperPositionSourceCartesian::InitializePositions()
                                     .arg(ny, 0, 'g', 6)
                                     .arg(nz, 0, 'g', 6)
                                     .arg(kMaxPointCount);
+        m_Problem = tr("The grid has more than %1 points").arg(kMaxPointCount);
         return;
     }
     if (total == 0) {
+        // The first axis whose start lies above its stop has said so.
+        m_Problem = problem;
         return;
     }
     m_GridX = {m_X.GetStart(), m_X.GetStop(), m_X.GetStepSize(), static_cast<int>(nx)};

@@ -16,7 +16,8 @@
 /// asked for, so the grid costs no memory whatever its size.
 ///
 /// Refused grids are empty and logged: a step of 0.001 or less, a value that is not a finite
-/// number, or more than kMaxPointCount points (a mapping run that could never end).
+/// number, or more than kMaxPointCount points (a mapping run that could never end). A grid
+/// without any point says why in `GetProblem`, for the page to show.
 class CMapperPositionSourceCartesian : public CMapperPositionSource
 {
     Q_OBJECT
@@ -44,10 +45,16 @@ public:
 
     /// Number of points of the grid as it stands (0 for a refused grid).
     int GetPointCount() const;
+    /// Why the grid has no point (the first faulty axis), empty when it has points.
+    QString GetProblem() const { return m_Problem; }
     /// Coordinates of grid point `index`; false when the index is outside the grid.
     bool GetPoint(int index, double& x, double& y, double& z) const;
     /// Index of the next point `GetNextPosition` gives.
     int GetCursor() const { return m_Cursor; }
+
+signals:
+    /// The grid was worked out again (its points or its problem may have changed).
+    void PointsChanged();
 
 public slots:
     void InitializePositions();
@@ -62,6 +69,9 @@ private:
         double ValueAt(int index) const;
     };
 
+    /// The grid of the three axes as they stand; `m_Problem` says why it has no point.
+    void WorkOutGrid();
+
     CAxisStepSeries m_X;
     CAxisStepSeries m_Y;
     CAxisStepSeries m_Z;
@@ -70,4 +80,5 @@ private:
     Axis m_GridY;
     Axis m_GridZ;
     int m_Cursor = 0;
+    QString m_Problem;
 };

@@ -247,14 +247,7 @@ QString CMappingOperationViewModel::StorageFolder() const
 
 bool CMappingOperationViewModel::SourceIsUsable() const
 {
-    CMappingParameters* parameters = m_Operation->GetMappingParameters();
-    const CMapperPlugin* mapper = parameters->GetSelectedMapper();
-    if ((mapper != nullptr && mapper->Mode != CMapperPlugin::kModeStopAndGo) ||
-        parameters->GetMapperSource() != parameters->GetMapperSourceFile()) {
-        return true;  // an on-the-fly mapper reports its own positions
-    }
-    const MappingXmlFile* file = MappingFile();
-    return file->GetFileLoaded() && !file->GetFileError() && !file->Positions().isEmpty();
+    return m_MappingParametersViewModel.SourceProblem().isEmpty();
 }
 
 bool CMappingOperationViewModel::AskDataLoss() const
@@ -830,7 +823,7 @@ void CMappingOperationViewModel::resume()
     if (!SourceIsUsable()) {
         // A file that failed part-way still holds the points before the fault: a mapper must
         // never be sent through half a file.
-        qWarning().noquote() << "The mapping file is not loaded or not valid: the mapping is not started";
+        qWarning().noquote() << "The mapping is not started:" << m_MappingParametersViewModel.SourceProblem();
         return;
     }
     if (manager->GetIsIdleWithData()) {
@@ -954,6 +947,10 @@ void CMappingOperationViewModel::load()
     if (path.isEmpty()) {
         return;
     }
+    if (manager->GetIsRecording()) {
+        // Armed with nothing running: the loaded file must not stay marked as being recorded.
+        StopRecording();
+    }
     if (!manager->Load(path)) {
         m_Operation->ResetSession();
         PointDataSetAtOperation();
@@ -1002,6 +999,11 @@ void CMappingOperationViewModel::save()
 void CMappingOperationViewModel::loadParameters()
 {
     if (!m_Operation) {
+        return;
+    }
+    if (RecordingManager()->GetIsRecording() || m_Operation->GetSessionInProgress()) {
+        // The run records with the settings it started with; the box offers no Load meanwhile.
+        qWarning().noquote() << "Parameters are not loaded while recording";
         return;
     }
     const QString path =

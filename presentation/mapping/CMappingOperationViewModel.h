@@ -268,7 +268,7 @@ private:
     MappingXmlFile* MappingFile() const;
     QString StorageFolder() const;
     bool AskDataLoss() const;
-    /// False for the file source while its mapping file is not loaded or faulty.
+    /// False while the Mapping box says why the source gives the mapper no position.
     bool SourceIsUsable() const;
     /// The dataset describes the operation's own settings again.
     void PointDataSetAtOperation();

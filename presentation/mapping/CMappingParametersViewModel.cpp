@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/mapping/CMappingParametersViewModel.h"
 
+#include "engine/mapping/MappingXmlFile.h"
 #include "engine/operations/COperationMapping.h"
 #include "types/plugins/CMapperPlugin.h"
 
@@ -31,6 +32,20 @@ CMappingParametersViewModel::CMappingParametersViewModel(COperationMapping* oper
     setSelectedMapperIndex(m_Mappers.isEmpty() ? -1 : 0);
     // An unchanged index emitted nothing above; the selection is written either way.
     OnSelectedMapperIndexChanged(m_SelectedMapperIndex);
+
+    MappingXmlFile* file = parameters->GetMapperSourceFile()->GetMappingFile();
+    m_Connections << connect(parameters, &CMappingParameters::SelectedMapperChanged, this,
+                             &CMappingParametersViewModel::UpdateSourceProblem);
+    m_Connections << connect(parameters, &CMappingParameters::MapperSourceChanged, this,
+                             &CMappingParametersViewModel::UpdateSourceProblem);
+    m_Connections << connect(parameters->GetMapperSourceCartesian(), &CMapperPositionSourceCartesian::PointsChanged,
+                             this, &CMappingParametersViewModel::UpdateSourceProblem);
+    m_Connections << connect(file, &MappingXmlFile::Loaded, this, &CMappingParametersViewModel::UpdateSourceProblem);
+    m_Connections << connect(file, &MappingXmlFile::FileLoadedChanged, this,
+                             &CMappingParametersViewModel::UpdateSourceProblem);
+    m_Connections << connect(file, &MappingXmlFile::FileErrorChanged, this,
+                             &CMappingParametersViewModel::UpdateSourceProblem);
+    UpdateSourceProblem();
 }
 
 CMappingParametersViewModel::~CMappingParametersViewModel()
@@ -95,6 +110,33 @@ void CMappingParametersViewModel::setIsMapperOnTheFly(bool value)
     }
     m_IsMapperOnTheFly = value;
     emit IsMapperOnTheFlyChanged(m_IsMapperOnTheFly);
+}
+
+void CMappingParametersViewModel::UpdateSourceProblem()
+{
+    QString problem;
+    CMappingParameters* parameters = m_Operation ? m_Operation->GetMappingParameters() : nullptr;
+    const CMapperPlugin* mapper = parameters ? parameters->GetSelectedMapper() : nullptr;
+    // An on-the-fly mapper reports its own positions.
+    if (parameters && (mapper == nullptr || mapper->Mode == CMapperPlugin::kModeStopAndGo)) {
+        if (parameters->GetMapperSource() == parameters->GetMapperSourceFile()) {
+            const MappingXmlFile* file = parameters->GetMapperSourceFile()->GetMappingFile();
+            if (file->GetFileError()) {
+                problem = tr("The mapping file could not be read");
+            } else if (!file->GetFileLoaded()) {
+                problem = tr("Choose a mapping file");
+            } else if (file->Positions().isEmpty()) {
+                problem = tr("The mapping file holds no position");
+            }
+        } else if (parameters->GetMapperSource() == parameters->GetMapperSourceCartesian()) {
+            problem = parameters->GetMapperSourceCartesian()->GetProblem();
+        }
+    }
+    if (m_SourceProblem == problem) {
+        return;
+    }
+    m_SourceProblem = problem;
+    emit SourceProblemChanged(m_SourceProblem);
 }
 
 void CMappingParametersViewModel::OnSelectedMapperIndexChanged(int index)

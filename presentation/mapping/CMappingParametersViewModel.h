@@ -15,7 +15,11 @@ class COperationMapping;
 ///
 /// A new view model (each time the Mapping page is shown) starts on the Cartesian grid and the
 /// first mapper. Only the source indexes 0 ("Cartesian") and 1 ("File") are taken; anything else
-/// written from QML (a combo box writes -1 while it is being built) is ignored. GUI thread only.
+/// written from QML (a combo box writes -1 while it is being built) is ignored.
+///
+/// `SourceProblem` says why the chosen source gives a stop-and-go mapper no position to go to
+/// (no mapping file, one that could not be read or holds no position, a grid without a point);
+/// it is empty when a run can start. GUI thread only.
 class CMappingParametersViewModel : public QObject
 {
     Q_OBJECT
@@ -26,6 +30,7 @@ class CMappingParametersViewModel : public QObject
     Q_PROPERTY(int         SelectedSourceIndex READ SelectedSourceIndex WRITE setSelectedSourceIndex NOTIFY SelectedSourceIndexChanged)
     Q_PROPERTY(bool        IsCartesianSource   READ IsCartesianSource   WRITE setIsCartesianSource   NOTIFY IsCartesianSourceChanged)
     Q_PROPERTY(bool        IsMapperOnTheFly    READ IsMapperOnTheFly    WRITE setIsMapperOnTheFly    NOTIFY IsMapperOnTheFlyChanged)
+    Q_PROPERTY(QString     SourceProblem       READ SourceProblem                                    NOTIFY SourceProblemChanged)
     // clang-format on
 
 public:
@@ -42,6 +47,7 @@ public:
     int SelectedSourceIndex() const { return m_SelectedSourceIndex; }
     bool IsCartesianSource() const { return m_IsCartesianSource; }
     bool IsMapperOnTheFly() const { return m_IsMapperOnTheFly; }
+    QString SourceProblem() const { return m_SourceProblem; }
 
     // Every setter compares first and emits only on a change.
     void setMappers(const QStringList& value);
@@ -59,10 +65,15 @@ signals:
     void SelectedSourceIndexChanged(int value);
     void IsCartesianSourceChanged(bool value);
     void IsMapperOnTheFlyChanged(bool value);
+    void SourceProblemChanged(QString value);
 
 public slots:
     void OnSelectedMapperIndexChanged(int index);
     void OnSelectedSourceIndexChanged(int index);
+
+private slots:
+    /// Works `SourceProblem` out again from the mapper, the source and its positions.
+    void UpdateSourceProblem();
 
 private:
     QStringList m_Mappers;
@@ -71,6 +82,7 @@ private:
     int m_SelectedSourceIndex = -1;
     bool m_IsCartesianSource = true;
     bool m_IsMapperOnTheFly = false;
+    QString m_SourceProblem;
     QPointer<COperationMapping> m_Operation;
     QList<QMetaObject::Connection> m_Connections;
 };

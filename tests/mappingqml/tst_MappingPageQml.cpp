@@ -160,6 +160,10 @@ private slots:
             auto* start = rig.host.Page()->findChild<QQuickItem*>(QStringLiteral("startButton"));
             QVERIFY(start->isEnabled());
         }
+        // A parameter file is loaded only while nothing is recorded, replayed or held.
+        auto* loadParameters = rig.host.Page()->findChild<QQuickItem*>(QStringLiteral("loadParametersButton"));
+        QVERIFY(loadParameters);
+        QCOMPARE(loadParameters->isEnabled(), state == QLatin1String("idle"));
         bench.mapping().SetSessionInProgress(false);
         rm.SetIsPlayingBack(false);
     }
@@ -176,6 +180,50 @@ private slots:
         bench.mapping().GetMappingParameters()->GetMapperSourceCartesian()->GetOrientation()->SetRoll(400.0);
         QTRY_VERIFY(!roll->property("valid").toBool());
         QVERIFY(!start->isEnabled());
+    }
+
+    void sourceWithoutPositionsDisablesStartAndSaysWhy()
+    {
+        MappingBench bench;
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        PageRig rig(bench, vm);
+        QQuickItem* page = rig.host.Page();
+        auto* start = page->findChild<QQuickItem*>(QStringLiteral("startButton"));
+        auto* problem = page->findChild<QQuickItem*>(QStringLiteral("sourceProblemText"));
+        QVERIFY(start && problem);
+        QVERIFY(start->isEnabled());
+        QVERIFY(!problem->isVisible());
+
+        // A step of 0 gives the grid no point.
+        bench.mapping().GetMappingParameters()->GetMapperSourceCartesian()->GetX()->SetStepSize(0.0);
+        QTRY_VERIFY(!start->isEnabled());
+        QVERIFY(problem->isVisible());
+        QCOMPARE(problem->property("text").toString(), QStringLiteral("X step must be larger than 0.001"));
+        Grab(rig.host, QStringLiteral("MappingGridWithoutPoints.png"));
+        bench.mapping().GetMappingParameters()->GetMapperSourceCartesian()->GetX()->SetStepSize(0.5);
+        QTRY_VERIFY(start->isEnabled());
+        QVERIFY(!problem->isVisible());
+
+        // The file source, first with no file, then with one that holds no position.
+        vm.MappingParametersViewModel()->setSelectedSourceIndex(1);
+        QTRY_VERIFY(!start->isEnabled());
+        QCOMPARE(problem->property("text").toString(), QStringLiteral("Choose a mapping file"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("empty.xml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<QuorvaneMappingFile ver=\"1.0\"></QuorvaneMappingFile>");
+        file.close();
+        CMapperPositionSourceMappingFile* source = bench.mapping().GetMappingParameters()->GetMapperSourceFile();
+        source->GetMappingFile()->SetFilePath(path);
+        source->loadMappingFile();
+        QTRY_COMPARE(problem->property("text").toString(), QStringLiteral("The mapping file holds no position"));
+        QVERIFY(!start->isEnabled());
+        Grab(rig.host, QStringLiteral("MappingFileWithoutPoints.png"));
+        source->GetMappingFile()->SetFilePath(QStringLiteral(QUVEXAL_TEST_DATA_DIR "/mapping/three_points.xml"));
+        source->loadMappingFile();
+        QTRY_VERIFY(start->isEnabled());
+        QVERIFY(!problem->isVisible());
     }
 
     void mappingBoxFollowsTheSource()

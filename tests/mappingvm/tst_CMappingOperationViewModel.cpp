@@ -595,6 +595,48 @@ private slots:
         QCOMPARE(vm.BLastBlock(), 4.0);
     }
 
+    void loadEndsAnArmedRecording()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("armed.qrd.xml"));
+        {
+            MappingBench writer;
+            writer.recording().ResetRecord();
+            writer.recording().AddMeasureBlock(MappingBench::Block(0.0F, 1.0F, 0.0F, 3.0));
+            writer.recording().StopRecord();
+            writer.recording().Save(path);
+            QVERIFY(QFile::exists(path));
+        }
+        MappingBench bench;
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        vm.record();  // armed: nothing runs yet
+        QVERIFY(bench.recording().GetIsRecording());
+        CScriptedDialogs dialogs;
+        dialogs.fileAnswers = QStringList{path};
+        vm.load();
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(!bench.recording().GetIsRecording());
+        QVERIFY(bench.recording().GetIsDataLoaded());
+        QVERIFY(bench.recording().GetIsIdleWithData());
+        QCOMPARE(vm.ReplayParametersViewModel()->NumBlocks(), 1);
+    }
+
+    void loadParametersWaitsForTheEndOfARun()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("parameters.xml"));
+        MappingBench bench;
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        CScriptedDialogs dialogs;
+        dialogs.fileAnswers = QStringList{path, path};
+        vm.saveParameters();
+        QVERIFY(QFile::exists(path));
+        bench.recording().ResetRecord();
+        QTest::ignoreMessage(QtWarningMsg, "Parameters are not loaded while recording");
+        vm.loadParameters();
+        QCOMPARE(dialogs.fileDialogs.size(), 1);  // no dialog opened for the load
+    }
+
     void failedLoadResetsAndSaysSo()
     {
         QTemporaryDir dir;
@@ -685,41 +727,92 @@ private slots:
     void resumeRefusesAFaultyMappingFile_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("starts");
+        QTest::addColumn<QString>("problem");  // what the Mapping box says, empty when Start can run
         QTest::newRow("fault after the first point")
             << QByteArray(
                    "<QuorvaneMappingFile ver=\"1.0\"><point><X>0</X><Y>0</Y><Z>0</Z></point>"
                    "<point><X>oops</X><Y>0</Y><Z>0</Z></point></QuorvaneMappingFile>")
-            << false;
-        QTest::newRow("no point") << QByteArray("<QuorvaneMappingFile ver=\"1.0\"></QuorvaneMappingFile>") << false;
+            << "The mapping file could not be read";
+        QTest::newRow("no point") << QByteArray("<QuorvaneMappingFile ver=\"1.0\"></QuorvaneMappingFile>")
+                                  << "The mapping file holds no position";
+        QTest::newRow("no file chosen") << QByteArray() << "Choose a mapping file";
         QTest::newRow("good file") << QByteArray(
                                           "<QuorvaneMappingFile ver=\"1.0\"><point><X>0</X><Y>1</Y><Z>2</Z></point>"
                                           "</QuorvaneMappingFile>")
-                                   << true;
+                                   << "";
     }
     void resumeRefusesAFaultyMappingFile()
     {
         QFETCH(QByteArray, content);
-        QFETCH(bool, starts);
+        QFETCH(QString, problem);
+        const bool starts = problem.isEmpty();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("points.xml"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
         MappingBench bench;
         CMappingOperationViewModel vm(&bench.mapping(), nullptr);
         CMapperPositionSourceMappingFile* source = bench.mapping().GetMappingParameters()->GetMapperSourceFile();
-        source->GetMappingFile()->SetFilePath(path);
-        source->loadMappingFile();
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+            source->GetMappingFile()->SetFilePath(path);
+            source->loadMappingFile();
+        }
         vm.MappingParametersViewModel()->setSelectedSourceIndex(1);
+        QCOMPARE(vm.MappingParametersViewModel()->SourceProblem(), problem);
         vm.resume();
         QCOMPARE(bench.recording().GetIsRecording(), starts);
         QCOMPARE(vm.CanAcceptNewMeasure(), starts);
-        if (!starts) {
+        if (!starts && !content.isEmpty()) {
             // The page view model clears the name of a file that failed, so the box shows none.
             QVERIFY(source->GetMappingFile()->GetFileError() || source->GetMappingFile()->Positions().isEmpty());
         }
+    }
+
+    void resumeRefusesAGridWithoutPoints_data()
+    {
+        QTest::addColumn<QString>("axis");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("X step 0") << "X"
+                                  << "StepSize" << 0.0 << "X step must be larger than 0.001";
+        QTest::newRow("Y step 0.001") << "Y"
+                                      << "StepSize" << 0.001 << "Y step must be larger than 0.001";
+        QTest::newRow("Z start above its stop") << "Z"
+                                                << "Start" << 20.0 << "Z start is above Z stop";
+        QTest::newRow("Y stop not a number") << "Y"
+                                             << "Stop" << qQNaN() << "Y: start, stop and step must be numbers";
+        QTest::newRow("X stop far away") << "X"
+                                         << "Stop" << 1.0e9 << "The grid has more than 10000000 points";
+        QTest::newRow("good grid") << "X"
+                                   << "Stop" << 20.0 << "";
+    }
+    void resumeRefusesAGridWithoutPoints()
+    {
+        QFETCH(QString, axis);
+        QFETCH(QString, property);
+        QFETCH(double, value);
+        QFETCH(QString, problem);
+        MappingBench bench;
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        CMapperPositionSourceCartesian* grid = bench.mapping().GetMappingParameters()->GetMapperSourceCartesian();
+        for (CAxisStepSeries* series : {grid->GetX(), grid->GetY(), grid->GetZ()}) {
+            series->SetStart(0.0);
+            series->SetStop(10.0);
+            series->SetStepSize(5.0);
+        }
+        QCOMPARE(vm.MappingParametersViewModel()->SourceProblem(), QString());
+        QSignalSpy told(vm.MappingParametersViewModel(), &CMappingParametersViewModel::SourceProblemChanged);
+        CAxisStepSeries* series = axis == QLatin1String("X")   ? grid->GetX()
+                                  : axis == QLatin1String("Y") ? grid->GetY()
+                                                               : grid->GetZ();
+        series->setProperty(qPrintable(property), value);
+        QCOMPARE(vm.MappingParametersViewModel()->SourceProblem(), problem);
+        QCOMPARE(told.count(), problem.isEmpty() ? 0 : 1);
+        vm.resume();
+        QCOMPARE(bench.recording().GetIsRecording(), problem.isEmpty());
     }
 
     void resumeContinuesAHeldReplay()

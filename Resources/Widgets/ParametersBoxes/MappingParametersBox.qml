@@ -7,6 +7,7 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../../Controls"
 import "../../Controls/Mapping"
+import "../../Utils/Style.js" as Style
 
 ParametersBox {
     id: root
@@ -23,10 +24,11 @@ ParametersBox {
     readonly property string mappingFileName: mappingFile ? mappingFile.FileName : ""
     readonly property bool onTheFly: viewModel ? viewModel.IsMapperOnTheFly : false
     readonly property bool cartesianSource: viewModel ? viewModel.IsCartesianSource : true
-    // The file source needs a mapping file that loaded without fault.
-    readonly property bool fileValid: cartesianSource || onTheFly
-                                      || (mappingFile !== null && mappingFile.FileLoaded && !mappingFile.FileError)
-    readonly property bool valid: fileValid && xStart.valid && xStop.valid && xStep.valid && yStart.valid
+    // Why the source gives a stop-and-go mapper no position (no file, an empty one, a grid
+    // without a point); empty when a run can start.
+    readonly property string sourceProblem: viewModel && viewModel.SourceProblem !== undefined
+                                            ? viewModel.SourceProblem : ""
+    readonly property bool valid: sourceProblem === "" && xStart.valid && xStop.valid && xStep.valid && yStart.valid
                                   && yStop.valid && yStep.valid && zStart.valid && zStop.valid && zStep.valid
                                   && rollField.valid && pitchField.valid && yawField.valid
     property alias fileSelector: selector
@@ -99,6 +101,14 @@ ParametersBox {
         MappingAxisField { id: yawField; objectName: "yawField"; label: "Yaw"; angle: true; axis: root.cartesian ? root.cartesian.Orientation : null; name: "Yaw" }
     }
 
+    ZLCLabel {
+        objectName: "sourceProblemText"
+        Layout.fillWidth: true
+        visible: root.sourceProblem !== ""
+        text: root.sourceProblem
+        textColor: Style.ErrorColor
+        pointSize: 8
+    }
     FileSelector {
         id: selector
         objectName: "mappingFileSelector"
