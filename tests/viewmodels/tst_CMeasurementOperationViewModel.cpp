@@ -422,7 +422,7 @@ private slots:
         dialogs.fileAnswers << path;
         vm.load();
         // The loaded file is browsed, not recorded: End and Playback, no Stop.
-        QCOMPARE(Flags(bench), QStringLiteral("holding idleWithData loaded blocks=1"));
+        QCOMPARE(Flags(bench), QStringLiteral("holding idle idleWithData loaded blocks=1"));
         QVERIFY(dialogs.messages.isEmpty());
     }
 
