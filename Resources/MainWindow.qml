@@ -180,7 +180,7 @@ ApplicationWindow {
             "loadButton", "saveButton", "zeroOffsetButton", "zeroOffsetStartButton", "zeroOffsetCancelButton",
             "meterComponentTab", "meterPlotTab", "meterTableTab", "spectrumPlotTab", "spectrumTableTab",
             "acPlotTab", "acTableTab", "rotationToggleButton", "meterAlarmWarning", "timeWarpCombo",
-            "limitsFileSelector", "defaultParametersButton"]
+            "limitsFileSelector", "defaultParametersButton", "displayRateField", "blockSizeField"]
         valueNames: ["BLastBlock", "BxLastBlock", "QuatScalar", "QuatX", "QuatY", "QuatZ", "NewMeasureReady",
             "SkippedBlocks", "BlocksWaiting", "SectionIndex"]
     }

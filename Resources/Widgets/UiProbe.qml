@@ -121,7 +121,7 @@ Item {
         var acquisition = op && op.OperationParameters ? op.OperationParameters.MeasurementParameters : null
         if (acquisition)
             state.acquisition = { FrequencyMax: acquisition.FrequencyMax, BlockSize: acquisition.BlockSize,
-                                  AcquisitionRate: acquisition.AcquisitionRate }
+                                  AcquisitionRate: acquisition.AcquisitionRate, DisplayRate: acquisition.DisplayRate }
         var rm = op ? op.RecordingManager : null
         if (rm) {
             state.recording = {}

@@ -361,6 +361,53 @@ private slots:
         Screenshot(QStringLiteral("measure-7-spectrum-plot.png"));
     }
 
+    // The largest block the Measurement box offers at the lowest display rate: 0.5 Hz and
+    // 25000 samples take the USB probe's 12500 Hz. A larger block is refused and changes
+    // nothing; the mains line and its harmonics stay at their frequencies.
+    void spectrumWithTheLargestBlockSizeOffered()
+    {
+        const auto acquisition = [&](const char* key) {
+            return m_state.value(QStringLiteral("acquisition")).toObject().value(QLatin1String(key)).toDouble();
+        };
+        const auto typeInto = [&](const char* field, const QString& text) {
+            Click(field);
+            QTest::qWait(200);
+            Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+            Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), text});
+            Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        };
+        typeInto("displayRateField", QStringLiteral("0.5"));
+        QVERIFY2(WaitFor([&] { return acquisition("DisplayRate") == 0.5; }), qPrintable(Summary()));
+        const double blockBefore = acquisition("BlockSize");
+        typeInto("blockSizeField", QStringLiteral("65535"));
+        QTest::qWait(1000);
+        ReadOutput();
+        QCOMPARE(acquisition("BlockSize"), blockBefore);
+        Screenshot(QStringLiteral("measure-7b-spectrum-block-refused.png"));
+        typeInto("blockSizeField", QStringLiteral("25000"));
+        QVERIFY2(WaitFor([&] { return acquisition("BlockSize") == 25000.0; }), qPrintable(Summary()));
+        QCOMPARE(acquisition("AcquisitionRate"), 12500.0);
+        QCOMPARE(acquisition("FrequencyMax"), 6250.0);
+        const auto peaksNear = [&](double f) {
+            for (const QJsonValue peak : m_state.value(QStringLiteral("peaks")).toArray()) {
+                if (std::fabs(peak.toDouble() - f) < 1.0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        Click("spectrumTableTab");
+        // Blocks of 2 s: the first of the new size comes within two of them. Computed from the
+        // rate asked for instead of the rate applied, the 50 Hz line would sit at 131 Hz.
+        QVERIFY2(WaitFor([&] { return peaksNear(50.0) && peaksNear(150.0) && peaksNear(250.0); }, 20000),
+                 qPrintable(Summary()));
+        QVERIFY2(!peaksNear(131.0), qPrintable(Summary()));
+        Screenshot(QStringLiteral("measure-7c-spectrum-largest-block-peaks.png"));
+        Click("spectrumPlotTab");
+        QTest::qWait(2500);
+        Screenshot(QStringLiteral("measure-7d-spectrum-largest-block-plot.png"));
+    }
+
     void acAnalysisListsTheBands()
     {
         Click("acAnalysisMenuButton");
