@@ -4,9 +4,11 @@
 #include <QDebug>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "app/shell/seams/CNotifier.h"
 #include "app/shell/utils/CUtils.h"
+#include "engine/data/CBackgroundRelease.h"
 #include "engine/numeric/Numeric.h"
 #include "presentation/meter/MeasurePageRules.h"
 #include "presentation/operations/BlockSampleRate.h"
@@ -141,7 +143,9 @@ void CFrequencyTableData::Update(int figure)
     if (!sameRows) {
         beginResetModel();
     }
-    m_Block = block;
+    // The block shown before is often the last holder of its samples: they are deleted elsewhere.
+    QSharedPointer<CMeasureBlock> previous = std::exchange(m_Block, block);
+    CBackgroundRelease::Release(std::move(previous));
     m_Figure = figureShown;
     m_BandFrequencies = std::move(bandFrequencies);
     for (std::size_t c = 0; c < values.size(); ++c) {

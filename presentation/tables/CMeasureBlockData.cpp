@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/data/CBackgroundRelease.h"
 #include "engine/data/CDataSetMapping.h"
 #include "engine/data/CDataSetMeasurement.h"
 #include "engine/recording/CRecordingManager.h"
@@ -82,7 +83,15 @@ const CFieldIntensityResult* CMeasureBlockData::SampleAt(int row) const
         }
         return block->GetResults().last().data();
     }
-    return row < m_Samples.size() ? m_Samples[row].data() : nullptr;
+    if (row < 0 || row >= m_RowCount || m_Blocks.empty()) {
+        return nullptr;
+    }
+    // The last block whose first row is not after `row`.
+    const auto next = std::upper_bound(m_BlockFirstRows.begin(), m_BlockFirstRows.end(), row);
+    const std::size_t block = static_cast<std::size_t>(next - m_BlockFirstRows.begin()) - 1;
+    const CMeasureBlock::Results& results = m_Blocks[block]->GetResults();
+    const int offset = row - m_BlockFirstRows[block];
+    return offset < results.size() ? results[offset].data() : nullptr;
 }
 
 QVariant CMeasureBlockData::data(const QModelIndex& index, int role) const
@@ -144,7 +153,10 @@ void CMeasureBlockData::Clear()
         beginRemoveRows(QModelIndex(), 0, m_RowCount - 1);
     }
     const bool hadRows = m_RowCount > 0;
-    m_Samples.clear();
+    // Often the last holder of a big block: it is deleted elsewhere.
+    CBackgroundRelease::Release(std::move(m_Blocks));
+    m_Blocks.clear();
+    m_BlockFirstRows.clear();
     m_MappingBlocks.clear();
     m_IsStatic = false;
     m_RowCount = 0;
@@ -164,7 +176,8 @@ void CMeasureBlockData::SetMeasureBlock(const QSharedPointer<CMeasureBlock>& blo
     }
     const CMeasureBlock::Results& results = block->GetResults();
     beginInsertRows(QModelIndex(), m_RowCount, m_RowCount + results.size() - 1);
-    m_Samples += results;
+    m_Blocks.push_back(block);
+    m_BlockFirstRows.push_back(m_RowCount);
     m_RowCount += results.size();
     endInsertRows();
 }

@@ -6,6 +6,7 @@
 #include <QSharedPointer>
 #include <QVector>
 #include <deque>
+#include <vector>
 
 class CDataSetMapping;
 class CDataSetMeasurement;
@@ -81,7 +82,10 @@ private:
     CRecordingManager* m_RecordingManager = nullptr;
     CDataSetMeasurement* m_MeterDataset = nullptr;
     CDataSetMapping* m_MappingDataset = nullptr;
-    QVector<QSharedPointer<CFieldIntensityResult>> m_Samples;          ///< Meter rows
+    // Meter rows: the shown blocks whole (not their samples one by one, which would cost a
+    // 65535-sample block as many pointer copies), and the first row of each.
+    std::vector<QSharedPointer<CMeasureBlock>> m_Blocks;
+    std::vector<int> m_BlockFirstRows;
     std::deque<QSharedPointer<CMeasureBlockMapping>> m_MappingBlocks;  ///< Mapping rows
     bool m_IsStatic = false;
     bool m_IsMapping = false;
