@@ -5,7 +5,7 @@
     xvfb-run -a -s "-screen 0 1920x1080x24" python3 bench/measure_pages_load.py \
         --bin build/bin --page meter --seconds 600
 
-Starts the program in a fresh account with "--ui-probe", writes the measure operation's
+Starts the program in a fresh account with its window probe on (QUVEXAL_UI_PROBE=1), writes the measure operation's
 parameter file for the load asked for (Meter: 100 blocks of 100 samples per second; Spectrum and
 AC: one 65535-sample block per second, with a 30-band limits file), connects the simulated USB
 instrument, opens the page and presses Resume with real X input (xdotool). Every 30 s it prints
@@ -33,9 +33,10 @@ class Program:
         env = dict(os.environ)
         env.update({"HOME": home, "XDG_DATA_HOME": home + "/.local/share", "XDG_CONFIG_HOME": home + "/.config",
                     "XDG_CACHE_HOME": home + "/.cache", "XDG_RUNTIME_DIR": home + "/.runtime",
-                    "QT_QPA_PLATFORM": "xcb", "LIBGL_ALWAYS_SOFTWARE": "1", "LC_ALL": "C.UTF-8"})
+                    "QT_QPA_PLATFORM": "xcb", "LIBGL_ALWAYS_SOFTWARE": "1", "LC_ALL": "C.UTF-8",
+                    "QUVEXAL_UI_PROBE": "1"})
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
-        command = [binary, "--ui-probe"]
+        command = [binary]
         if use_time:
             command = ["/usr/bin/time", "-v"] + command
         self.process = subprocess.Popen(command, env=env, stderr=subprocess.PIPE, stdout=subprocess.DEVNULL,
