@@ -6,7 +6,7 @@
 // views (QML, Qt Charts) are not part of it: bench/measure_pages_load.py measures the whole
 // program.
 //
-// And the pace of a replay on the Meter page, on the real event loop and clock: 2000 recorded
+// And the pace of a replay on each page (its view model), on the real event loop and clock: 2000 recorded
 // blocks of 10 samples replayed at the speed that asks for 2000 blocks/s; "pace" is the speed
 // reached divided by the speed asked for.
 #include <benchmark/benchmark.h>
@@ -167,6 +167,7 @@ QSharedPointer<CMeasureBlock> ShortBlock(int index, double blocksPerSecond)
     return block;
 }
 
+template <typename ViewModel>
 void BM_ReplayPace(benchmark::State& state)
 {
     const double blocksPerSecond = static_cast<double>(state.range(0));
@@ -181,7 +182,7 @@ void BM_ReplayPace(benchmark::State& state)
         p->SetBlockSize(10);
         p->SetAcquisitionRate(10 * blocksPerSecond);
         p->SetApplyConfiguration(true);
-        CMeterOperationViewModel vm(&bench->measure, nullptr);
+        ViewModel vm(&bench->measure, nullptr);
         CRecordingManagerMeasure* rm = bench->measure.GetRecordingManager();
         rm->ResetRecord();
         for (int i = 0; i < kBlocks; ++i) {
@@ -220,14 +221,18 @@ void BM_ReplayPace(benchmark::State& state)
     state.counters["blocks/s"] = blocksPerWallSecond;
 }
 
-BENCHMARK(BM_ReplayPace)
-    ->Args({20, 10})
-    ->Args({20, 100})
-    ->Args({200, 10})
-    ->ArgNames({"recorded_blocks_per_s", "speed"})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+#define QUVEXAL_REPLAY_PACE(ViewModel)                 \
+    BENCHMARK_TEMPLATE(BM_ReplayPace, ViewModel)       \
+        ->Args({20, 10})                               \
+        ->Args({20, 100})                              \
+        ->Args({200, 10})                              \
+        ->ArgNames({"recorded_blocks_per_s", "speed"}) \
+        ->Iterations(1)                                \
+        ->Unit(benchmark::kMillisecond)                \
+        ->UseRealTime()
+QUVEXAL_REPLAY_PACE(CMeterOperationViewModel);
+QUVEXAL_REPLAY_PACE(CSpectrumOperationViewModel);
+QUVEXAL_REPLAY_PACE(CAcAnalysisOperationViewModel);
 
 BENCHMARK_TEMPLATE(BM_LiveBlock, CMeterOperationViewModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_LiveBlock, CSpectrumOperationViewModel)->Unit(benchmark::kMillisecond)->UseRealTime();
