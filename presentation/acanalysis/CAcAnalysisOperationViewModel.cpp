@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/acanalysis/CAcAnalysisOperationViewModel.h"
 
-#include "presentation/meter/MeasurePageRules.h"
+#include "presentation/operations/MeasurePageRules.h"
 #include "types/core/CMeasureBlock.h"
 #include "types/parameters/CMeasurementParameters.h"
 

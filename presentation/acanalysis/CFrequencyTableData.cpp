@@ -10,9 +10,9 @@
 #include "app/shell/utils/CUtils.h"
 #include "engine/data/CBackgroundRelease.h"
 #include "engine/numeric/Numeric.h"
-#include "presentation/meter/MeasurePageRules.h"
+#include "presentation/operations/MeasurePageRules.h"
 #include "presentation/operations/BlockSampleRate.h"
-#include "presentation/spectrum/CExposureLimits.h"
+#include "presentation/operations/CExposureLimits.h"
 #include "types/parameters/CMeasurementParameters.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/operations/COperationMeasure.h"
-#include "presentation/meter/CAlarmRearm.h"
+#include "presentation/operations/CAlarmRearm.h"
 #include "types/core/CUnits.h"
 
 class CMeasureBlock;

@@ -10,7 +10,7 @@
 #include "app/shell/seams/CNotifier.h"
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/CUtils.h"
-#include "presentation/meter/MeasurePageRules.h"
+#include "presentation/operations/MeasurePageRules.h"
 #include "presentation/operations/AlarmAxisValue.h"
 #include "presentation/parameters/AlarmLimits.h"
 #include "types/core/CFieldIntensityResult.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <deque>
 
-#include "presentation/meter/CAlarmRearm.h"
+#include "presentation/operations/CAlarmRearm.h"
 #include "presentation/meter/CMeterOperationDatasetViewModel.h"
 #include "presentation/operations/CMeasurementOperationViewModel.h"
 #include "presentation/parameters/CAlarmParametersMeterViewModel.h"

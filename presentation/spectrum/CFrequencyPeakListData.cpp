@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/numeric/Numeric.h"
-#include "presentation/spectrum/CExposureLimits.h"
+#include "presentation/operations/CExposureLimits.h"
 
 CFrequencyPeakListData::CFrequencyPeakListData(LimitsXmlFile* limitsFile, QObject* parent)
     : QAbstractTableModel(parent), m_LimitsFile(limitsFile)

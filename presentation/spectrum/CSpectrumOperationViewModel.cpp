@@ -3,8 +3,8 @@
 
 #include "app/shell/seams/CNotifier.h"
 #include "app/shell/utils/CUtils.h"
-#include "presentation/meter/MeasurePageRules.h"
-#include "presentation/spectrum/CExposureLimits.h"
+#include "presentation/operations/MeasurePageRules.h"
+#include "presentation/operations/CExposureLimits.h"
 #include "types/core/CMeasureBlock.h"
 #include "types/parameters/CMeasurementParameters.h"
 

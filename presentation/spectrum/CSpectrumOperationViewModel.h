@@ -3,7 +3,7 @@
 
 #include <QStringList>
 
-#include "presentation/meter/CAlarmRearm.h"
+#include "presentation/operations/CAlarmRearm.h"
 #include "presentation/operations/CMeasurementOperationViewModel.h"
 #include "presentation/parameters/CAlarmParametersSpectrumViewModel.h"
 #include "presentation/parameters/CMeasurementParametersViewModel.h"

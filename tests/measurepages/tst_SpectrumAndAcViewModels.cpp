@@ -9,7 +9,7 @@
 
 #include "app/shell/utils/CUtils.h"
 #include "presentation/acanalysis/CAcAnalysisOperationViewModel.h"
-#include "presentation/spectrum/CExposureLimits.h"
+#include "presentation/operations/CExposureLimits.h"
 #include "presentation/spectrum/CSpectrumOperationViewModel.h"
 #include "tests/common/CScriptedDialogs.h"
 #include "tests/measurepages/MeasurePageBench.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "presentation/spectrum/CExposureLimits.h"
+#include "presentation/operations/CExposureLimits.h"
 
 #include <QtGlobal>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "presentation/meter/CAlarmRearm.h"
+#include "presentation/operations/CAlarmRearm.h"
 
 CAlarmRearm::CAlarmRearm(QObject* parent) : QObject(parent)
 {
