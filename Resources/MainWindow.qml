@@ -180,8 +180,8 @@ ApplicationWindow {
             "loadButton", "saveButton", "zeroOffsetButton", "zeroOffsetStartButton", "zeroOffsetCancelButton",
             "meterComponentTab", "meterPlotTab", "meterTableTab", "spectrumPlotTab", "spectrumTableTab",
             "acPlotTab", "acTableTab", "rotationToggleButton", "meterAlarmWarning", "timeWarpCombo",
-            "limitsFileSelector", "defaultParametersButton", "displayRateField", "blockSizeField"]
-        valueNames: ["BLastBlock", "BxLastBlock", "QuatScalar", "QuatX", "QuatY", "QuatZ", "NewMeasureReady",
+            "limitsFileSelector", "defaultParametersButton", "displayRateField", "blockSizeField", "unitsCombo"]
+        valueNames: ["BLastBlock", "BMax", "BxLastBlock", "QuatScalar", "QuatX", "QuatY", "QuatZ", "NewMeasureReady",
             "SkippedBlocks", "BlocksWaiting", "SectionIndex"]
     }
 }

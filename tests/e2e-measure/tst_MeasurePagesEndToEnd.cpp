@@ -4,7 +4,7 @@
 // (QUVEXAL_UI_PROBE=1), whose window logs
 // where its buttons are, what the page view model shows and the recording manager's state.
 //
-// Meter: live values and the 3-D arrow after the first block, record, stop, save through the
+// Meter: live values and the 3-D arrow after the first block, a unit change, record, stop, save through the
 // file dialog, end (answering the question), load, replay at 10x. Spectrum: the simulated 50 Hz
 // line and its odd harmonics with the ICNIRP limits staircase. AC analysis: the bands of the
 // limits file. Screenshots of each step are saved beside the test.
@@ -250,6 +250,41 @@ private slots:
         QTest::qWait(1000);
         Screenshot(QStringLiteral("measure-2-meter-plot.png"));
         Click("meterComponentTab");
+    }
+
+    // mT -> T while measuring: blocks still in flight in mT are neither shown nor counted, so
+    // the maximum is that of the tesla blocks, not a thousand times it; then back to mT.
+    void meterUnitChangeCountsOnlyBlocksOfTheNewUnit()
+    {
+        const auto pickUnit = [&](const char* key) {
+            QVERIFY(WaitFor([&] { return HasItem("unitsCombo"); }));
+            const QJsonArray combo = Item("unitsCombo");
+            // The box sits at the right end of the row, its label at the left.
+            ClickAt(combo.at(0).toInt() + combo.at(2).toInt() / 2 - 30, combo.at(1).toInt());
+            QTest::qWait(400);
+            Xdotool({QStringLiteral("key"), QLatin1String(key), QStringLiteral("Return")});
+            AnswerQuestionOk();
+        };
+        const double milliTesla = Value("BLastBlock").toDouble();
+        QVERIFY(milliTesla > 0.001);
+        pickUnit("Down");  // mT -> T
+        QVERIFY2(WaitFor([&] {
+                     const double b = Value("BLastBlock").toDouble();
+                     return b != 0.0 && std::fabs(b) < milliTesla / 100.0;
+                 }),
+                 qPrintable(Summary()));
+        QTest::qWait(1500);
+        ReadOutput();
+        const double tesla = Value("BLastBlock").toDouble();
+        const double maximum = Value("BMax").toDouble();
+        QVERIFY2(std::fabs(maximum) >= std::fabs(tesla) && std::fabs(maximum) < std::fabs(tesla) * 1.5,
+                 qPrintable(Summary()));
+        Screenshot(QStringLiteral("measure-1b-meter-in-tesla.png"));
+        pickUnit("Up");  // back to mT
+        QVERIFY2(WaitFor([&] { return std::fabs(Value("BLastBlock").toDouble()) > milliTesla / 2.0; }),
+                 qPrintable(Summary()));
+        QVERIFY2(WaitFor([&] { return Value("NewMeasureReady").toBool() && HasItem("recordButton"); }),
+                 qPrintable(Summary()));
     }
 
     void meterRecordsStopsAndSaves()
