@@ -31,8 +31,6 @@ struct BandValues
     CUnits::UnitType limitUnit = CUnits::UNKNOWN;
 };
 
-bool IsFieldUnit(CUnits::UnitType unit) { return unit >= CUnits::TESLA && unit <= CUnits::MILLI_AMPERE_PER_METER; }
-
 // Reads one "freqRange" element; on a fault the reader is left in its error state with a text
 // that says what is wrong (it goes to the log, the user sees the shared message).
 BandValues ReadBand(QXmlStreamReader& reader, int bandNumber, double previousUpperFrequency)
@@ -91,7 +89,7 @@ BandValues ReadBand(QXmlStreamReader& reader, int bandNumber, double previousUpp
     } else if (band.frequencyUnit != CUnits::HZ) {
         // Frequencies are never converted, so any other unit would put the band elsewhere.
         fail(QStringLiteral("freqUnits must be Hz"));
-    } else if (!IsFieldUnit(band.limitUnit)) {
+    } else if (!CUnits::IsPhysicalFieldUnit(band.limitUnit)) {
         // An unknown unit would otherwise be taken as tesla and shift the limit by decades.
         fail(QStringLiteral("valueUnits is not a field unit"));
     } else if (band.upperFrequency <= previousUpperFrequency) {

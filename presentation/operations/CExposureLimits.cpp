@@ -6,10 +6,6 @@
 #include "engine/limits/LimitsXmlFile.h"
 #include "engine/numeric/UnitConversion.h"
 
-namespace {
-bool IsFieldUnit(CUnits::UnitType unit) { return unit >= CUnits::TESLA && unit <= CUnits::ADC; }
-}  // namespace
-
 CExposureLimits::CExposureLimits(const LimitsXmlFile* file, CUnits::UnitType pageUnit)
     : m_File(file), m_PageUnit(pageUnit)
 {
@@ -35,7 +31,7 @@ double CExposureLimits::Limit(int index) const
     if (fileUnit == m_PageUnit || qIsNaN(value)) {
         return value;
     }
-    if (!IsFieldUnit(fileUnit) || !IsFieldUnit(m_PageUnit)) {
+    if (!CUnits::IsFieldOrAdcUnit(fileUnit) || !CUnits::IsFieldOrAdcUnit(m_PageUnit)) {
         return qQNaN();
     }
     float converted = 0.0f;

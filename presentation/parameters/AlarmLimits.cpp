@@ -8,15 +8,9 @@
 
 namespace AlarmLimits {
 
-namespace {
-
-bool IsFieldUnit(CUnits::UnitType unit) { return unit >= CUnits::TESLA && unit <= CUnits::MILLI_AMPERE_PER_METER; }
-
-}  // namespace
-
 double Converted(double value, CUnits::UnitType from, CUnits::UnitType to)
 {
-    if (from == to || !IsFieldUnit(from) || !IsFieldUnit(to)) {
+    if (from == to || !CUnits::IsPhysicalFieldUnit(from) || !CUnits::IsPhysicalFieldUnit(to)) {
         return value;
     }
     const int fromIndex = CUnits::GetUnitIndex(from);

@@ -12,6 +12,8 @@ private slots:
     void textToUnit_data();
     void textToUnit();
     void everyUnitRoundTrips();
+    void fieldUnitKinds_data();
+    void fieldUnitKinds();
 };
 
 void tst_CUnits::unitTable_data()
@@ -97,6 +99,31 @@ void tst_CUnits::everyUnitRoundTrips()
     QCOMPARE(CUnits::GetUnitText(CUnits::MICRO_TESLA).size(), 2);
     QCOMPARE(CUnits::GetUnitText(CUnits::MICRO_TESLA).at(0), QChar(0x00B5));
     QCOMPARE(CUnits::GetUnitText(CUnits::DEGREE), QString(QChar(0x00B0)));
+}
+
+void tst_CUnits::fieldUnitKinds_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("physical");
+    QTest::addColumn<bool>("fieldOrAdc");
+
+    QTest::newRow("T") << int(CUnits::TESLA) << true << true;
+    QTest::newRow("MHzp") << int(CUnits::MEGA_HERTZ_PROTON) << true << true;
+    QTest::newRow("mA/m") << int(CUnits::MILLI_AMPERE_PER_METER) << true << true;
+    QTest::newRow("ADC counts, no factor to a field unit") << int(CUnits::ADC) << false << true;
+    QTest::newRow("Hz") << int(CUnits::HZ) << false << false;
+    QTest::newRow("UNKNOWN") << int(CUnits::UNKNOWN) << false << false;
+    QTest::newRow("0 is outside") << 0 << false << false;
+}
+
+void tst_CUnits::fieldUnitKinds()
+{
+    QFETCH(int, value);
+    QFETCH(bool, physical);
+    QFETCH(bool, fieldOrAdc);
+    const auto unit = static_cast<CUnits::UnitType>(value);
+    QCOMPARE(CUnits::IsPhysicalFieldUnit(unit), physical);
+    QCOMPARE(CUnits::IsFieldOrAdcUnit(unit), fieldOrAdc);
 }
 
 QTEST_GUILESS_MAIN(tst_CUnits)

@@ -11,7 +11,6 @@ const char* const kUnitTexts[] = {"",    "T",    "mT",   u8"\u00b5T", "nT", "G",
 
 constexpr int kFirstUnit = CUnits::TESLA;
 constexpr int kLastUnit = CUnits::UNKNOWN;
-constexpr int kLastFieldUnit = CUnits::ADC;
 
 const QMap<CUnits::UnitType, CUnits::UnitType>& UncertaintyUnits()
 {
@@ -63,11 +62,14 @@ CUnits::UnitType CUnits::GetUnitFromText(const QString& text)
 
 int CUnits::GetUnitIndex(UnitType unit)
 {
-    const int value = static_cast<int>(unit);
-    if (value < kFirstUnit || value > kLastFieldUnit) {
+    if (!IsFieldOrAdcUnit(unit)) {
         return 0;
     }
-    return value - 1;
+    return static_cast<int>(unit) - 1;
 }
+
+bool CUnits::IsPhysicalFieldUnit(UnitType unit) { return unit >= TESLA && unit <= MILLI_AMPERE_PER_METER; }
+
+bool CUnits::IsFieldOrAdcUnit(UnitType unit) { return unit >= TESLA && unit <= ADC; }
 
 CUnits::UnitType CUnits::GetUncertaintyUnit(UnitType unit) { return UncertaintyUnits().value(unit, unit); }

@@ -46,4 +46,10 @@ public:
     static int GetUnitIndex(UnitType unit);
     // Unit in which the uncertainty of a value shown in the given unit is shown.
     static UnitType GetUncertaintyUnit(UnitType unit);
+    // A unit of magnetic field (tesla, gauss, proton MHz, A/m and their multiples); ADC counts
+    // are not one: they have no fixed factor to the others.
+    static bool IsPhysicalFieldUnit(UnitType unit);
+    // A field unit or ADC counts: the units a field value may be shown in, the rows and columns
+    // of the conversion tables.
+    static bool IsFieldOrAdcUnit(UnitType unit);
 };
