@@ -259,7 +259,7 @@ Item {
         MeasurementsChart2D {
             objectName: "mappingChart"
             dataModel: page.datasetViewModel ? page.datasetViewModel.Chart2DData : null
-            xAxisType: typeof Settings !== "undefined" && Settings ? Settings.Mapping2DPlotHorizontalAxisType : 0
+            xAxisType: dataModel ? dataModel.HorizontalAxisType : 0
             verticalAxisLabel: "Field strength"
             bxLabel: "Bx'"
             byLabel: "By'"

@@ -4,6 +4,7 @@
 // from -360 to 360 with two decimals.
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
+import Quvexal.CUnit 1.0
 import "../"
 
 ZLCValueField {
@@ -16,7 +17,7 @@ ZLCValueField {
     Layout.fillWidth: true
     implicitWidth: 60
     pointSize: 8
-    unit: angle ? 14 /* DEGREE */ : 17 /* UNKNOWN */
+    unit: angle ? Unit.DEGREE : Unit.UNKNOWN
     minValue: angle ? -360.0 : -Infinity
     maxValue: angle ? 360.0 : Infinity
     precision: angle ? 2 : -1
