@@ -17,7 +17,10 @@ Item {
     property bool filterVisible: false
     readonly property bool smallWindow: typeof MainViewModel !== "undefined" && MainViewModel
                                         ? MainViewModel.SmallWindowSize : false
-    readonly property bool measurementValid: smallWindow ? smallBoxes.measurementValid : wideBoxes.measurementValid
+    // The drawer's boxes stand on the same models as the wide panel's: until the drawer first
+    // opens, the wide panel's (hidden) boxes answer.
+    readonly property bool measurementValid: smallWindow && smallBoxes.item ? smallBoxes.item.measurementValid
+                                                                             : wideBoxes.measurementValid
 
     RowLayout {
         anchors.fill: parent
@@ -63,13 +66,22 @@ Item {
         }
 
         SmallParametersPanel {
+            id: smallPanel
             anchors.fill: parent
-            MeasureParameterBoxes {
+            // Built the first time the drawer's panel opens, then kept.
+            Loader {
                 id: smallBoxes
-                page: root.page
-                small: true
-                filterModel: root.filterModel
-                filterVisible: root.filterVisible
+                objectName: "smallParameterBoxes"
+                property bool opened: false
+                width: parent ? parent.width : 0
+                active: opened || (root.smallWindow && smallPanel.expanded)
+                onActiveChanged: if (active) opened = true
+                sourceComponent: MeasureParameterBoxes {
+                    page: root.page
+                    small: true
+                    filterModel: root.filterModel
+                    filterVisible: root.filterVisible
+                }
             }
         }
     }

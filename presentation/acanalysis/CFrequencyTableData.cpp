@@ -10,9 +10,9 @@
 #include "app/shell/utils/CUtils.h"
 #include "engine/data/CBackgroundRelease.h"
 #include "engine/numeric/Numeric.h"
-#include "presentation/operations/MeasurePageRules.h"
 #include "presentation/operations/BlockSampleRate.h"
 #include "presentation/operations/CExposureLimits.h"
+#include "presentation/operations/MeasurePageRules.h"
 #include "types/parameters/CMeasurementParameters.h"
 
 namespace {
@@ -114,6 +114,9 @@ void CFrequencyTableData::Update(int figure)
         values.reserve(static_cast<std::size_t>(block->GetResults().size()));
     }
     for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {
+        if (!sample) {
+            continue;
+        }
         signals_[0].push_back(sample->GetB());
         signals_[1].push_back(sample->GetBBprime());
         signals_[2].push_back(sample->GetBx());

@@ -497,7 +497,26 @@ double CChart2DFieldsData::TimeOf(const CFieldIntensityResult& sample)
 
 void CChart2DFieldsData::StopPlotTimer() { m_PlotTimer->stop(); }
 
-void CChart2DFieldsData::StartPlotTimer() { m_PlotTimer->start(kPlotIntervalMs); }
+void CChart2DFieldsData::StartPlotTimer()
+{
+    if (m_Shown) {
+        m_PlotTimer->start(kPlotIntervalMs);
+    }
+}
+
+void CChart2DFieldsData::SetShown(bool shown)
+{
+    if (m_Shown == shown) {
+        return;
+    }
+    m_Shown = shown;
+    if (!shown) {
+        m_PlotTimer->stop();
+        return;
+    }
+    UpdatePlot();
+    StartPlotTimer();
+}
 
 void CChart2DFieldsData::BeginRowsReset()
 {

@@ -123,6 +123,10 @@ public:
     bool IsComponentVisible(int index) const;
     double GetDownsamplingStep() const { return m_DownsamplingStep; }
     bool IsPlotTimerActive() const;
+    /// Whether a view shows the rows (from the start): while not, the timer rests and nothing
+    /// is rebuilt; shown again, the rows are rebuilt at once and the timer runs again.
+    void SetShown(bool shown);
+    bool IsShown() const { return m_Shown; }
     /// X of kept sample `index`: its time minus the time of the oldest kept sample.
     double SampleX(int index) const;
     /// Series value `column` (0 to 6) of a sample's filtered values.
@@ -231,6 +235,7 @@ private:
     double m_LastXmax = 0.0;
     QTimer* m_PlotTimer = nullptr;  ///< child of this model
     bool m_RowsStale = false;
+    bool m_Shown = true;
     bool m_PendingSliderY = false;
     bool m_InReset = false;
     // Time stamp conversion cache: the last whole-second date-time seen and its seconds.

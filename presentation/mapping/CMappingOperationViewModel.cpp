@@ -13,7 +13,6 @@
 
 #include "app/shell/seams/CClock.h"
 #include "app/shell/seams/CDialogProvider.h"
-#include "app/shell/seams/CNotifier.h"
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/CInputFile.h"
 #include "app/shell/utils/CUtils.h"
@@ -24,6 +23,8 @@
 #include "engine/numeric/Numeric.h"
 #include "engine/operations/COperationMapping.h"
 #include "presentation/operations/AlarmAxisValue.h"
+#include "presentation/operations/AlarmNotice.h"
+#include "presentation/operations/BlockSamples.h"
 #include "presentation/operations/RecordingCommands.h"
 #include "presentation/parameters/AlarmLimits.h"
 #include "types/core/CMeasureBlockMapping.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int kAlarmDigits = 5;
 constexpr int kDefaultAveraging = 100;
 constexpr double kDefaultDisplayRate = 1.0;       ///< Hz
 constexpr double kDefaultAcquisitionRate = 10.0;  ///< Hz
@@ -83,12 +83,9 @@ CMappingOperationViewModel::CMappingOperationViewModel(COperationMapping* operat
       m_MappingParametersViewModel(operation),
       m_DatasetViewModel(operation),
       m_ReplayParametersViewModel(operation),
-      m_Operation(operation),
-      m_RangeTimer(this)
+      m_Operation(operation)
 {
     SetName(QStringLiteral("MappingOperation"));
-    m_RangeTimer.setObjectName(QStringLiteral("RangeTimer"));
-    m_RangeTimer.setInterval(m_RangeTimerInterval);
     if (!m_Operation) {
         return;
     }
@@ -139,9 +136,6 @@ CMappingOperationViewModel::CMappingOperationViewModel(COperationMapping* operat
                              &CMappingOperationViewModel::OnDatasetLoaded);
 
     ResetValues();
-
-    m_Connections << connect(&m_RangeTimer, &QTimer::timeout, this, &CMappingOperationViewModel::OnRangeTimerTimedOut);
-    m_RangeTimer.start(m_RangeTimerInterval);
 
     if (manager->GetIsProcessingBlock()) {
         manager->SetIsProcessingBlock(false);
@@ -277,7 +271,6 @@ void CMappingOperationViewModel::DisconnectAll()
         disconnect(connection);
     }
     m_Connections.clear();
-    m_RangeTimer.stop();
 }
 
 // ---- Blocks ----------------------------------------------------------------------------------
@@ -329,10 +322,11 @@ void CMappingOperationViewModel::UpdateOrientationPosition(const CMeasureBlockMa
 
 void CMappingOperationViewModel::UpdateLastBlockValues(const CMeasureBlockMapping& block)
 {
-    if (block.GetResults().isEmpty()) {
+    const CFieldIntensityResult* last = BlockSamples::Last(block);
+    if (last == nullptr) {
         return;
     }
-    const CFieldIntensityResult& sample = *block.GetResults().last();
+    const CFieldIntensityResult& sample = *last;
     const std::array<float, 3> components = ShownComponents(block, sample);
     setBLastBlock(sample.GetB());
     setdBLastBlock(sample.GetdBConverted());
@@ -353,10 +347,11 @@ void CMappingOperationViewModel::UpdateVector3D(const CMeasureBlockMapping& bloc
         setPosY(record.PosY);
         setPosZ(record.PosZ);
     }
-    if (block.GetResults().isEmpty()) {
+    const CFieldIntensityResult* last = BlockSamples::Last(block);
+    if (last == nullptr) {
         return;
     }
-    const CFieldIntensityResult& sample = *block.GetResults().last();
+    const CFieldIntensityResult& sample = *last;
     const std::array<float, 3> components = ShownComponents(block, sample);
     const QVector3D field = QVector3D(components[0], components[1], components[2]).normalized();
     record.Scale = sample.GetB();
@@ -405,7 +400,7 @@ void CMappingOperationViewModel::CheckAlarm(const CMeasureBlockMapping& block)
     if (alarm->GetState() != m_LastAlarmState || alarm->GetAxis() != m_LastAlarmAxis) {
         m_LastAlarmState = alarm->GetState();
         m_LastAlarmAxis = alarm->GetAxis();
-        m_AlarmNotifyPending = true;
+        m_Rearm.Rearm();
     }
     if (block.GetResults().isEmpty()) {
         return;
@@ -427,6 +422,9 @@ void CMappingOperationViewModel::CheckAlarm(const CMeasureBlockMapping& block)
     const double minimum = limits.minimum;
     const double maximum = limits.maximum;
     for (const QSharedPointer<CFieldIntensityResult>& sample : block.GetResults()) {
+        if (!sample) {
+            continue;
+        }
         // A dB that cannot be shown in the uncertainty unit counts as 0 here.
         const double value = AlarmAxisValue::Of(*sample, axis, DisplayUnits(), DisplayUncertaintyUnits(), 0.0);
         if (value >= minimum && value <= maximum) {
@@ -435,40 +433,16 @@ void CMappingOperationViewModel::CheckAlarm(const CMeasureBlockMapping& block)
             }
             continue;
         }
-        m_RangeTimer.start(m_RangeTimerInterval);
         if (!m_AlarmParametersViewModel.FlagNotification()) {
             m_AlarmParametersViewModel.setFlagNotification(true);
         }
-        if (!m_AlarmNotifyPending) {
+        if (!m_Rearm.OutOfLimit()) {
             return;
         }
-        const CUtils utils;
-        const QString axisText = CUtils::AxisTypeToDisplayString(axis);
-        const QString minimumText = utils.doubleToString(minimum, kAlarmDigits, false);
-        const QString maximumText = utils.doubleToString(maximum, kAlarmDigits, false);
-        const QString valueText = utils.doubleToString(value, kAlarmDigits, false);
-        const QString title =
-            axisText + QStringLiteral(" is out-of-limit [") + CUnits::GetUnitText(unit) + QLatin1Char(']');
-        qWarning().noquote() << title + QStringLiteral(" : Minimum = ") + minimumText + QStringLiteral(", ") +
-                                    axisText + QStringLiteral(" = ") + valueText + QStringLiteral(", Maximum = ") +
-                                    maximumText;
-        const CAlarm::AlarmState state = alarm->GetState();
-        if (state == CAlarm::Notification || state == CAlarm::Audio) {
-            CNotifier::Instance().ShowBalloon(title,
-                                              QStringLiteral("Minimum = ") + minimumText + QLatin1Char('\n') +
-                                                  axisText + QStringLiteral(" = ") + valueText +
-                                                  QStringLiteral("\nMaximum = ") + maximumText,
-                                              5000);
-        }
-        if (state == CAlarm::Audio) {
-            CNotifier::Instance().Beep();
-        }
-        m_AlarmNotifyPending = false;
+        AlarmNotice::Give(alarm->GetState(), axis, unit, minimum, value, maximum);
         return;
     }
 }
-
-void CMappingOperationViewModel::OnRangeTimerTimedOut() { m_AlarmNotifyPending = true; }
 
 void CMappingOperationViewModel::ReplayDataset(const CDataSetMapping::BlockQueue& blocks, bool useReplayIndex)
 {
@@ -716,8 +690,8 @@ void CMappingOperationViewModel::OnMeasureParametersUncertaintyUnitChanged(CUnit
     const int n = static_cast<int>(blocks.size());
     const int shown = browsing ? std::clamp(manager->GetReplayIndex(), 0, n - 1) : n - 1;
     const CMeasureBlockMapping& block = *blocks[static_cast<std::size_t>(shown)];
-    if (!block.GetResults().isEmpty()) {
-        setdBLastBlock(block.GetResults().last()->GetdBConverted());
+    if (const CFieldIntensityResult* last = BlockSamples::Last(block)) {
+        setdBLastBlock(last->GetdBConverted());
     }
     m_DatasetViewModel.TableData()->RefreshRows();
 }

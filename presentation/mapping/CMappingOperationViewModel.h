@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
-#include <QTimer>
 #include <cfloat>
 
 #include "engine/data/CDataSetMapping.h"
@@ -15,6 +14,7 @@
 #include "presentation/mapping/CMappingOperationDatasetViewModel.h"
 #include "presentation/mapping/CMappingParametersViewModel.h"
 #include "presentation/mapping/CVectorStore.h"
+#include "presentation/operations/CAlarmRearm.h"
 #include "presentation/operations/COperationViewModel.h"
 #include "presentation/parameters/CAlarmParametersMappingViewModel.h"
 #include "presentation/parameters/CMeasurementParametersViewModel.h"
@@ -81,9 +81,6 @@ class CMappingOperationViewModel : public COperationViewModel
     // clang-format on
 
 public:
-    /// Interval of the alarm's re-arm timer: a new notice needs this long without an
-    /// out-of-limit block (or a change of the alarm's state or component).
-    static constexpr int kRangeTimerIntervalMs = 2000;
     static constexpr double kDefaultSliderValue = 0.1;
 
     /// `operation` is not owned; it outlives every page view model. Null gives an inert view
@@ -96,6 +93,7 @@ public:
     CMappingParametersViewModel* MappingParametersViewModel() { return &m_MappingParametersViewModel; }
     CMappingOperationDatasetViewModel* MappingOperationDatasetViewModel() { return &m_DatasetViewModel; }
     CReplayParametersViewModel* ReplayParametersViewModel() { return &m_ReplayParametersViewModel; }
+    CAlarmRearm* AlarmRearm() { return &m_Rearm; }
 
     double BLastBlock() const { return m_BLastBlock; }
     double dBLastBlock() const { return m_dBLastBlock; }
@@ -260,7 +258,6 @@ public slots:
     void OnMapperSourceCartesianZStartChanged(double value);
     void OnMapperSourceCartesianZStopChanged(double value);
     void OnDatasetLoaded();
-    void OnRangeTimerTimedOut();
 
 private:
     CRecordingManagerMapping* RecordingManager() const;
@@ -326,9 +323,8 @@ private:
     CUnits::UnitType m_OperationUnits = CUnits::UNKNOWN;  ///< the acquisition unit the data held was taken in
     bool m_RebuildVectors = false;
     CVectorStore m_Vectors3D;
-    QTimer m_RangeTimer;  ///< parented to the view model (found as "RangeTimer")
-    int m_RangeTimerInterval = kRangeTimerIntervalMs;
-    /// The next out-of-limit block gives the warning, the balloon and the beep.
-    bool m_AlarmNotifyPending = true;
+    /// A new notice needs 2000 ms without an out-of-limit block, or a change of the alarm's
+    /// state or component.
+    CAlarmRearm m_Rearm{this};
     QList<QMetaObject::Connection> m_Connections;
 };

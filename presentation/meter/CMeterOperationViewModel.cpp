@@ -7,11 +7,12 @@
 #include <cmath>
 #include <limits>
 
-#include "app/shell/seams/CNotifier.h"
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/CUtils.h"
-#include "presentation/operations/MeasurePageRules.h"
 #include "presentation/operations/AlarmAxisValue.h"
+#include "presentation/operations/AlarmNotice.h"
+#include "presentation/operations/BlockSamples.h"
+#include "presentation/operations/MeasurePageRules.h"
 #include "presentation/parameters/AlarmLimits.h"
 #include "types/core/CFieldIntensityResult.h"
 #include "types/core/CMeasureBlock.h"
@@ -92,7 +93,7 @@ CMeterOperationViewModel::CMeterOperationViewModel(COperation* operation, QQmlCo
     m_Connections << connect(parameters, &CMeasurementParameters::UnitsChanged, this,
                              &CMeterOperationViewModel::OnOperationParameterUnitChanged);
     m_Connections << connect(parameters, &CMeasurementParameters::UncertaintyUnitsChanged, this,
-                             &CMeterOperationViewModel::OnMeasureParametersUncertaintyUnitChanged);
+                             &CMeterOperationViewModel::RecomputeNewestBlockValues);
     m_Connections << connect(parameters, &CMeasurementParameters::UncertaintyUnitsChanged, this,
                              &CMeterOperationViewModel::OnAlarmAxisUnitChanged);
     m_Connections << connect(op->GetOperationParameters()->GetAlarmParametersMeter(),
@@ -116,6 +117,11 @@ CMeterOperationViewModel::CMeterOperationViewModel(COperation* operation, QQmlCo
                              &CMeterOperationViewModel::OnAlarmAxisUnitChanged);
     m_Connections << connect(this, &COperationViewModel::DisplayUncertaintyUnitsChanged, this,
                              &CMeterOperationViewModel::OnAlarmAxisUnitChanged);
+    // The chart rebuilds its rows only while its tab is on show.
+    m_DatasetViewModel.Chart2DData()->SetShown(SectionIndex() == kPlotSection);
+    m_Connections << connect(this, &COperationViewModel::SectionIndexChanged, this, [this](int section) {
+        m_DatasetViewModel.Chart2DData()->SetShown(section == kPlotSection);
+    });
 
     ResetValues();
     MeasurePageRules::BlockDrawn(*rm);
@@ -298,7 +304,8 @@ void CMeterOperationViewModel::CutIntoSubBlocks(const QSharedPointer<CMeasureBlo
 {
     CRecordingManagerMeasure* rm = Rm();
     const CMeasureBlock::Results& samples = block->GetResults();
-    if (samples.isEmpty()) {
+    const CFieldIntensityResult* lastSample = BlockSamples::Last(*block);
+    if (lastSample == nullptr) {
         // Nothing to pace: the block is shown whole.
         ProcessBlock(block, true, false);
         if (m_Queue.empty()) {
@@ -311,14 +318,17 @@ void CMeterOperationViewModel::CutIntoSubBlocks(const QSharedPointer<CMeasureBlo
     const double spanMs = std::trunc(m_Speed * rm->GetMinReplaySmallBlockDelayMillisecond() + 0.5);
     const qint64 w = std::isfinite(spanMs) && spanMs > 0.0 ? static_cast<qint64>(std::min(spanMs, 1.0e12)) * 1000000LL
                                                            : 0;  // ns of data per sub-block
-    const qint64 endLimit = SampleTimeNs(*samples.last()) - (w / 1000000LL / 2) * 1000000LL;
+    const qint64 endLimit = SampleTimeNs(*lastSample) - (w / 1000000LL / 2) * 1000000LL;
 
     QSharedPointer<CMeasureBlock> current;
     qint64 currentStart = 0;
     bool first = true;
-    for (int i = 0; i < samples.size(); ++i) {
-        const qint64 t = SampleTimeNs(*samples.at(i));
-        if (i == 0 || (t >= currentStart + w && t < endLimit)) {
+    for (const QSharedPointer<CFieldIntensityResult>& sample : samples) {
+        if (!sample) {
+            continue;
+        }
+        const qint64 t = SampleTimeNs(*sample);
+        if (first || (t >= currentStart + w && t < endLimit)) {
             current = QSharedPointer<CMeasureBlock>::create();
             current->SetComment(block->GetComment());
             current->GetBprime().SetX(block->GetBprime().GetX());
@@ -328,7 +338,7 @@ void CMeterOperationViewModel::CutIntoSubBlocks(const QSharedPointer<CMeasureBlo
             m_Queue.push_back({current, first});
             first = false;
         }
-        current->AppendResult(samples.at(i));
+        current->AppendResult(sample);
     }
     if (nothingQueued && m_Queue.size() == 1) {
         // The block is shorter than what the page shows per step of its pacing: nothing to
@@ -417,10 +427,11 @@ void CMeterOperationViewModel::UpdateChart(const QSharedPointer<CMeasureBlock>& 
 
 void CMeterOperationViewModel::UpdateLastValues(const CMeasureBlock& block)
 {
-    if (block.GetResults().isEmpty()) {
+    const CFieldIntensityResult* sample = BlockSamples::Last(block);
+    if (sample == nullptr) {
         return;
     }
-    const CFieldIntensityResult& last = *block.GetResults().last();
+    const CFieldIntensityResult& last = *sample;
     setBLastBlock(last.GetB());
     setdBLastBlock(last.GetdBConverted());
     setBPrimeLastBlock(last.GetBBprime());
@@ -438,8 +449,8 @@ void CMeterOperationViewModel::UpdateMaxima(const CMeasureBlock& block)
         }
     };
     double b = m_BLastBlock, bPrime = m_BPrimeLastBlock, bx = m_BxLastBlock, by = m_ByLastBlock, bz = m_BzLastBlock;
-    if (!block.GetResults().isEmpty()) {
-        const CFieldIntensityResult& last = *block.GetResults().last();
+    if (const CFieldIntensityResult* sample = BlockSamples::Last(block)) {
+        const CFieldIntensityResult& last = *sample;
         b = last.GetB();
         bPrime = last.GetBBprime();
         bx = last.GetBx();
@@ -457,12 +468,13 @@ void CMeterOperationViewModel::UpdateMaxima(const CMeasureBlock& block)
 
 void CMeterOperationViewModel::UpdateCompass(const CMeasureBlock* block)
 {
-    if (!block || block->GetResults().isEmpty()) {
+    const CFieldIntensityResult* sample = block ? BlockSamples::Last(*block) : nullptr;
+    if (sample == nullptr) {
         return;
     }
     double x = 0.0, y = 0.0, z = 0.0, norm = 0.0;
     if (m_SelectedModeIndex == 0) {
-        const CFieldIntensityResult& last = *block->GetResults().last();
+        const CFieldIntensityResult& last = *sample;
         x = last.GetBx();
         y = last.GetBy();
         z = last.GetBz();
@@ -534,20 +546,28 @@ void CMeterOperationViewModel::UpdateOrientation(const CMeasureBlock& block)
     }
     const CSettings* settings = DataSet()->GetSettings();
     const QVector3D r = ViewingAxis(settings ? static_cast<int>(settings->Meter3DCameraPreset()) : 14);
-    const CMeasureBlock::Results& samples = block.GetResults();
     double minD = std::numeric_limits<double>::infinity();
     double maxD = -std::numeric_limits<double>::infinity();
-    for (int i = 0; i + 1 < samples.size(); ++i) {
-        const QVector3D p0(samples.at(i)->GetBx(), samples.at(i)->GetBy(), samples.at(i)->GetBz());
-        const QVector3D p1(samples.at(i + 1)->GetBx(), samples.at(i + 1)->GetBy(), samples.at(i + 1)->GetBz());
-        const double d = QVector3D::dotProduct(r, QVector3D::crossProduct(p0, p1));
-        minD = std::min(minD, d);
-        maxD = std::max(maxD, d);
+    const CFieldIntensityResult* previous = nullptr;
+    int pairs = 0;
+    for (const QSharedPointer<CFieldIntensityResult>& sample : block.GetResults()) {
+        if (!sample) {
+            continue;
+        }
+        if (previous != nullptr) {
+            const QVector3D p0(previous->GetBx(), previous->GetBy(), previous->GetBz());
+            const QVector3D p1(sample->GetBx(), sample->GetBy(), sample->GetBz());
+            const double d = QVector3D::dotProduct(r, QVector3D::crossProduct(p0, p1));
+            minD = std::min(minD, d);
+            maxD = std::max(maxD, d);
+            ++pairs;
+        }
+        previous = sample.data();
     }
     int sense = -1;
-    if (samples.size() >= 2 && minD > 0 && maxD > 0) {
+    if (pairs >= 1 && minD > 0 && maxD > 0) {
         sense = 0;
-    } else if (samples.size() >= 2 && minD < 0 && maxD < 0) {
+    } else if (pairs >= 1 && minD < 0 && maxD < 0) {
         sense = 1;
     }
     if (sense < 0) {
@@ -597,6 +617,9 @@ void CMeterOperationViewModel::CheckAlarm(const CMeasureBlock& block)
     const double minimum = limits.minimum;
     const double maximum = limits.maximum;
     for (const QSharedPointer<CFieldIntensityResult>& sample : block.GetResults()) {
+        if (!sample) {
+            continue;
+        }
         // A dB that cannot be shown in the uncertainty unit compares with nothing.
         const double value = AlarmAxisValue::Of(*sample, axis, DisplayUnits(), DisplayUncertaintyUnits(), qQNaN());
         if (minimum <= value && value <= maximum) {
@@ -611,24 +634,7 @@ void CMeterOperationViewModel::CheckAlarm(const CMeasureBlock& block)
         if (!m_Rearm.OutOfLimit(MeasurePageRules::MayNotify(*Rm()))) {
             return;
         }
-        const CUtils utils;
-        const auto number = [&utils](double v) { return utils.doubleToString(v, 5, false).trimmed(); };
-        const QString axisText = CUtils::AxisTypeToDisplayString(axis);
-        const QString title =
-            axisText + QStringLiteral(" is out-of-limit [") + CUnits::GetUnitText(unit) + QStringLiteral("]");
-        qWarning().noquote() << title + QStringLiteral(" : Minimum = ") + number(minimum) + QStringLiteral(", ") +
-                                    axisText + QStringLiteral(" = ") + number(value) + QStringLiteral(", Maximum = ") +
-                                    number(maximum);
-        if (state == CAlarm::Notification || state == CAlarm::Audio) {
-            CNotifier::Instance().ShowBalloon(title,
-                                              QStringLiteral("Minimum = ") + number(minimum) + QStringLiteral("\n") +
-                                                  axisText + QStringLiteral(" = ") + number(value) +
-                                                  QStringLiteral("\nMaximum = ") + number(maximum),
-                                              5000);
-        }
-        if (state == CAlarm::Audio) {
-            CNotifier::Instance().Beep();
-        }
+        AlarmNotice::Give(state, axis, unit, minimum, value, maximum);
         return;
     }
 }
@@ -652,7 +658,7 @@ void CMeterOperationViewModel::OnOperationParameterUnitChanged()
     OnAlarmAxisUnitChanged();
 }
 
-void CMeterOperationViewModel::OnMeasureParametersUncertaintyUnitChanged()
+void CMeterOperationViewModel::RecomputeNewestBlockValues()
 {
     const CDataSetMeasurement::BlockQueue& blocks = DataSet()->GetMeasureBlocks();
     if (blocks.empty()) {

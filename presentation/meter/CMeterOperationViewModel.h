@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <deque>
 
-#include "presentation/operations/CAlarmRearm.h"
 #include "presentation/meter/CMeterOperationDatasetViewModel.h"
+#include "presentation/operations/CAlarmRearm.h"
 #include "presentation/operations/CMeasurementOperationViewModel.h"
 #include "presentation/parameters/CAlarmParametersMeterViewModel.h"
 #include "presentation/parameters/CMeasurementParametersViewModel.h"
@@ -76,6 +76,8 @@ class CMeterOperationViewModel : public CMeasurementOperationViewModel
 
 public:
     static constexpr int kPresentIntervalMs = 20;
+    /// The section (tab) of the "2D Plot" view; the chart rests while another one is shown.
+    static constexpr int kPlotSection = 1;
 
     /// `operation` is the measure operation (not owned; it outlives every page view model).
     CMeterOperationViewModel(COperation* operation, QQmlContext* context, QObject* parent = nullptr);
@@ -224,7 +226,8 @@ public slots:
     /// Shows the newest live block now (the frame timer's timeout; tests call it).
     void PresentPendingBlock();
     void OnOperationParameterUnitChanged();
-    void OnMeasureParametersUncertaintyUnitChanged();
+    /// Shows the newest block again in the units now in force (values, dB values, table rows).
+    void RecomputeNewestBlockValues();
     void OnAlarmAxisUnitChanged();
     void OnDataSetCleared();
     void OnPlayingBackChanged(bool isPlayingBack);

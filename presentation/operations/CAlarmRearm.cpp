@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/operations/CAlarmRearm.h"
 
-CAlarmRearm::CAlarmRearm(QObject* parent) : QObject(parent)
+CAlarmRearm::CAlarmRearm(QObject* parent) : QObject(parent), m_Timer(this)
 {
+    m_Timer.setObjectName(QStringLiteral("RangeTimer"));
     m_Timer.setInterval(kRearmMs);
     connect(&m_Timer, &QTimer::timeout, this, &CAlarmRearm::OnRangeTimerTimedOut);
     m_Timer.start();

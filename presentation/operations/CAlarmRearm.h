@@ -30,6 +30,6 @@ public slots:
     void OnRangeTimerTimedOut() { m_NotifyDue = true; }
 
 private:
-    QTimer m_Timer;
+    QTimer m_Timer;  ///< a child named "RangeTimer", so a test finds it below the page
     bool m_NotifyDue = true;
 };

@@ -137,6 +137,41 @@ private slots:
         QCOMPARE(float(vm.ByLastBlock()), block->GetResults().last()->GetBy());
     }
 
+    // A null sample in a block is skipped: the page shows the newest sample that is there, the
+    // alarm checks the others, a block of null samples only changes nothing.
+    void blocksHoldingANullSampleSkipIt()
+    {
+        CRecordingNotifier notifier;
+        MappingBench bench;
+        CAlarmParametersMapping* alarm = bench.mapping().GetOperationParameters()->GetAlarmParametersMapping();
+        alarm->SetState(CAlarm::Notification);
+        alarm->SetAxis(CAxis::B);
+        alarm->SetMinimum(0.0);
+        alarm->SetMaximum(100.0);
+        CMeasurementParameters* parameters = bench.mapping().MeasurementParameters();
+        parameters->SetUncertaintyUnitList({CUnits::MILLI_TESLA, CUnits::PERCENT});
+        parameters->SetUncertaintyUnits(CUnits::MILLI_TESLA);
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        vm.setCanAcceptNewMeasure(true);
+        bench.recording().ResetRecord();
+        auto block = MappingBench::Block(3.0F, 4.0F, 0.0F, 1.0);
+        block->GetResults().insert(1, QSharedPointer<CFieldIntensityResult>());
+        block->AppendResult(QSharedPointer<CFieldIntensityResult>());
+        bench.Feed(block);
+        QCOMPARE(vm.BLastBlock(), 5.0);
+        QCOMPARE(vm.VectorCount(), 1);
+        auto onlyNull = QSharedPointer<CMeasureBlockMapping>::create();
+        onlyNull->AppendResult(QSharedPointer<CFieldIntensityResult>());
+        bench.Feed(onlyNull);
+        QCOMPARE(vm.BLastBlock(), 5.0);
+        QVERIFY(!vm.AlarmParametersViewModel()->FlagNotification());
+        QCOMPARE(notifier.balloons.size(), 0);
+        // The uncertainty shown again in another unit, over both blocks.
+        parameters->SetUncertaintyUnits(CUnits::PERCENT);
+        QCOMPARE(vm.DisplayUncertaintyUnits(), CUnits::PERCENT);
+        QCOMPARE(vm.BLastBlock(), 5.0);
+    }
+
     // A change of the uncertainty unit with blocks held shows every held uncertainty again in
     // the new unit: the value on display and each row of the table.
     void uncertaintyUnitChangeRecomputesTheShownValues_data()
@@ -454,7 +489,7 @@ private slots:
             QVERIFY(vm.AlarmParametersViewModel()->FlagNotification());
             QVERIFY(timer->isActive());
             if (pauseBetweenBlocks) {
-                vm.OnRangeTimerTimedOut();
+                vm.AlarmRearm()->OnRangeTimerTimedOut();
             }
         }
         QCOMPARE(notifier.balloons.size(), balloons);

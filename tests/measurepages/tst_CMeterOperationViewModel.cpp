@@ -204,6 +204,56 @@ private slots:
         QCOMPARE(vm.MeterOperationDatasetViewModel()->TableData()->rowCount(), 2);
     }
 
+    // A null sample in a block is skipped everywhere: live, in a paced replay (cutting on the
+    // samples' time) and step by step; the page shows the newest sample that is there.
+    void blocksHoldingANullSampleSkipIt()
+    {
+        ViewModelBench bench;
+        CRecordingNotifier notifier;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        SetAlarm(bench, CAlarm::Notification, CAxis::Bx, -1.0, 1.0);
+        vm.setRotEnable(true);
+        const auto withHoles = [](qint64 startMs) {
+            QSharedPointer<CMeasureBlock> block = MakeValueBlock(
+                {{1.0f, 0.5f, 0.1f, 0.0f, 0.0f}, {2.0f, 0.25f, 0.2f, 0.1f, 0.0f}, {2.0f, 0.75f, 0.2f, 0.3f, 0.0f}},
+                startMs);
+            block->GetResults().insert(0, QSharedPointer<CFieldIntensityResult>());
+            block->GetResults().insert(2, QSharedPointer<CFieldIntensityResult>());
+            block->AppendResult(QSharedPointer<CFieldIntensityResult>());
+            return block;
+        };
+        auto onlyHoles = QSharedPointer<CMeasureBlock>::create();
+        onlyHoles->AppendResult(QSharedPointer<CFieldIntensityResult>());
+
+        vm.OnNewMeasure(withHoles(0));
+        vm.PresentPendingBlock();
+        QCOMPARE(vm.BxLastBlock(), 0.75);
+        QCOMPARE(vm.BMax(), 2.0);
+        vm.OnNewMeasure(onlyHoles);
+        vm.PresentPendingBlock();
+        QCOMPARE(vm.BxLastBlock(), 0.75);
+        QCOMPARE(notifier.titles.size(), 0);
+
+        StartPacedReplay(bench, 0.001);
+        vm.OnNewMeasure(withHoles(0));
+        vm.OnNewMeasure(withHoles(1000));
+        while (vm.QueuedSubBlocks() > 0) {
+            vm.OnSmallBlockTimer();
+        }
+        QVERIFY(!bench.manager().GetIsProcessingBlock());
+        QCOMPARE(vm.BxLastBlock(), 0.75);
+        bench.manager().SetIsProcessingBlock(true);
+        vm.OnNewMeasure(onlyHoles);
+        QVERIFY(!bench.manager().GetIsProcessingBlock());
+
+        bench.manager().SetReplayStepByStep(true);
+        bench.manager().SetIsProcessingBlock(true);
+        vm.OnNewMeasure(withHoles(2000));
+        QVERIFY(!bench.manager().GetIsProcessingBlock());
+        QCOMPARE(vm.BxLastBlock(), 0.75);
+        QCOMPARE(notifier.titles.size(), 0);
+    }
+
     void liveBlocksArePresentedOncePerFrameAndCountedForMaximaAndAlarm()
     {
         ViewModelBench bench;
