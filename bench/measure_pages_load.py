@@ -5,8 +5,8 @@
     xvfb-run -a -s "-screen 0 1920x1080x24" python3 bench/measure_pages_load.py \
         --bin build/bin --page meter --seconds 600
 
-Starts the program in a fresh account with its window probe on (QUVEXAL_UI_PROBE=1), writes the measure operation's
-parameter file for the load asked for (Meter: 100 blocks of 100 samples per second; Spectrum and
+Starts the program in a fresh account with its window probe on (QUVEXAL_UI_PROBE=1), writes the
+measure operation's parameter file for the load asked for (Meter: 100 blocks of 100 samples per second; Spectrum and
 AC: one 65535-sample block per second, with a 30-band limits file), connects the simulated USB
 instrument, opens the page and presses Resume with real X input (xdotool). Every 30 s it prints
 the GUI thread's CPU share, the resident memory and the page's own counters (blocks waiting to be

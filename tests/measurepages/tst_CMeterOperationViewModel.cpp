@@ -254,6 +254,28 @@ private slots:
         QCOMPARE(notifier.titles.size(), 0);
     }
 
+    // The chart rebuilds its rows only while the "2D Plot" tab is on show; shown, it catches up
+    // at once.
+    void chartRestsWhileItsTabIsHidden()
+    {
+        ViewModelBench bench;
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        CChart2DMeterData* chart = vm.MeterOperationDatasetViewModel()->Chart2DData();
+        QVERIFY(!chart->IsPlotTimerActive());
+        vm.OnNewMeasure(MakeBlock({0, 10, 20}));
+        vm.PresentPendingBlock();
+        QVERIFY(!chart->IsPlotTimerActive());
+        QVERIFY(chart->GetHasNewData());
+        vm.setSectionIndex(CMeterOperationViewModel::kPlotSection);
+        QVERIFY(chart->IsPlotTimerActive());
+        QVERIFY(!chart->GetHasNewData());
+        vm.setSectionIndex(2);
+        QVERIFY(!chart->IsPlotTimerActive());
+        vm.OnNewMeasure(MakeBlock({30, 40}));
+        QVERIFY(!chart->IsPlotTimerActive());
+        QCOMPARE(chart->GetMeasureResultCount(), qulonglong(5));
+    }
+
     void liveBlocksArePresentedOncePerFrameAndCountedForMaximaAndAlarm()
     {
         ViewModelBench bench;
