@@ -447,6 +447,15 @@ private slots:
         QCOMPARE(stored.GetState(), CAlarm::Notification);
         StepCombo("alarmAxisCombo", Qt::Key_End);
         QCOMPARE(stored.GetAxis(), CAxis::dB);
+
+        // What a parameter file loaded later stores is what the box shows, edits or not.
+        stored.SetState(CAlarm::Audio);
+        stored.SetAxis(CAxis::By);
+        stored.SetMaximum(7.0);
+        QCoreApplication::processEvents();
+        QCOMPARE(Find("alarmMaximumField")->property("value").toDouble(), 7.0);
+        QCOMPARE(Find("alarmStateCombo")->property("currentIndex").toInt(), 2);
+        QCOMPARE(Find("alarmAxisCombo")->property("currentIndex").toInt(), 3);
     }
 
     void limitsFileIsChosenAndCleared()
