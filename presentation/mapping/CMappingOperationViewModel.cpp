@@ -835,13 +835,7 @@ void CMappingOperationViewModel::stop()
     if (!m_Operation) {
         return;
     }
-    CRecordingManagerMapping* manager = RecordingManager();
-    if (manager->GetIsPlayingBack()) {
-        manager->StopReplay();
-    }
-    if (manager->GetIsRecording()) {
-        StopRecording();
-    }
+    RecordingCommands::StopReplayAndRecording(*RecordingManager(), [this] { StopRecording(); });
 }
 
 void CMappingOperationViewModel::end()
@@ -910,14 +904,9 @@ void CMappingOperationViewModel::load()
     }
     if (m_Operation->GetSessionInProgress()) {
         m_Operation->StopSession();
-        if (manager->GetIsPlayingBack()) {
-            manager->StopReplay();
-        }
-        if (manager->GetIsRecording()) {
-            StopRecording();
-        }
+        RecordingCommands::StopReplayAndRecording(*manager, [this] { StopRecording(); });
     }
-    const QString path = CDialogProvider::Instance().OpenFileName(tr("Open File"), StorageFolder(), tr("XML (*.xml)"));
+    const QString path = RecordingCommands::AskRecordToLoad(StorageFolder());
     if (path.isEmpty()) {
         return;
     }
@@ -928,13 +917,7 @@ void CMappingOperationViewModel::load()
     if (!manager->Load(path)) {
         m_Operation->ResetSession();
         PointDataSetAtOperation();
-        if (!manager->LastLoadError().isEmpty()) {
-            // Not opened at all: missing, unreadable, or not a regular file.
-            RecordingCommands::ShowFileError(tr("Could not load file"), path, manager->LastLoadError());
-            return;
-        }
-        qWarning().noquote() << "Error while loading file:" << manager->GetXMLResultsSerializer()->GetLastError();
-        CUtils::ShowErrorBox(tr("Could not load file"), tr("The file is not a valid Quorvane XML mapping file"));
+        RecordingCommands::ShowLoadFailure(*manager, path, tr("The file is not a valid Quorvane XML mapping file"));
         return;
     }
     const CMeasurementParameters* loaded = DataSet()->GetMeasurementParameters();
@@ -962,12 +945,7 @@ void CMappingOperationViewModel::save()
     if (!m_Operation) {
         return;
     }
-    const QString path =
-        CDialogProvider::Instance().SaveFileName(tr("Save File"), ProposedRecordPath(), tr("XML (*.xml)"));
-    if (!path.isEmpty() && !RecordingManager()->Save(path)) {
-        const CRecordingManager::SaveFailure& failure = RecordingManager()->LastSaveFailure();
-        RecordingCommands::ShowFileError(tr("Could not save file"), failure.path, failure.reason);
-    }
+    RecordingCommands::SaveRecord(*RecordingManager(), ProposedRecordPath());
 }
 
 void CMappingOperationViewModel::loadParameters()
@@ -1006,11 +984,7 @@ void CMappingOperationViewModel::saveParameters()
     if (!m_Operation) {
         return;
     }
-    const QString path = CDialogProvider::Instance().SaveFileName(tr("Save parameters to file"),
-                                                                  ProposedParametersPath(), tr("XML (*.xml)"));
-    if (!path.isEmpty() && !m_Operation->SaveParameters(path)) {
-        RecordingCommands::ShowFileError(tr("Could not save file"), path, m_Operation->LastParametersFileError());
-    }
+    RecordingCommands::SaveParameters(*m_Operation, ProposedParametersPath());
 }
 
 void CMappingOperationViewModel::setDefaultParameters()

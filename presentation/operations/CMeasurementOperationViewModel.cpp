@@ -163,13 +163,7 @@ void CMeasurementOperationViewModel::stop()
     if (!m_Operation) {
         return;
     }
-    CRecordingManagerMeasure* manager = RecordingManager();
-    if (manager->GetIsPlayingBack()) {
-        manager->StopReplay();
-    }
-    if (manager->GetIsRecording()) {
-        StopRecording();
-    }
+    RecordingCommands::StopReplayAndRecording(*RecordingManager(), [this] { StopRecording(); });
 }
 
 void CMeasurementOperationViewModel::end()
@@ -211,14 +205,9 @@ void CMeasurementOperationViewModel::load()
     if (m_Operation->GetSessionInProgress()) {
         m_Operation->StopSession();
         m_Operation->ResetSession();
-        if (manager->GetIsPlayingBack()) {
-            manager->StopReplay();
-        }
-        if (manager->GetIsRecording()) {
-            StopRecording();
-        }
+        RecordingCommands::StopReplayAndRecording(*manager, [this] { StopRecording(); });
     }
-    const QString path = CDialogProvider::Instance().OpenFileName(tr("Open File"), StorageFolder(), tr("XML (*.xml)"));
+    const QString path = RecordingCommands::AskRecordToLoad(StorageFolder());
     if (path.isEmpty()) {
         return;
     }
@@ -229,13 +218,7 @@ void CMeasurementOperationViewModel::load()
     if (!manager->Load(path)) {
         m_Operation->ResetSession();
         PointDataSetAtOperation();
-        if (!manager->LastLoadError().isEmpty()) {
-            // Not opened at all: missing, unreadable, or not a regular file.
-            RecordingCommands::ShowFileError(tr("Could not load file"), path, manager->LastLoadError());
-            return;
-        }
-        qWarning().noquote() << "Error while loading file:" << manager->GetXMLResultsSerializer()->GetLastError();
-        CUtils::ShowErrorBox(tr("Could not load file"), tr("The file is not a valid Quorvane XML measurement file"));
+        RecordingCommands::ShowLoadFailure(*manager, path, tr("The file is not a valid Quorvane XML measurement file"));
         return;
     }
     CDataSetMeasurement* dataSet = DataSet();
@@ -272,12 +255,7 @@ void CMeasurementOperationViewModel::save()
     if (!m_Operation) {
         return;
     }
-    const QString path =
-        CDialogProvider::Instance().SaveFileName(tr("Save File"), ProposedRecordPath(), tr("XML (*.xml)"));
-    if (!path.isEmpty() && !RecordingManager()->Save(path)) {
-        const CRecordingManager::SaveFailure& failure = RecordingManager()->LastSaveFailure();
-        RecordingCommands::ShowFileError(tr("Could not save file"), failure.path, failure.reason);
-    }
+    RecordingCommands::SaveRecord(*RecordingManager(), ProposedRecordPath());
 }
 
 void CMeasurementOperationViewModel::loadParameters()
@@ -303,11 +281,7 @@ void CMeasurementOperationViewModel::saveParameters()
     if (!m_Operation) {
         return;
     }
-    const QString path = CDialogProvider::Instance().SaveFileName(tr("Save parameters to file"),
-                                                                  ProposedParametersPath(), tr("XML (*.xml)"));
-    if (!path.isEmpty() && !m_Operation->SaveParameters(path)) {
-        RecordingCommands::ShowFileError(tr("Could not save file"), path, m_Operation->LastParametersFileError());
-    }
+    RecordingCommands::SaveParameters(*m_Operation, ProposedParametersPath());
 }
 
 void CMeasurementOperationViewModel::zeroOffset(bool forceCalibration)

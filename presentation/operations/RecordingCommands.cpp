@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/operations/RecordingCommands.h"
 
+#include <QDebug>
+#include <QObject>
 #include <QRegularExpression>
 
 #include "app/shell/seams/CClock.h"
+#include "app/shell/seams/CDialogProvider.h"
 #include "app/shell/utils/CUtils.h"
 #include "engine/data/CDataset.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
@@ -64,6 +67,51 @@ void Hold(COperation& operation, CRecordingManager& manager)
         manager.PauseReplay();
     } else {
         operation.StopSession();
+    }
+}
+
+void StopReplayAndRecording(CRecordingManager& manager, const std::function<void()>& stopRecording)
+{
+    if (manager.GetIsPlayingBack()) {
+        manager.StopReplay();
+    }
+    if (manager.GetIsRecording()) {
+        stopRecording();
+    }
+}
+
+QString AskRecordToLoad(const QString& folder)
+{
+    return CDialogProvider::Instance().OpenFileName(QObject::tr("Open File"), folder, QObject::tr("XML (*.xml)"));
+}
+
+void ShowLoadFailure(CRecordingManager& manager, const QString& path, const QString& invalidText)
+{
+    if (!manager.LastLoadError().isEmpty()) {
+        // Not opened at all: missing, unreadable, or not a regular file.
+        ShowFileError(QObject::tr("Could not load file"), path, manager.LastLoadError());
+        return;
+    }
+    qWarning().noquote() << "Error while loading file:" << manager.GetXMLResultsSerializer()->GetLastError();
+    CUtils::ShowErrorBox(QObject::tr("Could not load file"), invalidText);
+}
+
+void SaveRecord(CRecordingManager& manager, const QString& proposedPath)
+{
+    const QString path =
+        CDialogProvider::Instance().SaveFileName(QObject::tr("Save File"), proposedPath, QObject::tr("XML (*.xml)"));
+    if (!path.isEmpty() && !manager.Save(path)) {
+        const CRecordingManager::SaveFailure& failure = manager.LastSaveFailure();
+        ShowFileError(QObject::tr("Could not save file"), failure.path, failure.reason);
+    }
+}
+
+void SaveParameters(COperation& operation, const QString& proposedPath)
+{
+    const QString path = CDialogProvider::Instance().SaveFileName(QObject::tr("Save parameters to file"), proposedPath,
+                                                                  QObject::tr("XML (*.xml)"));
+    if (!path.isEmpty() && !operation.SaveParameters(path)) {
+        ShowFileError(QObject::tr("Could not save file"), path, operation.LastParametersFileError());
     }
 }
 

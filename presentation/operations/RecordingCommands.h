@@ -3,6 +3,7 @@
 
 #include <QSharedPointer>
 #include <QString>
+#include <functional>
 
 class CDataset;
 class CInstrument;
@@ -31,6 +32,20 @@ void ShowFileError(const QString& text, const QString& path, const QString& reas
 
 /// Holds the run: a replay pauses, a live session stops.
 void Hold(COperation& operation, CRecordingManager& manager);
+/// Ends a replay, then a recording through `stopRecording` (the page's own step, which also
+/// shows the record's comment); what does not run is left alone.
+void StopReplayAndRecording(CRecordingManager& manager, const std::function<void()>& stopRecording);
+
+/// The "Open File" dialog for a record in `folder`; empty when the user cancels.
+QString AskRecordToLoad(const QString& folder);
+/// The message of a record that did not load from `path`: the reason when the file could not be
+/// opened at all, else `invalidText` (the reader's own reason goes to the log).
+void ShowLoadFailure(CRecordingManager& manager, const QString& path, const QString& invalidText);
+/// The "Save File" dialog at `proposedPath`, then the save; a failed save says which file and why.
+void SaveRecord(CRecordingManager& manager, const QString& proposedPath);
+/// The "Save parameters to file" dialog at `proposedPath`, then the save of the operation's
+/// parameters; a failure says which file and why.
+void SaveParameters(COperation& operation, const QString& proposedPath);
 /// Writes the active instrument's model and serial number and the time into a new record;
 /// nothing without an instrument.
 void StampRecord(const COperation* operation, CDataset& dataSet);
