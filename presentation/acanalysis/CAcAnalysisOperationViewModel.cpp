@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/acanalysis/CAcAnalysisOperationViewModel.h"
 
+#include "app/shell/utils/PropertySetters.h"
 #include "presentation/operations/MeasurePageRules.h"
 #include "types/core/CMeasureBlock.h"
 #include "types/parameters/CMeasurementParameters.h"
@@ -188,18 +189,11 @@ void CAcAnalysisOperationViewModel::setDefaultParameters()
 
 void CAcAnalysisOperationViewModel::setFigureOfMeritNames(const QStringList& value)
 {
-    if (m_FigureOfMeritNames == value) {
-        return;
-    }
-    m_FigureOfMeritNames = value;
-    emit FigureOfMeritNamesChanged(value);
+    AssignOnChange(this, m_FigureOfMeritNames, value, &CAcAnalysisOperationViewModel::FigureOfMeritNamesChanged);
 }
 
 void CAcAnalysisOperationViewModel::setSelectedFigureOfMeritIndex(int value)
 {
-    if (m_SelectedFigureOfMeritIndex == value) {
-        return;
-    }
-    m_SelectedFigureOfMeritIndex = value;
-    emit SelectedFigureOfMeritIndexChanged(value);
+    AssignOnChange(this, m_SelectedFigureOfMeritIndex, value,
+                   &CAcAnalysisOperationViewModel::SelectedFigureOfMeritIndexChanged);
 }

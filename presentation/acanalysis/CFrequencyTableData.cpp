@@ -8,6 +8,7 @@
 
 #include "app/shell/seams/CNotifier.h"
 #include "app/shell/utils/CUtils.h"
+#include "app/shell/utils/PropertySetters.h"
 #include "engine/data/CBackgroundRelease.h"
 #include "engine/numeric/Numeric.h"
 #include "presentation/operations/BlockSampleRate.h"
@@ -29,8 +30,7 @@ CFrequencyTableData::~CFrequencyTableData() = default;
 
 void CFrequencyTableData::setFlagNotification(bool value)
 {
-    m_FlagNotification = value;
-    emit FlagNotificationChanged(value);
+    AssignAndEmit(this, m_FlagNotification, value, &CFrequencyTableData::FlagNotificationChanged);
 }
 
 int CFrequencyTableData::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_RowCount; }

@@ -17,6 +17,7 @@
 #include "app/shell/utils/CInputFile.h"
 #include "app/shell/utils/CUtils.h"
 #include "app/shell/utils/CXmlDomReader.h"
+#include "app/shell/utils/PropertySetters.h"
 #include "engine/files/XmlTags.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/mapping/MappingXmlFile.h"
@@ -146,27 +147,6 @@ CMappingOperationViewModel::CMappingOperationViewModel(COperationMapping* operat
 CMappingOperationViewModel::~CMappingOperationViewModel() { DisconnectAll(); }
 
 // ---- Property setters ------------------------------------------------------------------------
-
-namespace {
-
-template <typename Owner, typename T, typename Signal>
-void AssignAndEmit(Owner* owner, T& member, T value, Signal signal)
-{
-    member = value;
-    emit(owner->*signal)(member);
-}
-
-template <typename Owner, typename T, typename Signal>
-void AssignOnChange(Owner* owner, T& member, const T& value, Signal signal)
-{
-    if (member == value) {
-        return;
-    }
-    member = value;
-    emit(owner->*signal)(member);
-}
-
-}  // namespace
 
 // clang-format off
 void CMappingOperationViewModel::setBLastBlock(double value)      { AssignAndEmit(this, m_BLastBlock, value, &CMappingOperationViewModel::BLastBlockChanged); }

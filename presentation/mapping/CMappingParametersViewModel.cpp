@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/mapping/CMappingParametersViewModel.h"
 
+#include "app/shell/utils/PropertySetters.h"
 #include "engine/mapping/MappingXmlFile.h"
 #include "engine/operations/COperationMapping.h"
 #include "types/plugins/CMapperPlugin.h"
@@ -57,29 +58,17 @@ CMappingParametersViewModel::~CMappingParametersViewModel()
 
 void CMappingParametersViewModel::setMappers(const QStringList& value)
 {
-    if (m_Mappers == value) {
-        return;
-    }
-    m_Mappers = value;
-    emit MappersChanged(m_Mappers);
+    AssignOnChange(this, m_Mappers, value, &CMappingParametersViewModel::MappersChanged);
 }
 
 void CMappingParametersViewModel::setSelectedMapperIndex(int value)
 {
-    if (m_SelectedMapperIndex == value) {
-        return;
-    }
-    m_SelectedMapperIndex = value;
-    emit SelectedMapperIndexChanged(m_SelectedMapperIndex);
+    AssignOnChange(this, m_SelectedMapperIndex, value, &CMappingParametersViewModel::SelectedMapperIndexChanged);
 }
 
 void CMappingParametersViewModel::setSources(const QStringList& value)
 {
-    if (m_Sources == value) {
-        return;
-    }
-    m_Sources = value;
-    emit SourcesChanged(m_Sources);
+    AssignOnChange(this, m_Sources, value, &CMappingParametersViewModel::SourcesChanged);
 }
 
 void CMappingParametersViewModel::setSelectedSourceIndex(int value)
@@ -96,20 +85,12 @@ void CMappingParametersViewModel::setSelectedSourceIndex(int value)
 
 void CMappingParametersViewModel::setIsCartesianSource(bool value)
 {
-    if (m_IsCartesianSource == value) {
-        return;
-    }
-    m_IsCartesianSource = value;
-    emit IsCartesianSourceChanged(m_IsCartesianSource);
+    AssignOnChange(this, m_IsCartesianSource, value, &CMappingParametersViewModel::IsCartesianSourceChanged);
 }
 
 void CMappingParametersViewModel::setIsMapperOnTheFly(bool value)
 {
-    if (m_IsMapperOnTheFly == value) {
-        return;
-    }
-    m_IsMapperOnTheFly = value;
-    emit IsMapperOnTheFlyChanged(m_IsMapperOnTheFly);
+    AssignOnChange(this, m_IsMapperOnTheFly, value, &CMappingParametersViewModel::IsMapperOnTheFlyChanged);
 }
 
 void CMappingParametersViewModel::UpdateSourceProblem()

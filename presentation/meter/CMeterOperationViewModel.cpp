@@ -9,6 +9,7 @@
 
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/CUtils.h"
+#include "app/shell/utils/PropertySetters.h"
 #include "presentation/operations/AlarmAxisValue.h"
 #include "presentation/operations/AlarmNotice.h"
 #include "presentation/operations/BlockSamples.h"
@@ -730,245 +731,41 @@ void CMeterOperationViewModel::setDefaultParameters()
 
 // ---- Properties ------------------------------------------------------------------------------------------
 
-void CMeterOperationViewModel::setBLastBlock(double value)
-{
-    m_BLastBlock = value;
-    emit BLastBlockChanged(value);
-}
-
-void CMeterOperationViewModel::setdBLastBlock(double value)
-{
-    m_dBLastBlock = value;
-    emit dBLastBlockChanged(value);
-}
-
-void CMeterOperationViewModel::setBPrimeLastBlock(double value)
-{
-    m_BPrimeLastBlock = value;
-    emit BPrimeLastBlockChanged(value);
-}
-
-void CMeterOperationViewModel::setBxLastBlock(double value)
-{
-    m_BxLastBlock = value;
-    emit BxLastBlockChanged(value);
-}
-
-void CMeterOperationViewModel::setByLastBlock(double value)
-{
-    m_ByLastBlock = value;
-    emit ByLastBlockChanged(value);
-}
-
-void CMeterOperationViewModel::setBzLastBlock(double value)
-{
-    m_BzLastBlock = value;
-    emit BzLastBlockChanged(value);
-}
-
-void CMeterOperationViewModel::setBMax(double value)
-{
-    m_BMax = value;
-    emit BMaxChanged(value);
-}
-
-void CMeterOperationViewModel::setBPrimeMax(double value)
-{
-    m_BPrimeMax = value;
-    emit BPrimeMaxChanged(value);
-}
-
-void CMeterOperationViewModel::setBxMax(double value)
-{
-    m_BxMax = value;
-    emit BxMaxChanged(value);
-}
-
-void CMeterOperationViewModel::setByMax(double value)
-{
-    m_ByMax = value;
-    emit ByMaxChanged(value);
-}
-
-void CMeterOperationViewModel::setBzMax(double value)
-{
-    m_BzMax = value;
-    emit BzMaxChanged(value);
-}
-
-void CMeterOperationViewModel::setProbeAxisNames(const QStringList& value)
-{
-    if (m_ProbeAxisNames == value) {
-        return;
-    }
-    m_ProbeAxisNames = value;
-    emit ProbeAxisNamesChanged(value);
-}
-
-void CMeterOperationViewModel::setSelectedProbeAxisIndex(int value)
-{
-    if (m_SelectedProbeAxisIndex == value) {
-        return;
-    }
-    m_SelectedProbeAxisIndex = value;
-    emit SelectedProbeAxisIndexChanged(value);
-}
-
-void CMeterOperationViewModel::setModeNames(const QStringList& value)
-{
-    if (m_ModeNames == value) {
-        return;
-    }
-    m_ModeNames = value;
-    emit ModeNamesChanged(value);
-}
-
-void CMeterOperationViewModel::setSelectedModeIndex(int value)
-{
-    if (m_SelectedModeIndex == value) {
-        return;
-    }
-    m_SelectedModeIndex = value;
-    emit SelectedModeIndexChanged(value);
-}
-
-void CMeterOperationViewModel::setUpdateLeftCompas(bool value)
-{
-    m_UpdateLeftCompas = value;
-    emit UpdateLeftCompasChanged(value);
-}
-
-void CMeterOperationViewModel::setUpdateRightCompas(bool value)
-{
-    m_UpdateRightCompas = value;
-    emit UpdateRightCompasChanged(value);
-}
-
-void CMeterOperationViewModel::setClearCompas(bool value)
-{
-    m_ClearCompas = value;
-    emit ClearCompasChanged(value);
-}
-
-void CMeterOperationViewModel::setCompasHeight(double value)
-{
-    m_CompasHeight = value;
-    emit CompasHeightChanged(value);
-}
-
-void CMeterOperationViewModel::setCompasWidth(double value)
-{
-    m_CompasWidth = value;
-    emit CompasWidthChanged(value);
-}
-
-void CMeterOperationViewModel::setLastAlarmState(CAlarm::AlarmState value)
-{
-    if (m_LastAlarmState == value) {
-        return;
-    }
-    m_LastAlarmState = value;
-    emit LastAlarmStateChanged(value);
-}
-
-void CMeterOperationViewModel::setLastAlarmAxis(CAxis::AxisType value)
-{
-    if (m_LastAlarmAxis == value) {
-        return;
-    }
-    m_LastAlarmAxis = value;
-    emit LastAlarmAxisChanged(value);
-}
-
-void CMeterOperationViewModel::setCommentBlock(const QString& value)
-{
-    if (m_CommentBlock == value) {
-        return;
-    }
-    m_CommentBlock = value;
-    emit CommentBlockChanged(value);
-}
-
-void CMeterOperationViewModel::setNewMeasureReady(bool value)
-{
-    m_NewMeasureReady = value;
-    emit NewMeasureReadyChanged(value);
-}
-
-void CMeterOperationViewModel::setQuatX(double value)
-{
-    m_QuatX = value;
-    emit QuatXChanged(value);
-}
-
-void CMeterOperationViewModel::setQuatY(double value)
-{
-    m_QuatY = value;
-    emit QuatYChanged(value);
-}
-
-void CMeterOperationViewModel::setQuatZ(double value)
-{
-    m_QuatZ = value;
-    emit QuatZChanged(value);
-}
-
-void CMeterOperationViewModel::setQuatScalar(double value)
-{
-    m_QuatScalar = value;
-    emit QuatScalarChanged(value);
-}
-
-void CMeterOperationViewModel::setRotEnable(bool value)
-{
-    m_RotEnable = value;
-    emit RotEnableChanged(value);
-}
-
-void CMeterOperationViewModel::setRotVisible(bool value)
-{
-    m_RotVisible = value;
-    emit RotVisibleChanged(value);
-}
-
-void CMeterOperationViewModel::setRotQuatX(double value)
-{
-    m_RotQuatX = value;
-    emit RotQuatXChanged(value);
-}
-
-void CMeterOperationViewModel::setRotQuatY(double value)
-{
-    m_RotQuatY = value;
-    emit RotQuatYChanged(value);
-}
-
-void CMeterOperationViewModel::setRotQuatZ(double value)
-{
-    m_RotQuatZ = value;
-    emit RotQuatZChanged(value);
-}
-
-void CMeterOperationViewModel::setRotQuatScalar(double value)
-{
-    m_RotQuatScalar = value;
-    emit RotQuatScalarChanged(value);
-}
-
-void CMeterOperationViewModel::setBlocksWaiting(int value)
-{
-    if (m_BlocksWaiting == value) {
-        return;
-    }
-    m_BlocksWaiting = value;
-    emit BlocksWaitingChanged(value);
-}
-
-void CMeterOperationViewModel::setSkippedBlocks(qulonglong value)
-{
-    if (m_SkippedBlocks == value) {
-        return;
-    }
-    m_SkippedBlocks = value;
-    emit SkippedBlocksChanged(value);
-}
+// clang-format off
+void CMeterOperationViewModel::setBLastBlock(double value) { AssignAndEmit(this, m_BLastBlock, value, &CMeterOperationViewModel::BLastBlockChanged); }
+void CMeterOperationViewModel::setdBLastBlock(double value) { AssignAndEmit(this, m_dBLastBlock, value, &CMeterOperationViewModel::dBLastBlockChanged); }
+void CMeterOperationViewModel::setBPrimeLastBlock(double value) { AssignAndEmit(this, m_BPrimeLastBlock, value, &CMeterOperationViewModel::BPrimeLastBlockChanged); }
+void CMeterOperationViewModel::setBxLastBlock(double value) { AssignAndEmit(this, m_BxLastBlock, value, &CMeterOperationViewModel::BxLastBlockChanged); }
+void CMeterOperationViewModel::setByLastBlock(double value) { AssignAndEmit(this, m_ByLastBlock, value, &CMeterOperationViewModel::ByLastBlockChanged); }
+void CMeterOperationViewModel::setBzLastBlock(double value) { AssignAndEmit(this, m_BzLastBlock, value, &CMeterOperationViewModel::BzLastBlockChanged); }
+void CMeterOperationViewModel::setBMax(double value) { AssignAndEmit(this, m_BMax, value, &CMeterOperationViewModel::BMaxChanged); }
+void CMeterOperationViewModel::setBPrimeMax(double value) { AssignAndEmit(this, m_BPrimeMax, value, &CMeterOperationViewModel::BPrimeMaxChanged); }
+void CMeterOperationViewModel::setBxMax(double value) { AssignAndEmit(this, m_BxMax, value, &CMeterOperationViewModel::BxMaxChanged); }
+void CMeterOperationViewModel::setByMax(double value) { AssignAndEmit(this, m_ByMax, value, &CMeterOperationViewModel::ByMaxChanged); }
+void CMeterOperationViewModel::setBzMax(double value) { AssignAndEmit(this, m_BzMax, value, &CMeterOperationViewModel::BzMaxChanged); }
+void CMeterOperationViewModel::setProbeAxisNames(const QStringList& value) { AssignOnChange(this, m_ProbeAxisNames, value, &CMeterOperationViewModel::ProbeAxisNamesChanged); }
+void CMeterOperationViewModel::setSelectedProbeAxisIndex(int value) { AssignOnChange(this, m_SelectedProbeAxisIndex, value, &CMeterOperationViewModel::SelectedProbeAxisIndexChanged); }
+void CMeterOperationViewModel::setModeNames(const QStringList& value) { AssignOnChange(this, m_ModeNames, value, &CMeterOperationViewModel::ModeNamesChanged); }
+void CMeterOperationViewModel::setSelectedModeIndex(int value) { AssignOnChange(this, m_SelectedModeIndex, value, &CMeterOperationViewModel::SelectedModeIndexChanged); }
+void CMeterOperationViewModel::setUpdateLeftCompas(bool value) { AssignAndEmit(this, m_UpdateLeftCompas, value, &CMeterOperationViewModel::UpdateLeftCompasChanged); }
+void CMeterOperationViewModel::setUpdateRightCompas(bool value) { AssignAndEmit(this, m_UpdateRightCompas, value, &CMeterOperationViewModel::UpdateRightCompasChanged); }
+void CMeterOperationViewModel::setClearCompas(bool value) { AssignAndEmit(this, m_ClearCompas, value, &CMeterOperationViewModel::ClearCompasChanged); }
+void CMeterOperationViewModel::setCompasHeight(double value) { AssignAndEmit(this, m_CompasHeight, value, &CMeterOperationViewModel::CompasHeightChanged); }
+void CMeterOperationViewModel::setCompasWidth(double value) { AssignAndEmit(this, m_CompasWidth, value, &CMeterOperationViewModel::CompasWidthChanged); }
+void CMeterOperationViewModel::setLastAlarmState(CAlarm::AlarmState value) { AssignOnChange(this, m_LastAlarmState, value, &CMeterOperationViewModel::LastAlarmStateChanged); }
+void CMeterOperationViewModel::setLastAlarmAxis(CAxis::AxisType value) { AssignOnChange(this, m_LastAlarmAxis, value, &CMeterOperationViewModel::LastAlarmAxisChanged); }
+void CMeterOperationViewModel::setCommentBlock(const QString& value) { AssignOnChange(this, m_CommentBlock, value, &CMeterOperationViewModel::CommentBlockChanged); }
+void CMeterOperationViewModel::setNewMeasureReady(bool value) { AssignAndEmit(this, m_NewMeasureReady, value, &CMeterOperationViewModel::NewMeasureReadyChanged); }
+void CMeterOperationViewModel::setQuatX(double value) { AssignAndEmit(this, m_QuatX, value, &CMeterOperationViewModel::QuatXChanged); }
+void CMeterOperationViewModel::setQuatY(double value) { AssignAndEmit(this, m_QuatY, value, &CMeterOperationViewModel::QuatYChanged); }
+void CMeterOperationViewModel::setQuatZ(double value) { AssignAndEmit(this, m_QuatZ, value, &CMeterOperationViewModel::QuatZChanged); }
+void CMeterOperationViewModel::setQuatScalar(double value) { AssignAndEmit(this, m_QuatScalar, value, &CMeterOperationViewModel::QuatScalarChanged); }
+void CMeterOperationViewModel::setRotEnable(bool value) { AssignAndEmit(this, m_RotEnable, value, &CMeterOperationViewModel::RotEnableChanged); }
+void CMeterOperationViewModel::setRotVisible(bool value) { AssignAndEmit(this, m_RotVisible, value, &CMeterOperationViewModel::RotVisibleChanged); }
+void CMeterOperationViewModel::setRotQuatX(double value) { AssignAndEmit(this, m_RotQuatX, value, &CMeterOperationViewModel::RotQuatXChanged); }
+void CMeterOperationViewModel::setRotQuatY(double value) { AssignAndEmit(this, m_RotQuatY, value, &CMeterOperationViewModel::RotQuatYChanged); }
+void CMeterOperationViewModel::setRotQuatZ(double value) { AssignAndEmit(this, m_RotQuatZ, value, &CMeterOperationViewModel::RotQuatZChanged); }
+void CMeterOperationViewModel::setRotQuatScalar(double value) { AssignAndEmit(this, m_RotQuatScalar, value, &CMeterOperationViewModel::RotQuatScalarChanged); }
+void CMeterOperationViewModel::setBlocksWaiting(int value) { AssignOnChange(this, m_BlocksWaiting, value, &CMeterOperationViewModel::BlocksWaitingChanged); }
+void CMeterOperationViewModel::setSkippedBlocks(qulonglong value) { AssignOnChange(this, m_SkippedBlocks, value, &CMeterOperationViewModel::SkippedBlocksChanged); }
+// clang-format on

@@ -6,6 +6,7 @@
 #include "app/shell/seams/CDialogProvider.h"
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/CUtils.h"
+#include "app/shell/utils/PropertySetters.h"
 #include "engine/operations/COperationMeasure.h"
 #include "presentation/operations/RecordingCommands.h"
 
@@ -65,11 +66,7 @@ QString CMeasurementOperationViewModel::StorageFolder() const
 
 void CMeasurementOperationViewModel::setCommentOverAll(const QString& value)
 {
-    if (m_CommentOverAll == value) {
-        return;
-    }
-    m_CommentOverAll = value;
-    emit CommentOverAllChanged(m_CommentOverAll);
+    AssignOnChange(this, m_CommentOverAll, value, &CMeasurementOperationViewModel::CommentOverAllChanged);
 }
 
 void CMeasurementOperationViewModel::OnMeasureParametersUnitChanged(CUnits::UnitType units)

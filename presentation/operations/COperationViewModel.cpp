@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "app/shell/utils/PropertySetters.h"
 #include "engine/numeric/Numeric.h"
 #include "engine/numeric/UnitConversion.h"
 #include "types/core/CMeasureBlock.h"
@@ -26,29 +27,17 @@ COperationViewModel::~COperationViewModel() = default;
 
 void COperationViewModel::setDisplayUnits(CUnits::UnitType value)
 {
-    if (m_DisplayUnits == value) {
-        return;
-    }
-    m_DisplayUnits = value;
-    emit DisplayUnitsChanged(m_DisplayUnits);
+    AssignOnChange(this, m_DisplayUnits, value, &COperationViewModel::DisplayUnitsChanged);
 }
 
 void COperationViewModel::setDisplayUncertaintyUnits(CUnits::UnitType value)
 {
-    if (m_DisplayUncertaintyUnits == value) {
-        return;
-    }
-    m_DisplayUncertaintyUnits = value;
-    emit DisplayUncertaintyUnitsChanged(m_DisplayUncertaintyUnits);
+    AssignOnChange(this, m_DisplayUncertaintyUnits, value, &COperationViewModel::DisplayUncertaintyUnitsChanged);
 }
 
 void COperationViewModel::setSectionIndex(int value)
 {
-    if (m_SectionIndex == value) {
-        return;
-    }
-    m_SectionIndex = value;
-    emit SectionIndexChanged(m_SectionIndex);
+    AssignOnChange(this, m_SectionIndex, value, &COperationViewModel::SectionIndexChanged);
 }
 
 void COperationViewModel::SetDisplayUnitsFromMeasurement(CUnits::UnitType units)

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "app/shell/utils/CUtils.h"
+#include "app/shell/utils/PropertySetters.h"
 
 CAlarmParametersAxisViewModel::CAlarmParametersAxisViewModel(COperation* operation, QObject* stored,
                                                              const QList<CAxis::AxisType>& axes, QObject* parent)
@@ -32,29 +33,17 @@ void CAlarmParametersAxisViewModel::FollowStoredAxis()
 
 void CAlarmParametersAxisViewModel::setAxis(const QList<CAxis::AxisType>& value)
 {
-    if (m_Axis == value) {
-        return;
-    }
-    m_Axis = value;
-    emit AxisChanged(m_Axis);
+    AssignOnChange(this, m_Axis, value, &CAlarmParametersAxisViewModel::AxisChanged);
 }
 
 void CAlarmParametersAxisViewModel::setAxisNames(const QStringList& value)
 {
-    if (m_AxisNames == value) {
-        return;
-    }
-    m_AxisNames = value;
-    emit AxisNamesChanged(m_AxisNames);
+    AssignOnChange(this, m_AxisNames, value, &CAlarmParametersAxisViewModel::AxisNamesChanged);
 }
 
 void CAlarmParametersAxisViewModel::setSelectedAxisIndex(int value)
 {
-    if (m_SelectedAxisIndex == value) {
-        return;
-    }
-    m_SelectedAxisIndex = value;
-    emit SelectedAxisIndexChanged(m_SelectedAxisIndex);
+    AssignOnChange(this, m_SelectedAxisIndex, value, &CAlarmParametersAxisViewModel::SelectedAxisIndexChanged);
 }
 
 void CAlarmParametersAxisViewModel::OnSelectedAxisIndexChanged(int index)

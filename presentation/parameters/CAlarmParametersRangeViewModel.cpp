@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/parameters/CAlarmParametersRangeViewModel.h"
 
+#include "app/shell/utils/PropertySetters.h"
 #include "presentation/parameters/AlarmLimits.h"
 
 namespace {
@@ -38,20 +39,12 @@ void CAlarmParametersRangeViewModel::setDisplayAlarmUnits(CUnits::UnitType value
 
 void CAlarmParametersRangeViewModel::setMinimum(double value)
 {
-    if (m_Minimum == value) {
-        return;
-    }
-    m_Minimum = value;
-    emit MinimumChanged(m_Minimum);
+    AssignOnChange(this, m_Minimum, value, &CAlarmParametersRangeViewModel::MinimumChanged);
 }
 
 void CAlarmParametersRangeViewModel::setMaximum(double value)
 {
-    if (m_Maximum == value) {
-        return;
-    }
-    m_Maximum = value;
-    emit MaximumChanged(m_Maximum);
+    AssignOnChange(this, m_Maximum, value, &CAlarmParametersRangeViewModel::MaximumChanged);
 }
 
 void CAlarmParametersRangeViewModel::FollowStoredLimits()

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "app/shell/utils/CUtils.h"
+#include "app/shell/utils/PropertySetters.h"
 #include "engine/operations/COperation.h"
 
 CAlarmParametersViewModel::CAlarmParametersViewModel(COperation* operation, QObject* stored, QObject* parent)
@@ -57,35 +58,22 @@ void CAlarmParametersViewModel::FollowStoredState()
 
 void CAlarmParametersViewModel::setStates(const QList<CAlarm::AlarmState>& value)
 {
-    if (m_States == value) {
-        return;
-    }
-    m_States = value;
-    emit StatesChanged(m_States);
+    AssignOnChange(this, m_States, value, &CAlarmParametersViewModel::StatesChanged);
 }
 
 void CAlarmParametersViewModel::setStateNames(const QStringList& value)
 {
-    if (m_StateNames == value) {
-        return;
-    }
-    m_StateNames = value;
-    emit StateNamesChanged(m_StateNames);
+    AssignOnChange(this, m_StateNames, value, &CAlarmParametersViewModel::StateNamesChanged);
 }
 
 void CAlarmParametersViewModel::setSelectedStateIndex(int value)
 {
-    if (m_SelectedStateIndex == value) {
-        return;
-    }
-    m_SelectedStateIndex = value;
-    emit SelectedStateIndexChanged(m_SelectedStateIndex);
+    AssignOnChange(this, m_SelectedStateIndex, value, &CAlarmParametersViewModel::SelectedStateIndexChanged);
 }
 
 void CAlarmParametersViewModel::setFlagNotification(bool value)
 {
-    m_FlagNotification = value;
-    emit FlagNotificationChanged(m_FlagNotification);
+    AssignAndEmit(this, m_FlagNotification, value, &CAlarmParametersViewModel::FlagNotificationChanged);
 }
 
 void CAlarmParametersViewModel::OnSelectedStateIndexChanged(int index)

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include "app/shell/utils/CUtils.h"
+#include "app/shell/utils/PropertySetters.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperation.h"
 #include "types/parameters/CMeasurementParameters.h"
@@ -412,40 +413,23 @@ void CMeasurementParametersViewModel::OnParametersEnableAdcUnitChanged()
 
 // ---- property setters ----
 
-#define QUVEXAL_COMPARE_SETTER(Name, Type, member)              \
-    void CMeasurementParametersViewModel::set##Name(Type value) \
-    {                                                           \
-        if (member == value) {                                  \
-            return;                                             \
-        }                                                       \
-        member = value;                                         \
-        emit Name##Changed(member);                             \
-    }
-#define QUVEXAL_ALWAYS_SETTER(Name, member)                     \
-    void CMeasurementParametersViewModel::set##Name(bool value) \
-    {                                                           \
-        member = value;                                         \
-        emit Name##Changed(member);                             \
-    }
-
-QUVEXAL_COMPARE_SETTER(UnitsList, const QStringList&, m_UnitsList)
-QUVEXAL_COMPARE_SETTER(UncertaintyUnitsList, const QStringList&, m_UncertaintyUnitsList)
-QUVEXAL_COMPARE_SETTER(HasAdc, bool, m_HasAdc)
-QUVEXAL_COMPARE_SETTER(SelectedUnitIndex, int, m_SelectedUnitIndex)
-QUVEXAL_COMPARE_SETTER(PreviousUnitIndex, int, m_PreviousUnitIndex)
-QUVEXAL_COMPARE_SETTER(SelectedUncertaintyUnitIndex, int, m_SelectedUncertaintyUnitIndex)
-QUVEXAL_COMPARE_SETTER(Ranges, const QVariantList&, m_Ranges)
-QUVEXAL_COMPARE_SETTER(SelectedRangeIndex, int, m_SelectedRangeIndex)
-QUVEXAL_COMPARE_SETTER(Triggers, const QStringList&, m_Triggers)
-QUVEXAL_COMPARE_SETTER(SelectedTriggerIndex, int, m_SelectedTriggerIndex)
-QUVEXAL_COMPARE_SETTER(TriggerPlugins, const QStringList&, m_TriggerPlugins)
-QUVEXAL_COMPARE_SETTER(SelectedTriggerPluginIndex, int, m_SelectedTriggerPluginIndex)
-QUVEXAL_COMPARE_SETTER(TriggerPluginVisible, bool, m_TriggerPluginVisible)
-QUVEXAL_ALWAYS_SETTER(IsDisplayEnable, m_IsDisplayEnable)
-QUVEXAL_ALWAYS_SETTER(IsDisplayRateVisible, m_IsDisplayRateVisible)
-QUVEXAL_ALWAYS_SETTER(IsAcquisitionRateEnable, m_IsAcquisitionRateEnable)
-QUVEXAL_ALWAYS_SETTER(IsAcquisitionRateVisible, m_IsAcquisitionRateVisible)
-QUVEXAL_ALWAYS_SETTER(IsImmediateAcquisitionRateVisible, m_IsImmediateAcquisitionRateVisible)
-
-#undef QUVEXAL_COMPARE_SETTER
-#undef QUVEXAL_ALWAYS_SETTER
+// clang-format off
+void CMeasurementParametersViewModel::setUnitsList(const QStringList& value) { AssignOnChange(this, m_UnitsList, value, &CMeasurementParametersViewModel::UnitsListChanged); }
+void CMeasurementParametersViewModel::setUncertaintyUnitsList(const QStringList& value) { AssignOnChange(this, m_UncertaintyUnitsList, value, &CMeasurementParametersViewModel::UncertaintyUnitsListChanged); }
+void CMeasurementParametersViewModel::setHasAdc(bool value) { AssignOnChange(this, m_HasAdc, value, &CMeasurementParametersViewModel::HasAdcChanged); }
+void CMeasurementParametersViewModel::setSelectedUnitIndex(int value) { AssignOnChange(this, m_SelectedUnitIndex, value, &CMeasurementParametersViewModel::SelectedUnitIndexChanged); }
+void CMeasurementParametersViewModel::setPreviousUnitIndex(int value) { AssignOnChange(this, m_PreviousUnitIndex, value, &CMeasurementParametersViewModel::PreviousUnitIndexChanged); }
+void CMeasurementParametersViewModel::setSelectedUncertaintyUnitIndex(int value) { AssignOnChange(this, m_SelectedUncertaintyUnitIndex, value, &CMeasurementParametersViewModel::SelectedUncertaintyUnitIndexChanged); }
+void CMeasurementParametersViewModel::setRanges(const QVariantList& value) { AssignOnChange(this, m_Ranges, value, &CMeasurementParametersViewModel::RangesChanged); }
+void CMeasurementParametersViewModel::setSelectedRangeIndex(int value) { AssignOnChange(this, m_SelectedRangeIndex, value, &CMeasurementParametersViewModel::SelectedRangeIndexChanged); }
+void CMeasurementParametersViewModel::setTriggers(const QStringList& value) { AssignOnChange(this, m_Triggers, value, &CMeasurementParametersViewModel::TriggersChanged); }
+void CMeasurementParametersViewModel::setSelectedTriggerIndex(int value) { AssignOnChange(this, m_SelectedTriggerIndex, value, &CMeasurementParametersViewModel::SelectedTriggerIndexChanged); }
+void CMeasurementParametersViewModel::setTriggerPlugins(const QStringList& value) { AssignOnChange(this, m_TriggerPlugins, value, &CMeasurementParametersViewModel::TriggerPluginsChanged); }
+void CMeasurementParametersViewModel::setSelectedTriggerPluginIndex(int value) { AssignOnChange(this, m_SelectedTriggerPluginIndex, value, &CMeasurementParametersViewModel::SelectedTriggerPluginIndexChanged); }
+void CMeasurementParametersViewModel::setTriggerPluginVisible(bool value) { AssignOnChange(this, m_TriggerPluginVisible, value, &CMeasurementParametersViewModel::TriggerPluginVisibleChanged); }
+void CMeasurementParametersViewModel::setIsDisplayEnable(bool value) { AssignAndEmit(this, m_IsDisplayEnable, value, &CMeasurementParametersViewModel::IsDisplayEnableChanged); }
+void CMeasurementParametersViewModel::setIsDisplayRateVisible(bool value) { AssignAndEmit(this, m_IsDisplayRateVisible, value, &CMeasurementParametersViewModel::IsDisplayRateVisibleChanged); }
+void CMeasurementParametersViewModel::setIsAcquisitionRateEnable(bool value) { AssignAndEmit(this, m_IsAcquisitionRateEnable, value, &CMeasurementParametersViewModel::IsAcquisitionRateEnableChanged); }
+void CMeasurementParametersViewModel::setIsAcquisitionRateVisible(bool value) { AssignAndEmit(this, m_IsAcquisitionRateVisible, value, &CMeasurementParametersViewModel::IsAcquisitionRateVisibleChanged); }
+void CMeasurementParametersViewModel::setIsImmediateAcquisitionRateVisible(bool value) { AssignAndEmit(this, m_IsImmediateAcquisitionRateVisible, value, &CMeasurementParametersViewModel::IsImmediateAcquisitionRateVisibleChanged); }
+// clang-format on

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/parameters/CReplayParametersViewModel.h"
 
+#include "app/shell/utils/PropertySetters.h"
 #include "engine/operations/COperationMapping.h"
 #include "engine/operations/COperationMeasure.h"
 #include "engine/recording/CReplayParameters.h"
@@ -101,74 +102,42 @@ void CReplayParametersViewModel::Connect()
 
 void CReplayParametersViewModel::setTimeWarpNames(const QStringList& value)
 {
-    if (m_TimeWarpNames == value) {
-        return;
-    }
-    m_TimeWarpNames = value;
-    emit TimeWarpNamesChanged(m_TimeWarpNames);
+    AssignOnChange(this, m_TimeWarpNames, value, &CReplayParametersViewModel::TimeWarpNamesChanged);
 }
 
 void CReplayParametersViewModel::setTimeWarpValues(const QList<double>& value)
 {
-    if (m_TimeWarpValues == value) {
-        return;
-    }
-    m_TimeWarpValues = value;
-    emit TimeWarpValuesChanged(m_TimeWarpValues);
+    AssignOnChange(this, m_TimeWarpValues, value, &CReplayParametersViewModel::TimeWarpValuesChanged);
 }
 
 void CReplayParametersViewModel::setSelectedTimeWarpIndex(int value)
 {
-    if (m_SelectedTimeWarpIndex == value) {
-        return;
-    }
-    m_SelectedTimeWarpIndex = value;
-    emit SelectedTimeWarpIndexChanged(m_SelectedTimeWarpIndex);
+    AssignOnChange(this, m_SelectedTimeWarpIndex, value, &CReplayParametersViewModel::SelectedTimeWarpIndexChanged);
 }
 
 void CReplayParametersViewModel::setStartingBlock(int value)
 {
-    if (m_StartingBlock == value) {
-        return;
-    }
-    m_StartingBlock = value;
-    emit StartingBlockChanged(m_StartingBlock);
+    AssignOnChange(this, m_StartingBlock, value, &CReplayParametersViewModel::StartingBlockChanged);
 }
 
 void CReplayParametersViewModel::setCurrentBlock(int value)
 {
-    if (m_CurrentBlock == value) {
-        return;
-    }
-    m_CurrentBlock = value;
-    emit CurrentBlockChanged(m_CurrentBlock);
+    AssignOnChange(this, m_CurrentBlock, value, &CReplayParametersViewModel::CurrentBlockChanged);
 }
 
 void CReplayParametersViewModel::setEndingBlock(int value)
 {
-    if (m_EndingBlock == value) {
-        return;
-    }
-    m_EndingBlock = value;
-    emit EndingBlockChanged(m_EndingBlock);
+    AssignOnChange(this, m_EndingBlock, value, &CReplayParametersViewModel::EndingBlockChanged);
 }
 
 void CReplayParametersViewModel::setNumBlocks(int value)
 {
-    if (m_NumBlocks == value) {
-        return;
-    }
-    m_NumBlocks = value;
-    emit NumBlocksChanged(m_NumBlocks);
+    AssignOnChange(this, m_NumBlocks, value, &CReplayParametersViewModel::NumBlocksChanged);
 }
 
 void CReplayParametersViewModel::setStepByStepMode(bool value)
 {
-    if (m_StepByStepMode == value) {
-        return;
-    }
-    m_StepByStepMode = value;
-    emit StepByStepModeChanged(m_StepByStepMode);
+    AssignOnChange(this, m_StepByStepMode, value, &CReplayParametersViewModel::StepByStepModeChanged);
 }
 
 void CReplayParametersViewModel::OnSelectedTimeWarpIndexChanged(int index)

@@ -3,8 +3,9 @@
 
 #include "app/shell/seams/CNotifier.h"
 #include "app/shell/utils/CUtils.h"
-#include "presentation/operations/MeasurePageRules.h"
+#include "app/shell/utils/PropertySetters.h"
 #include "presentation/operations/CExposureLimits.h"
+#include "presentation/operations/MeasurePageRules.h"
 #include "types/core/CMeasureBlock.h"
 #include "types/parameters/CMeasurementParameters.h"
 
@@ -262,27 +263,15 @@ double CSpectrumOperationViewModel::getExposure(int index) const
 
 void CSpectrumOperationViewModel::setFieldNames(const QStringList& value)
 {
-    if (m_FieldNames == value) {
-        return;
-    }
-    m_FieldNames = value;
-    emit FieldNamesChanged(value);
+    AssignOnChange(this, m_FieldNames, value, &CSpectrumOperationViewModel::FieldNamesChanged);
 }
 
 void CSpectrumOperationViewModel::setSelectedFieldIndex(int value)
 {
-    if (m_SelectedFieldIndex == value) {
-        return;
-    }
-    m_SelectedFieldIndex = value;
-    emit SelectedFieldIndexChanged(value);
+    AssignOnChange(this, m_SelectedFieldIndex, value, &CSpectrumOperationViewModel::SelectedFieldIndexChanged);
 }
 
 void CSpectrumOperationViewModel::setThreshold(double value)
 {
-    if (m_Threshold == value) {
-        return;
-    }
-    m_Threshold = value;
-    emit ThresholdChanged(value);
+    AssignOnChange(this, m_Threshold, value, &CSpectrumOperationViewModel::ThresholdChanged);
 }
