@@ -17,6 +17,10 @@ Item {
     property bool filterVisible: false
     readonly property bool smallWindow: typeof MainViewModel !== "undefined" && MainViewModel
                                         ? MainViewModel.SmallWindowSize : false
+    // The drawer's panel is open: its boxes are built the first time, then kept.
+    readonly property bool drawerOpen: smallWindow && smallPanel.expanded
+    onDrawerOpenChanged: if (drawerOpen) smallBoxes.active = true
+    Component.onCompleted: if (drawerOpen) smallBoxes.active = true
     // The drawer's boxes stand on the same models as the wide panel's: until the drawer first
     // opens, the wide panel's (hidden) boxes answer.
     readonly property bool measurementValid: smallWindow && smallBoxes.item ? smallBoxes.item.measurementValid
@@ -68,14 +72,12 @@ Item {
         SmallParametersPanel {
             id: smallPanel
             anchors.fill: parent
-            // Built the first time the drawer's panel opens, then kept.
+            // Built by root.drawerOpen.
             Loader {
                 id: smallBoxes
                 objectName: "smallParameterBoxes"
-                property bool opened: false
                 width: parent ? parent.width : 0
-                active: opened || (root.smallWindow && smallPanel.expanded)
-                onActiveChanged: if (active) opened = true
+                active: false
                 sourceComponent: MeasureParameterBoxes {
                     page: root.page
                     small: true

@@ -182,6 +182,43 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
+    // A small window shows the parameter boxes in a drawer, built the first time its panel
+    // opens and kept afterwards; once built, they answer whether the measurement is valid.
+    void smallWindowBuildsTheDrawerBoxesWhenItOpens_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("meter") << "MeterPage.qml";
+        QTest::newRow("spectrum") << "SpectrumPage.qml";
+        QTest::newRow("ac analysis") << "AcAnalysisPage.qml";
+    }
+    void smallWindowBuildsTheDrawerBoxesWhenItOpens()
+    {
+        QFETCH(QString, file);
+        std::unique_ptr<Page> page = Open(file);
+        Deliver(*page, 2);
+        QQuickItem* root = page->host.Page();
+        const QString box = QStringLiteral("measurementParametersBox");
+        QCOMPARE(root->findChildren<QObject*>(box).size(), 1);
+
+        page->mainViewModel->SetSmallWindowSize(true);
+        QObject* drawer = root->findChild<QObject*>(QStringLiteral("parametersDrawer"));
+        QVERIFY(drawer);
+        QTRY_VERIFY(drawer->property("visible").toBool());
+        QCOMPARE(drawer->findChildren<QObject*>(box).size(), 0);
+
+        page->mainViewModel->SetParameterMenuExpanded(true);
+        QTRY_COMPARE(drawer->findChildren<QObject*>(box).size(), 1);
+        auto* boxes =
+            drawer->findChild<QObject*>(QStringLiteral("smallParameterBoxes"))->property("item").value<QObject*>();
+        QVERIFY(boxes);
+        QCOMPARE(root->property("measurementValid").toBool(), boxes->property("measurementValid").toBool());
+        Grab(*page, QStringLiteral("pages-%1-small-drawer.png").arg(file.section('.', 0, 0)));
+        page->mainViewModel->SetParameterMenuExpanded(false);
+        QCOMPARE(drawer->findChildren<QObject*>(box).size(), 1);
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
     // The plot tab clicked while the plot is on show redraws the block on display; it never
     // leaves the plot and the peak table empty.
     void spectrumPlotTabClickedWhileShownKeepsTheSpectrum()
