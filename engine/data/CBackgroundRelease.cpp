@@ -1,50 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/data/CBackgroundRelease.h"
 
-#include <condition_variable>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
 #include <deque>
-#include <mutex>
-#include <thread>
 
 #include "types/core/CMeasureBlock.h"
 
 namespace {
 
-class CReleaseThread
+// One pass of the event loop releases for about this long, then lets other events in.
+constexpr qint64 SliceNs = 3'000'000;
+// Loose samples are released this many at a time, so a slice can stop between them.
+constexpr std::size_t SamplesPerStep = 4096;
+
+class CReleaseQueue
 {
 public:
-    ~CReleaseThread()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        if (m_thread.joinable()) {
-            m_thread.join();
-        }
-    }
-
     void Add(std::vector<QSharedPointer<CMeasureBlock>>&& blocks,
              std::vector<QSharedPointer<CFieldIntensityResult>>&& samples)
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (!m_thread.joinable()) {
-                m_thread = std::thread([this] { Run(); });
-            }
-            m_work.push_back(Work{std::move(blocks), std::move(samples)});
-            ++m_added;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread()) {
+            return;  // the vectors go out of scope here: released at once
         }
-        m_wake.notify_all();
+        m_work.push_back(Work{std::move(blocks), std::move(samples)});
+        Schedule();
     }
 
-    void Drain()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        const quint64 target = m_added;
-        m_done.wait(lock, [this, target] { return m_released >= target || !m_thread.joinable(); });
-    }
+    void Drain() { m_work.clear(); }
+
+    std::size_t Pending() const { return m_work.size(); }
 
 private:
     struct Work
@@ -53,39 +41,43 @@ private:
         std::vector<QSharedPointer<CFieldIntensityResult>> samples;
     };
 
-    void Run()
+    void Schedule()
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_stop || !m_work.empty(); });
-            if (m_work.empty()) {
-                return;  // stopped, nothing left
-            }
-            Work work = std::move(m_work.front());
-            m_work.pop_front();
-            lock.unlock();
-            work.samples.clear();
-            work.blocks.clear();
-            lock.lock();
-            ++m_released;
-            m_done.notify_all();
+        if (!m_scheduled) {
+            m_scheduled = true;
+            QTimer::singleShot(0, QCoreApplication::instance(), [this] { RunSlice(); });
         }
     }
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
+    void RunSlice()
+    {
+        m_scheduled = false;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!m_work.empty() && elapsed.nsecsElapsed() < SliceNs) {
+            Work& work = m_work.front();
+            if (!work.samples.empty()) {
+                const std::size_t step = std::min(SamplesPerStep, work.samples.size());
+                work.samples.erase(work.samples.end() - static_cast<long>(step), work.samples.end());
+            } else if (!work.blocks.empty()) {
+                work.blocks.pop_back();
+            } else {
+                m_work.pop_front();
+            }
+        }
+        if (!m_work.empty()) {
+            Schedule();
+        }
+    }
+
     std::deque<Work> m_work;
-    quint64 m_added = 0;
-    quint64 m_released = 0;
-    bool m_stop = false;
-    std::thread m_thread;
+    bool m_scheduled = false;
 };
 
-CReleaseThread& Thread()
+CReleaseQueue& Queue()
 {
-    static CReleaseThread thread;
-    return thread;
+    static CReleaseQueue queue;
+    return queue;
 }
 
 }  // namespace
@@ -93,7 +85,7 @@ CReleaseThread& Thread()
 void CBackgroundRelease::Release(std::vector<QSharedPointer<CMeasureBlock>>&& blocks)
 {
     if (!blocks.empty()) {
-        Thread().Add(std::move(blocks), {});
+        Queue().Add(std::move(blocks), {});
     }
 }
 
@@ -102,15 +94,17 @@ void CBackgroundRelease::Release(QSharedPointer<CMeasureBlock>&& block)
     if (block) {
         std::vector<QSharedPointer<CMeasureBlock>> blocks;
         blocks.push_back(std::move(block));
-        Thread().Add(std::move(blocks), {});
+        Queue().Add(std::move(blocks), {});
     }
 }
 
 void CBackgroundRelease::Release(std::vector<QSharedPointer<CFieldIntensityResult>>&& samples)
 {
     if (!samples.empty()) {
-        Thread().Add({}, std::move(samples));
+        Queue().Add({}, std::move(samples));
     }
 }
 
-void CBackgroundRelease::Drain() { Thread().Drain(); }
+void CBackgroundRelease::Drain() { Queue().Drain(); }
+
+std::size_t CBackgroundRelease::Pending() { return Queue().Pending(); }

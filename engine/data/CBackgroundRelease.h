@@ -7,21 +7,23 @@
 class CFieldIntensityResult;
 class CMeasureBlock;
 
-/// Lets go of blocks and samples on a thread of its own. Every sample is an object of its own:
-/// deleting the 65535 samples of a block that left a window takes the thread that does it
-/// about 10 ms, which the GUI thread cannot spare at ten such blocks a second.
+/// Lets go of blocks and samples a little later, between other work on the GUI thread. Every
+/// sample is an object of its own: deleting the 65535 samples of a block that left a window takes
+/// about 10 ms, which the handler of the next block should not pay in one piece.
 ///
 /// What is handed over must no longer be used by the caller; whoever holds another pointer to
-/// it keeps it alive as before (the last holder deletes it, on its own thread). Neither blocks
-/// nor samples are exposed to QML or receive events, which makes deleting them on another
-/// thread safe. The thread is started at the first hand-over and joined at program exit, after
-/// it has released everything it was given.
+/// it keeps it alive as before (the last holder deletes it). The program creates no thread of its
+/// own, so the release runs on the event loop: once nothing else is waiting, a slice of a few
+/// milliseconds per pass, until everything handed over is gone. Without an event loop, or when
+/// handed over on another thread, everything is released at once.
 class CBackgroundRelease
 {
 public:
     static void Release(std::vector<QSharedPointer<CMeasureBlock>>&& blocks);
     static void Release(QSharedPointer<CMeasureBlock>&& block);
     static void Release(std::vector<QSharedPointer<CFieldIntensityResult>>&& samples);
-    /// Waits until everything handed over so far has been released (tests, shutdown).
+    /// Releases at once everything handed over so far (tests, shutdown).
     static void Drain();
+    /// How many hand-overs are still held (tests).
+    static std::size_t Pending();
 };

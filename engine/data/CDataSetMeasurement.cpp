@@ -29,7 +29,7 @@ void CDataSetMeasurement::AddMeasureBlock(const QSharedPointer<CMeasureBlock>& b
         SetResultsCount(GetResultsCount() - static_cast<qulonglong>(oldest->GetResults().size()));
         dropped.push_back(std::move(oldest));
     }
-    // A big block's samples are deleted elsewhere, not on the thread that takes the next one.
+    // A big block's samples are deleted later, not inside the handling of the next block.
     CBackgroundRelease::Release(std::move(dropped));
 }
 

@@ -146,7 +146,7 @@ void CFrequencyTableData::Update(int figure)
     if (!sameRows) {
         beginResetModel();
     }
-    // The block shown before is often the last holder of its samples: they are deleted elsewhere.
+    // The block shown before is often the last holder of its samples: they are deleted later.
     QSharedPointer<CMeasureBlock> previous = std::exchange(m_Block, block);
     CBackgroundRelease::Release(std::move(previous));
     m_Figure = figureShown;

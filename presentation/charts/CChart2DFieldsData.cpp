@@ -468,7 +468,7 @@ void CChart2DFieldsData::AppendReceived(const QSharedPointer<CFieldIntensityResu
 void CChart2DFieldsData::DropOldest(std::size_t count)
 {
     count = std::min(count, m_ReceivedResults.size());
-    // The chart often holds the last pointer to these samples: they are deleted elsewhere.
+    // The chart often holds the last pointer to these samples: they are deleted later.
     const auto end = m_ReceivedResults.begin() + static_cast<long>(count);
     CBackgroundRelease::Release(std::vector<QSharedPointer<CFieldIntensityResult>>(
         std::make_move_iterator(m_ReceivedResults.begin()), std::make_move_iterator(end)));

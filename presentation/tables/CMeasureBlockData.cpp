@@ -153,7 +153,7 @@ void CMeasureBlockData::Clear()
         beginRemoveRows(QModelIndex(), 0, m_RowCount - 1);
     }
     const bool hadRows = m_RowCount > 0;
-    // Often the last holder of a big block: it is deleted elsewhere.
+    // Often the last holder of a big block: it is deleted later.
     CBackgroundRelease::Release(std::move(m_Blocks));
     m_Blocks.clear();
     m_BlockFirstRows.clear();

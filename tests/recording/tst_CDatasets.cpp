@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QMutex>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include "RecordingTestUtils.h"
@@ -49,37 +49,46 @@ private slots:
         QCOMPARE(dataset.GetMeasureBlocks().back(), last);
     }
 
-    // Blocks that leave the window, and the blocks of a cleared window, are deleted on another
-    // thread: a big block's samples would otherwise cost the thread that adds the next block.
-    void blocksLeavingTheWindowAreDeletedElsewhere()
+    // Blocks that leave the window, and the blocks of a cleared window, are deleted later on the
+    // same thread, a slice per pass of the event loop: a big block's samples would otherwise cost
+    // the handler that adds the next block. No thread of the program's own does it.
+    void blocksLeavingTheWindowAreDeletedLater()
     {
         CSettings settings(QCoreApplication::applicationDirPath());
         settings.setMeasurementMaxMeasurementCount(10);
         CDataSetMeasurement dataset(&settings);
-        QMutex mutex;
         QList<QThread*> deletedOn;
         for (int i = 0; i < 3; ++i) {
             const QSharedPointer<CMeasureBlock> block = MakeBlock(Noon().addSecs(i), 6);
-            // Without a context: run on the thread that deletes the sample.
-            QObject::connect(block->GetResults().first().data(), &QObject::destroyed, [&mutex, &deletedOn] {
-                QMutexLocker lock(&mutex);
-                deletedOn << QThread::currentThread();
-            });
+            QObject::connect(block->GetResults().first().data(), &QObject::destroyed,
+                             [&deletedOn] { deletedOn << QThread::currentThread(); });
             dataset.AddMeasureBlock(block);
         }
         QCOMPARE(dataset.BlockCount(), 1);
-        CBackgroundRelease::Drain();
-        {
-            QMutexLocker lock(&mutex);
-            QCOMPARE(deletedOn.size(), 2);
-        }
+        QCOMPARE(deletedOn.size(), 0);  // not while the block was being added
+        QTRY_COMPARE(deletedOn.size(), 2);
+        QCOMPARE(CBackgroundRelease::Pending(), std::size_t{0});
         dataset.Clear();
+        QCOMPARE(deletedOn.size(), 2);
         CBackgroundRelease::Drain();
-        QMutexLocker lock(&mutex);
         QCOMPARE(deletedOn.size(), 3);
         for (QThread* thread : qAsConst(deletedOn)) {
-            QVERIFY(thread != QThread::currentThread());
+            QCOMPARE(thread, QThread::currentThread());
         }
+    }
+
+    // Many big hand-overs are released in slices, each pass letting other events in.
+    void releaseLetsOtherEventsIn()
+    {
+        std::vector<QSharedPointer<CFieldIntensityResult>> samples;
+        for (int i = 0; i < 200000; ++i) {
+            samples.push_back(QSharedPointer<CFieldIntensityResult>::create());
+        }
+        CBackgroundRelease::Release(std::move(samples));
+        bool otherEventRan = false;
+        QTimer::singleShot(0, [&otherEventRan] { otherEventRan = true; });
+        QTRY_COMPARE(CBackgroundRelease::Pending(), std::size_t{0});
+        QVERIFY(otherEventRan);
     }
 
     void mappingWindow_data()
