@@ -87,6 +87,8 @@ CMappingOperationViewModel::CMappingOperationViewModel(COperationMapping* operat
       m_Operation(operation)
 {
     SetName(QStringLiteral("MappingOperation"));
+    connect(&m_Arrows, &CArrowBatches::CountsChanged, this, &CMappingOperationViewModel::ArrowCountsChanged);
+    m_Arrows.SetLengthFactor(m_SliderValueGraph3D);
     if (!m_Operation) {
         return;
     }
@@ -170,7 +172,6 @@ void CMappingOperationViewModel::setQuatX(double value)           { AssignAndEmi
 void CMappingOperationViewModel::setQuatY(double value)           { AssignAndEmit(this, m_Vector.QuatY, value, &CMappingOperationViewModel::QuatYChanged); }
 void CMappingOperationViewModel::setQuatZ(double value)           { AssignAndEmit(this, m_Vector.QuatZ, value, &CMappingOperationViewModel::QuatZChanged); }
 void CMappingOperationViewModel::setQuatScalar(double value)      { AssignAndEmit(this, m_Vector.QuatScalar, value, &CMappingOperationViewModel::QuatScalarChanged); }
-void CMappingOperationViewModel::setSliderValueGraph3D(double value) { AssignAndEmit(this, m_SliderValueGraph3D, value, &CMappingOperationViewModel::SliderValueGraph3DChanged); }
 void CMappingOperationViewModel::setLastAlarmState(CAlarm::AlarmState value) { AssignOnChange(this, m_LastAlarmState, value, &CMappingOperationViewModel::LastAlarmStateChanged); }
 void CMappingOperationViewModel::setLastAlarmAxis(CAxis::AxisType value)     { AssignOnChange(this, m_LastAlarmAxis, value, &CMappingOperationViewModel::LastAlarmAxisChanged); }
 void CMappingOperationViewModel::setCommentOverAll(const QString& value)     { AssignOnChange(this, m_CommentOverAll, value, &CMappingOperationViewModel::CommentOverAllChanged); }
@@ -178,6 +179,12 @@ void CMappingOperationViewModel::setCommentBlock(const QString& value)       { A
 void CMappingOperationViewModel::setCanAcceptNewMeasure(bool value)          { AssignOnChange(this, m_CanAcceptNewMeasure, value, &CMappingOperationViewModel::CanAcceptNewMeasureChanged); }
 void CMappingOperationViewModel::setMaxVectorCount(int value)                { AssignOnChange(this, m_MaxVectorCount, value, &CMappingOperationViewModel::MaxVectorCountChanged); }
 // clang-format on
+
+void CMappingOperationViewModel::setSliderValueGraph3D(double value)
+{
+    AssignAndEmit(this, m_SliderValueGraph3D, value, &CMappingOperationViewModel::SliderValueGraph3DChanged);
+    m_Arrows.SetLengthFactor(value);
+}
 
 void CMappingOperationViewModel::setOrientation(COrientation* value)
 {
@@ -349,6 +356,7 @@ void CMappingOperationViewModel::UpdateVector3D(const CMeasureBlockMapping& bloc
         m_Vector = record;
         return;
     }
+    m_Arrows.Appended(m_Vectors3D, m_MaxScale);
     setScale(record.Scale);
     setQuatX(record.QuatX);
     setQuatY(record.QuatY);
@@ -356,6 +364,36 @@ void CMappingOperationViewModel::UpdateVector3D(const CMeasureBlockMapping& bloc
     setQuatScalar(record.QuatScalar);
     emit VectorCountChanged(m_Vectors3D.Size());
     emit newVectorToPlot();
+}
+
+void CMappingOperationViewModel::setVectorGraph(QObject* graph)
+{
+    m_Arrows.SetGraph(graph);
+    if (graph == nullptr) {
+        return;
+    }
+    m_Arrows.Rebuild(m_Vectors3D, m_MaxScale);
+    CRecordingManagerMapping* manager = RecordingManager();
+    if (manager != nullptr && !manager->GetIsRecording() && manager->GetIsIdleWithData()) {
+        m_Arrows.ShowFirst(m_Vectors3D, ArrowsUpToCurrentBlock());
+    }
+}
+
+int CMappingOperationViewModel::ArrowsUpToCurrentBlock() const
+{
+    const CRecordingManagerMapping* manager = RecordingManager();
+    if (manager == nullptr) {
+        return m_Vectors3D.Size();
+    }
+    const bool browsing = manager->GetIsPlayingBack() ||
+                          (!manager->GetIsRecording() && !manager->GetIsPlayingBack() && manager->GetIsIdleWithData());
+    return browsing ? manager->GetReplayIndex() + 1 : DataSet()->BlockCount();
+}
+
+void CMappingOperationViewModel::ShowArrowsUpToCurrentBlock()
+{
+    m_Arrows.ShowFirst(m_Vectors3D, ArrowsUpToCurrentBlock());
+    emit setVisibleUntilChart();
 }
 
 void CMappingOperationViewModel::getComputeVector3D(int blockIndex)
@@ -480,12 +518,13 @@ void CMappingOperationViewModel::ReplayDataset(const CDataSetMapping::BlockQueue
         setQuatZ(m_Vector.QuatZ);
         setQuatScalar(m_Vector.QuatScalar);
         emit VectorCountChanged(m_Vectors3D.Size());
+        m_Arrows.Rebuild(m_Vectors3D, m_MaxScale);
         emit reload3DPlots();
         if (vectorCount > count) {
-            emit setVisibleUntilChart();
+            ShowArrowsUpToCurrentBlock();
         }
     } else {
-        emit setVisibleUntilChart();
+        ShowArrowsUpToCurrentBlock();
     }
     CheckAlarm(shownBlock);
     UpdateLastBlockValues(shownBlock);
@@ -522,6 +561,7 @@ void CMappingOperationViewModel::ResetDisplay(bool clearVectors)
     if (clearVectors) {
         const bool hadVectors = !m_Vectors3D.IsEmpty();
         m_Vectors3D.Clear();
+        m_Arrows.Clear();
         emit clear3DPlots();
         if (hadVectors) {
             emit VectorCountChanged(0);

@@ -10,6 +10,7 @@
 
 #include "engine/data/CDataSetMapping.h"
 #include "engine/operations/COperationMapping.h"
+#include "presentation/mapping/CArrowBatches.h"
 #include "presentation/mapping/CAxisBounds3D.h"
 #include "presentation/mapping/CMappingOperationDatasetViewModel.h"
 #include "presentation/mapping/CMappingParametersViewModel.h"
@@ -78,6 +79,8 @@ class CMappingOperationViewModel : public COperationViewModel
     Q_PROPERTY(bool               CanAcceptNewMeasure READ CanAcceptNewMeasure WRITE setCanAcceptNewMeasure NOTIFY CanAcceptNewMeasureChanged)
     Q_PROPERTY(int                MaxVectorCount     READ MaxVectorCount     WRITE setMaxVectorCount     NOTIFY MaxVectorCountChanged)
     Q_PROPERTY(int                VectorCount        READ VectorCount                                    NOTIFY VectorCountChanged)
+    Q_PROPERTY(int                ArrowCount         READ ArrowCount                                     NOTIFY ArrowCountsChanged)
+    Q_PROPERTY(int                VisibleArrowCount  READ VisibleArrowCount                              NOTIFY ArrowCountsChanged)
     // clang-format on
 
 public:
@@ -127,6 +130,11 @@ public:
     int MaxVectorCount() const { return m_MaxVectorCount; }
     /// Number of vectors in the store: the arrows the vector view draws.
     int VectorCount() const { return m_Vectors3D.Size(); }
+    /// Arrows drawn in the vector view (0 while it is not shown), and those of them visible.
+    int ArrowCount() const { return m_Arrows.Count(); }
+    int VisibleArrowCount() const { return m_Arrows.VisibleCount(); }
+    /// Scatter series the arrows are drawn with.
+    int ArrowSeriesCount() const { return m_Arrows.SeriesCount(); }
 
     // Live values: assign and emit on every write.
     void setBLastBlock(double value);
@@ -183,6 +191,9 @@ public:
     /// Makes vector `blockIndex` of the store the current vector (its eight properties, each
     /// with its signal); an index outside the store changes nothing.
     Q_INVOKABLE void getComputeVector3D(int blockIndex);
+    /// The vector view's graph (its Scatter3D item) that the stored vectors are drawn into as
+    /// arrows, null when the view goes. The arrows follow the store from then on.
+    Q_INVOKABLE void setVectorGraph(QObject* graph);
 
     /// "<4 model digits>_<serial>_<yyyy-MM-dd_HH.mm.ss>_mapping.qrd.xml" in the default storage
     /// folder; "0000" without four digits in the model. Works without an instrument.
@@ -226,6 +237,7 @@ signals:
     void CanAcceptNewMeasureChanged(bool value);
     void MaxVectorCountChanged(int value);
     void VectorCountChanged(int value);
+    void ArrowCountsChanged();
 
     /// The vector store was emptied.
     void clear3DPlots();
@@ -289,6 +301,10 @@ private:
     void UpdateMaxVectorCount();
     /// Shows what the operation already holds when the view model is made over data or a run.
     void StartOverHeldData();
+    /// Arrows shown while browsing: those up to the current block.
+    int ArrowsUpToCurrentBlock() const;
+    /// Hides the arrows after the current block (the vector view's own rule), then signals it.
+    void ShowArrowsUpToCurrentBlock();
 
     CMeasurementParametersViewModel m_MeasurementParametersViewModel;
     CAlarmParametersMappingViewModel m_AlarmParametersViewModel;
@@ -323,6 +339,7 @@ private:
     CUnits::UnitType m_OperationUnits = CUnits::UNKNOWN;  ///< the acquisition unit the data held was taken in
     bool m_RebuildVectors = false;
     CVectorStore m_Vectors3D;
+    CArrowBatches m_Arrows;  ///< the store drawn in the vector view
     /// A new notice needs 2000 ms without an out-of-limit block, or a change of the alarm's
     /// state or component.
     CAlarmRearm m_Rearm{this};

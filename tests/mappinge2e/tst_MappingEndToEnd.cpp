@@ -6,12 +6,15 @@
 // started and stopped. Screenshots of the views go to the screenshots folder.
 #include <QDir>
 #include <QQmlContext>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVector3D>
 #include <QtDataVisualization/Q3DCamera>
+#include <QtDataVisualization/QScatter3DSeries>
+#include <QtDataVisualization/QScatterDataProxy>
 #include <QtTest>
 #include <memory>
 
@@ -71,14 +74,7 @@ private:
     }
     QObject* Vectors() { return Page()->findChild<QObject*>(QStringLiteral("vectorsChart")); }
     int Arrows() { return Vectors() ? Vectors()->property("arrowCount").toInt() : -1; }
-    int VisibleArrows()
-    {
-        int visible = 0;
-        for (const QVariant& arrow : Vectors()->property("arrows").toList()) {
-            visible += arrow.value<QObject*>()->property("visible").toBool() ? 1 : 0;
-        }
-        return visible;
-    }
+    int VisibleArrows() { return Vectors() ? Vectors()->property("visibleArrowCount").toInt() : -1; }
     /// The first arrow whose position lies outside the axes of the vector view (the view draws
     /// no such arrow), as text; empty when every arrow lies within.
     QString ArrowOutsideTheAxes()
@@ -88,9 +84,16 @@ private:
             return QStringLiteral("no vector view");
         }
         const char* names[3] = {"axisX", "axisY", "axisZ"};
-        const QList<QVariant> arrows = Vectors()->property("arrows").toList();
+        QList<QVector3D> arrows;
+        QQmlListReference series(graph, "seriesList");
+        for (int s = 0; s < series.count(); ++s) {
+            const auto* one = qobject_cast<QtDataVisualization::QScatter3DSeries*>(series.at(s));
+            for (int i = 0; one != nullptr && i < one->dataProxy()->itemCount(); ++i) {
+                arrows << one->dataProxy()->itemAt(i)->position();
+            }
+        }
         for (int i = 0; i < arrows.size(); ++i) {
-            const QVector3D position = arrows.at(i).value<QObject*>()->property("position").value<QVector3D>();
+            const QVector3D position = arrows.at(i);
             for (int axis = 0; axis < 3; ++axis) {
                 const QObject* range = graph->property(names[axis]).value<QObject*>();
                 const float min = range->property("min").toFloat();

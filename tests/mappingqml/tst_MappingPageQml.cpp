@@ -4,10 +4,14 @@
 // loaded and a block is chosen, and the mapping box's grid and source choice. Screenshots of
 // the four views go to the screenshots folder.
 #include <QDir>
+#include <QFileInfo>
 #include <QQmlContext>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QtDataVisualization/QScatter3DSeries>
+#include <QtDataVisualization/QScatterDataProxy>
 #include <QtTest>
 
 #include "app/shell/utils/ApplicationConstants.h"
@@ -41,15 +45,17 @@ QStringList ShownButtons(QQuickItem* page)
 
 QObject* VectorsChart(QQuickItem* page) { return page->findChild<QObject*>(QStringLiteral("vectorsChart")); }
 
-int VisibleArrows(QObject* chart)
+int VisibleArrows(QObject* chart) { return chart->property("visibleArrowCount").toInt(); }
+
+/// The scatter series the vector view draws its arrows with.
+QList<QtDataVisualization::QScatter3DSeries*> ArrowSeries(QObject* chart)
 {
-    int visible = 0;
-    const QVariantList arrows = chart->property("arrows").toList();
-    for (const QVariant& arrow : arrows) {
-        QObject* item = arrow.value<QObject*>();
-        visible += item && item->property("visible").toBool() ? 1 : 0;
+    QList<QtDataVisualization::QScatter3DSeries*> series;
+    QQmlListReference list(chart->property("graph").value<QObject*>(), "seriesList");
+    for (int i = 0; i < list.count(); ++i) {
+        series << qobject_cast<QtDataVisualization::QScatter3DSeries*>(list.at(i));
     }
-    return visible;
+    return series;
 }
 
 void ShowTab(QQuickItem* page, int index)
@@ -332,8 +338,10 @@ private slots:
         slider->setProperty("value", 0.0);
         QMetaObject::invokeMethod(slider, "apply");
         QCOMPARE(vm.SliderValueGraph3D(), 0.0);
-        const QObject* first = chart->property("arrows").toList().first().value<QObject*>();
-        QCOMPARE(first->property("scaling").value<QVector3D>().y(), 0.0F);
+        for (QtDataVisualization::QScatter3DSeries* series : ArrowSeries(chart)) {
+            QVERIFY2(QFileInfo(series->userDefinedMesh()).fileName().startsWith(QStringLiteral("arrow-0-")),
+                     qPrintable(series->userDefinedMesh()));
+        }
         vm.getComputeVector3D(4);
         QVERIFY(vm.Scale() > 0.0);
 
@@ -394,6 +402,69 @@ private slots:
         }
         const QStringList warnings = QmlTestSupport::TakeWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // A long run: the arrows are items of a few scatter series (by arrival batch and length
+    // step), each turned by its own rotation; the oldest goes when the store is full.
+    void vectorViewDrawsArrowsInBatches()
+    {
+        MappingBench bench;
+        bench.settings.setMappingMaxMeasurementCount(25000);  // 2500 vectors of blocks of 10
+        bench.mapping().MeasurementParameters()->SetBlockSize(10);
+        CMapperPositionSourceCartesian* grid = bench.mapping().GetMappingParameters()->GetMapperSourceCartesian();
+        grid->GetX()->SetStart(0.0);
+        grid->GetX()->SetStop(3000.0);
+        bench.mapping().GetMappingParameters()->SetMapperSource(grid);
+        CMappingOperationViewModel vm(&bench.mapping(), nullptr);
+        QCOMPARE(vm.MaxVectorCount(), 2500);
+        vm.setCanAcceptNewMeasure(true);
+        bench.recording().ResetRecord();
+        PageRig rig(bench, vm);
+        QQuickItem* page = rig.host.Page();
+        ShowTab(page, 3);
+        QObject* chart = VectorsChart(page);
+        QVERIFY(chart);
+        // Two magnitudes, the larger first, so the lengths stay put.
+        for (int i = 0; i < 2600; ++i) {
+            bench.Feed(MappingBench::Block(i % 2 == 0 ? 2.0F : 0.0F, i % 2 == 0 ? 0.0F : 1.0F, 0.0F, i));
+        }
+        // The recording keeps the same window as the store, and says so.
+        for (const QString& note : QmlTestSupport::TakeWarnings()) {
+            QVERIFY2(note.startsWith(QStringLiteral("Recording reached its memory budget")), qPrintable(note));
+        }
+        QCOMPARE(chart->property("arrowCount").toInt(), 2500);
+        QCOMPARE(VisibleArrows(chart), 2500);
+        const QList<QtDataVisualization::QScatter3DSeries*> series = ArrowSeries(chart);
+        QCOMPARE(series.size(), vm.ArrowSeriesCount());
+        QVERIFY2(series.size() <= 4, qPrintable(QString::number(series.size())));
+        int items = 0;
+        float oldest = 1e9F;
+        for (QtDataVisualization::QScatter3DSeries* one : series) {
+            items += one->dataProxy()->itemCount();
+            for (int i = 0; i < one->dataProxy()->itemCount(); ++i) {
+                const QtDataVisualization::QScatterDataItem* item = one->dataProxy()->itemAt(i);
+                oldest = std::min(oldest, item->x());
+                // The arrow's own axis (0, 1, 0) turned onto the field: +x for the even blocks.
+                const QVector3D axis = item->rotation().rotatedVector(QVector3D(0, 1, 0));
+                const QVector3D field = int(item->x()) % 2 == 0 ? QVector3D(1, 0, 0) : QVector3D(0, 1, 0);
+                QVERIFY((axis - field).length() < 1e-4F);
+            }
+        }
+        QCOMPARE(items, 2500);
+        QCOMPARE(oldest, 100.0F);
+        Grab(rig.host, QStringLiteral("MappingVectorBatches.png"));
+
+        // Browsing: the first 1000 arrows, then all again.
+        bench.recording().StopRecord();
+        bench.recording().playCurrentBlock(1000);
+        QCOMPARE(VisibleArrows(chart), 1000);
+        int shown = 0;
+        for (QtDataVisualization::QScatter3DSeries* one : ArrowSeries(chart)) {
+            shown += one->isVisible() ? one->dataProxy()->itemCount() : 0;
+        }
+        QCOMPARE(shown, 1000);
+        bench.recording().playCurrentBlock(2500);
+        QCOMPARE(VisibleArrows(chart), 2500);
     }
 
     void loadedFileDrawsEveryBlockOnce()

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Vector" view of the Mapping page: every block of the mapping run is one arrow at the
 // probe's position, pointing along the field, its length the field magnitude relative to the
-// largest so far, times the slider's factor. The arrows are read from the page view model's
-// vector store (one arrow per stored vector); the view keeps them in store order.
+// largest so far, times the slider's factor. The page view model draws its vector store into
+// the graph as batches of arrows (scatter series with an arrow mesh) and keeps them current.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
@@ -21,99 +21,13 @@ Rectangle {
     readonly property var settings: typeof Settings !== "undefined" && Settings ? Settings : null
     property int maxVectorCount: viewModel ? viewModel.MaxVectorCount : 0
     readonly property real defaultZoom: settings ? settings.Mapping3DZoomLevel : 100
-    // The arrows in store order (the oldest first).
-    property var arrows: []
-    readonly property alias arrowCount: counter.count
+    // Arrows drawn, and those of them visible (the view model draws them into the graph).
+    readonly property int arrowCount: viewModel ? viewModel.ArrowCount : 0
+    readonly property int visibleArrowCount: viewModel ? viewModel.VisibleArrowCount : 0
     property alias graph: graph
     property alias slider: lengthSlider
 
     color: "white"
-
-    QtObject {
-        id: counter
-        property int count: 0
-    }
-
-    Component {
-        id: arrowComponent
-        Custom3DItem {
-            meshFile: ":/Resources/Mesh/ArrowMesh.obj"
-            textureFile: ":/Resources/Mesh/RedTexture.png"
-            shadowCasting: false
-        }
-    }
-
-    function arrowScaling(factor) {
-        var maxScale = viewModel.MaxScale
-        var length = maxScale !== 0 ? factor * viewModel.Scale / maxScale : 0
-        return Qt.vector3d(0.1, isFinite(length) ? length : 0, 0.1)
-    }
-
-    function removeAllVectors() {
-        graph.removeCustomItems()
-        arrows = []
-        counter.count = 0
-    }
-
-    // One arrow from the view model's current vector.
-    function createVector3D() {
-        if (!viewModel)
-            return
-        var item = arrowComponent.createObject(graph, {
-            "position": Qt.vector3d(viewModel.PosX, viewModel.PosY, viewModel.PosZ),
-            "scaling": arrowScaling(lengthSlider.value),
-            "rotation": Qt.quaternion(viewModel.QuatScalar, viewModel.QuatX, viewModel.QuatY, viewModel.QuatZ),
-            "visible": true
-        })
-        var index = graph.addCustomItem(item)
-        if (index < 0) {
-            console.log("3D vector add element error  = " + index)
-            item.destroy()
-            return
-        }
-        arrows.push(item)
-        while (arrows.length > Math.max(maxVectorCount, 0))
-            graph.removeCustomItem(arrows.shift())
-        counter.count = arrows.length
-    }
-
-    // Every stored vector again, then only those up to the block shown while browsing.
-    function createAllVectors() {
-        removeAllVectors()
-        if (!viewModel)
-            return
-        var count = viewModel.VectorCount
-        for (var i = 0; i < count; ++i) {
-            viewModel.getComputeVector3D(i)
-            createVector3D()
-        }
-        if (recordingManager && !recordingManager.IsRecording && recordingManager.IsIdleWithData)
-            setVectorsVisibleUntil()
-    }
-
-    function setVectorsVisibleUntil() {
-        if (!recordingManager || !viewModel)
-            return
-        var browsing = recordingManager.IsPlayingBack
-                || (!recordingManager.IsRecording && !recordingManager.IsPlayingBack && recordingManager.IsIdleWithData)
-        var dataSet = recordingManager.DataSet
-        var k = browsing ? recordingManager.ReplayIndex + 1 : (dataSet ? dataSet.ResultsCount : arrows.length)
-        k = Math.max(0, Math.min(k, arrows.length))
-        for (var i = 0; i < arrows.length; ++i) {
-            var shown = i < k
-            if (arrows[i].visible !== shown)
-                arrows[i].visible = shown
-        }
-    }
-
-    function rescaleAllVectors(factor) {
-        if (!viewModel)
-            return
-        for (var i = 0; i < arrows.length; ++i) {
-            viewModel.getComputeVector3D(i)
-            arrows[i].scaling = arrowScaling(factor)
-        }
-    }
 
     // The axis ranges of the view model, each widened to one unit when it would be empty.
     function axisRange(start, stop) {
@@ -140,15 +54,6 @@ Rectangle {
     function setCamera(preset) {
         graph.scene.activeCamera.zoomLevel = root.defaultZoom
         graph.scene.activeCamera.cameraPreset = preset
-    }
-
-    Connections {
-        target: root.viewModel
-        ignoreUnknownSignals: true
-        function onNewVectorToPlot() { root.createVector3D() }
-        function onClear3DPlots() { root.removeAllVectors() }
-        function onSetVisibleUntilChart() { root.setVectorsVisibleUntil() }
-        function onReload3DPlots() { root.createAllVectors() }
     }
 
     ColumnLayout {
@@ -192,7 +97,11 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             orthoProjection: root.settings ? root.settings.Mapping3DOrthoProjection : false
-            shadowQuality: AbstractGraph3D.ShadowQualitySoftLow
+            // Arrows cast no shadow, and nothing else is drawn that would: no shadow pass.
+            shadowQuality: AbstractGraph3D.ShadowQualityNone
+            // Each series of arrows is drawn in one go; a series changes only with its batch.
+            optimizationHints: AbstractGraph3D.OptimizationStatic
+            selectionMode: AbstractGraph3D.SelectionNone
             theme: Theme3D {
                 type: Theme3D.ThemeQt
                 labelBorderEnabled: false
@@ -234,13 +143,10 @@ Rectangle {
                 to: 1
                 stepSize: 0.01
                 snapMode: Slider.SnapOnRelease
-                // The arrows follow when the slider is let go: rescaling a large store at every
-                // move would stall the page.
+                // The arrows follow when the slider is let go: every arrow's mesh changes.
                 function apply() {
-                    if (!root.viewModel)
-                        return
-                    root.viewModel.SliderValueGraph3D = value
-                    root.rescaleAllVectors(value)
+                    if (root.viewModel)
+                        root.viewModel.SliderValueGraph3D = value
                 }
                 onPressedChanged: {
                     if (!pressed)
@@ -265,6 +171,11 @@ Rectangle {
         if (settings)
             setCamera(settings.Mapping3DCameraPreset)
         lengthSlider.value = viewModel ? viewModel.SliderValueGraph3D : 0.1
-        createAllVectors()
+        if (viewModel)
+            viewModel.setVectorGraph(graph)
+    }
+    Component.onDestruction: {
+        if (viewModel)
+            viewModel.setVectorGraph(null)
     }
 }

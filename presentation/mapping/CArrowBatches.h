@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTemporaryDir>
+#include <array>
+#include <deque>
+#include <memory>
+
+namespace QtDataVisualization {
+class QScatter3DSeries;
+}
+class CVectorStore;
+struct CVector3DRecord;
+
+/// Draws the field vectors of the Mapping page into the vector view's scatter graph, in
+/// batches: every arrow is an item (position and rotation only) of a scatter series whose mesh
+/// is the arrow, so the graph keeps a few numbers per arrow and, with its static optimisation,
+/// draws a whole series at once. An arrow's length is the field magnitude relative to the
+/// largest so far, times the length factor, drawn in kLengthSteps steps (one arrow mesh per
+/// step, its thickness the same at every length). Arrows are grouped by arrival in batches of
+/// kBatchSize: a new arrow, or the loss of the oldest, changes the series of one batch only,
+/// and hiding the arrows after a block changes one batch and the visibility of the others.
+///
+/// The caller keeps the vector store and tells what changed; nothing is drawn while no graph is
+/// set. GUI thread only.
+class CArrowBatches : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kLengthSteps = 32;
+    static constexpr int kBatchSize = 2000;
+
+    explicit CArrowBatches(QObject* parent = nullptr);
+    ~CArrowBatches() override;
+
+    /// The vector view's Scatter3D item (null: none). Arrows already drawn into another graph
+    /// are taken out of it; call Rebuild afterwards.
+    void SetGraph(QObject* graph);
+    bool HasGraph() const { return !m_Graph.isNull(); }
+
+    /// Every vector of `store` again, all visible.
+    void Rebuild(const CVectorStore& store, double maxScale);
+    /// The newest record of `store` was appended (and its oldest perhaps dropped).
+    void Appended(const CVectorStore& store, double maxScale);
+    /// Shows the first `count` arrows only (all when count is at least the number held).
+    void ShowFirst(const CVectorStore& store, int count);
+    void Clear();
+    /// Multiplies every arrow's length (the view's slider, 0 to 1).
+    void SetLengthFactor(double factor);
+
+    /// Arrows drawn (visible or not) and arrows visible.
+    int Count() const { return m_Graph.isNull() ? 0 : m_Count; }
+    int VisibleCount() const;
+    /// Scatter series in the graph (for the tests: it stays far below the number of arrows).
+    int SeriesCount() const;
+
+signals:
+    void CountsChanged();
+
+private:
+    using Series = QtDataVisualization::QScatter3DSeries;
+    struct Batch
+    {
+        std::array<QPointer<Series>, kLengthSteps> series;
+        int shown = 0;  ///< arrows of the batch in its series
+    };
+
+    int StepOf(const CVector3DRecord& record) const;
+    QString MeshPath(int step);
+    Series* SeriesFor(Batch& batch, int step);
+    void RemoveSeries(QPointer<Series>& series);
+    /// The series of batch `index` again from the store, with `shown` of its arrows.
+    void FillBatch(const CVectorStore& store, std::size_t index, int shown);
+    /// Store indexes [first, last) of batch `index`.
+    void BatchRange(std::size_t index, int& first, int& last) const;
+    int Limit() const { return m_Visible < 0 ? m_Count : m_Visible; }
+
+    QPointer<QObject> m_Graph;
+    std::deque<Batch> m_Batches;
+    std::deque<unsigned char> m_Steps;  ///< length step of each stored vector
+    long long m_FirstSerial = 0;        ///< arrival number of store record 0
+    long long m_FirstBatchSerial = 0;   ///< arrival number of the first arrow of m_Batches.front()
+    int m_Count = 0;
+    int m_Visible = -1;  ///< arrows shown from the oldest, -1 for all
+    double m_MaxScale = 0.0;
+    double m_LengthFactor = 0.1;
+    std::unique_ptr<QTemporaryDir> m_MeshFolder;
+    QSet<QString> m_Meshes;  ///< mesh files written
+};
