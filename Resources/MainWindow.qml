@@ -180,8 +180,10 @@ ApplicationWindow {
             "loadButton", "saveButton", "zeroOffsetButton", "zeroOffsetStartButton", "zeroOffsetCancelButton",
             "meterComponentTab", "meterPlotTab", "meterTableTab", "spectrumPlotTab", "spectrumTableTab",
             "acPlotTab", "acTableTab", "rotationToggleButton", "meterAlarmWarning", "timeWarpCombo",
-            "limitsFileSelector", "defaultParametersButton", "displayRateField", "blockSizeField", "unitsCombo"]
+            "limitsFileSelector", "defaultParametersButton", "displayRateField", "blockSizeField", "unitsCombo",
+            // The Mapping page's own.
+            "startButton", "mappingNumericTab", "mappingVectorTab"]
         valueNames: ["BLastBlock", "BMax", "BxLastBlock", "QuatScalar", "QuatX", "QuatY", "QuatZ", "NewMeasureReady",
-            "SkippedBlocks", "BlocksWaiting", "SectionIndex"]
+            "SkippedBlocks", "BlocksWaiting", "SectionIndex", "VectorCount", "ArrowCount"]
     }
 }
