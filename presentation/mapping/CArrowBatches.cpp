@@ -12,6 +12,8 @@
 #include <QtDataVisualization/QScatterDataProxy>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "presentation/mapping/CVectorStore.h"
 
@@ -55,7 +57,12 @@ bool CallWithSeries(QObject* graph, const char* name, QtDataVisualization::QScat
 
 }  // namespace
 
-CArrowBatches::CArrowBatches(QObject* parent) : QObject(parent) {}
+CArrowBatches::CArrowBatches(QObject* parent) : QObject(parent), m_FlushTimer(this)
+{
+    m_FlushTimer.setSingleShot(true);
+    m_FlushTimer.setInterval(kFlushIntervalMs);
+    connect(&m_FlushTimer, &QTimer::timeout, this, &CArrowBatches::Flush);
+}
 
 CArrowBatches::~CArrowBatches() { Clear(); }
 
@@ -218,6 +225,9 @@ void CArrowBatches::Clear()
     m_FirstBatchSerial = 0;
     m_Count = 0;
     m_Visible = -1;
+    m_PendingAppends = 0;
+    m_PendingStore = nullptr;
+    m_FlushTimer.stop();
     if (hadArrows) {
         emit CountsChanged();
     }
@@ -295,57 +305,102 @@ void CArrowBatches::Appended(const CVectorStore& store, double maxScale)
     if (m_Graph.isNull()) {
         return;
     }
-    const int size = store.Size();
-    // A new largest magnitude changes every arrow's length; a hidden tail or a store that
-    // shrank otherwise is drawn again too.
-    if (maxScale != m_MaxScale || m_Visible >= 0 || size < 1 || (size != m_Count + 1 && size != m_Count)) {
-        Rebuild(store, maxScale);
+    m_PendingStore = &store;
+    m_PendingMaxScale = maxScale;
+    ++m_PendingAppends;
+    if (!m_FlushTimer.isActive()) {
+        m_FlushTimer.start();
+    }
+}
+
+void CArrowBatches::DropOldest()
+{
+    // The oldest is the first item of its step in the oldest batch.
+    const std::size_t step = m_Steps.front();
+    m_Steps.pop_front();
+    ++m_FirstSerial;
+    --m_Count;
+    Batch& oldest = m_Batches.front();
+    QPointer<Series>& series = oldest.series[step];
+    if (!series.isNull()) {
+        if (series->dataProxy()->itemCount() <= 1) {
+            RemoveSeries(series);
+        } else {
+            series->dataProxy()->removeItems(0, 1);
+        }
+    }
+    --oldest.shown;
+    if (m_FirstSerial >= m_FirstBatchSerial + kBatchSize) {
+        for (QPointer<Series>& rest : oldest.series) {
+            RemoveSeries(rest);
+        }
+        m_Batches.pop_front();
+        m_FirstBatchSerial += kBatchSize;
+    }
+}
+
+void CArrowBatches::Flush()
+{
+    m_FlushTimer.stop();
+    const int appends = m_PendingAppends;
+    const CVectorStore* pending = m_PendingStore;
+    m_PendingAppends = 0;
+    m_PendingStore = nullptr;
+    if (appends == 0 || pending == nullptr || m_Graph.isNull()) {
         return;
     }
-    if (size == m_Count) {
-        // The oldest went: it is the first item of its step in the oldest batch.
-        const std::size_t step = m_Steps.front();
-        m_Steps.pop_front();
-        ++m_FirstSerial;
-        --m_Count;
-        Batch& oldest = m_Batches.front();
-        QPointer<Series>& series = oldest.series[step];
-        if (!series.isNull()) {
-            if (series->dataProxy()->itemCount() <= 1) {
-                RemoveSeries(series);
-            } else {
-                series->dataProxy()->removeItems(0, 1);
-            }
+    const CVectorStore& store = *pending;
+    const int size = store.Size();
+    const int drops = m_Count + appends - size;
+    // A new largest magnitude changes every arrow's length; a hidden tail, or a store that
+    // changed otherwise, is drawn again too.
+    if (m_PendingMaxScale != m_MaxScale || m_Visible >= 0 || appends > size || drops < 0 || drops > m_Count) {
+        Rebuild(store, m_PendingMaxScale);
+        return;
+    }
+    for (int d = 0; d < drops; ++d) {
+        DropOldest();
+    }
+    // The new arrows by batch and step, each series told once.
+    std::vector<std::pair<std::size_t, std::array<QScatterDataArray*, kLengthSteps>>> added;
+    for (int i = size - appends; i < size; ++i) {
+        const CVector3DRecord& record = *store.At(i);
+        const int step = StepOf(record);
+        m_Steps.push_back(static_cast<unsigned char>(step));
+        const long long serial = m_FirstSerial + m_Count;
+        if (m_Batches.empty()) {
+            m_FirstBatchSerial = serial - serial % kBatchSize;
         }
-        --oldest.shown;
-        if (m_FirstSerial >= m_FirstBatchSerial + kBatchSize) {
-            for (QPointer<Series>& rest : oldest.series) {
-                RemoveSeries(rest);
-            }
-            m_Batches.pop_front();
-            m_FirstBatchSerial += kBatchSize;
+        while (serial >= m_FirstBatchSerial + static_cast<long long>(m_Batches.size()) * kBatchSize) {
+            m_Batches.emplace_back();
         }
-    }
-    const CVector3DRecord& record = *store.At(size - 1);
-    const int step = StepOf(record);
-    m_Steps.push_back(static_cast<unsigned char>(step));
-    const long long serial = m_FirstSerial + m_Count;
-    if (m_Batches.empty()) {
-        m_FirstBatchSerial = serial - serial % kBatchSize;
-    }
-    while (serial >= m_FirstBatchSerial + static_cast<long long>(m_Batches.size()) * kBatchSize) {
-        m_Batches.emplace_back();
-    }
-    ++m_Count;
-    Batch& batch = m_Batches.back();
-    if (Series* series = SeriesFor(batch, step)) {
-        series->dataProxy()->addItem(
+        ++m_Count;
+        const std::size_t batch = m_Batches.size() - 1;
+        ++m_Batches[batch].shown;
+        if (added.empty() || added.back().first != batch) {
+            added.emplace_back(batch, std::array<QScatterDataArray*, kLengthSteps>{});
+        }
+        QScatterDataArray*& array = added.back().second[static_cast<std::size_t>(step)];
+        if (array == nullptr) {
+            array = new QScatterDataArray();
+        }
+        array->append(
             QScatterDataItem(QVector3D(static_cast<float>(record.PosX), static_cast<float>(record.PosY),
                                        static_cast<float>(record.PosZ)),
                              QQuaternion(static_cast<float>(record.QuatScalar), static_cast<float>(record.QuatX),
                                          static_cast<float>(record.QuatY), static_cast<float>(record.QuatZ))));
     }
-    ++batch.shown;
+    for (auto& [batch, arrays] : added) {
+        for (int step = 0; step < kLengthSteps; ++step) {
+            std::unique_ptr<QScatterDataArray> array(arrays[static_cast<std::size_t>(step)]);
+            if (!array) {
+                continue;
+            }
+            if (Series* series = SeriesFor(m_Batches[batch], step)) {
+                series->dataProxy()->addItems(*array);
+            }
+        }
+    }
     emit CountsChanged();
 }
 
@@ -354,6 +409,7 @@ void CArrowBatches::ShowFirst(const CVectorStore& store, int count)
     if (m_Graph.isNull()) {
         return;
     }
+    Flush();
     const int limit = std::clamp(count, 0, m_Count);
     const int visible = limit >= m_Count ? -1 : limit;
     if (visible == m_Visible) {

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <array>
 #include <deque>
 #include <memory>
@@ -25,14 +26,19 @@ struct CVector3DRecord;
 /// kBatchSize: a new arrow, or the loss of the oldest, changes the series of one batch only,
 /// and hiding the arrows after a block changes one batch and the visibility of the others.
 ///
-/// The caller keeps the vector store and tells what changed; nothing is drawn while no graph is
-/// set. GUI thread only.
+/// Arrows of a live run reach the graph together, at most every kFlushIntervalMs: the graph
+/// then draws again a few times per second however fast blocks come, and a batch's series
+/// changes once for all the arrows of that interval.
+///
+/// The caller keeps the vector store (it outlives this object) and tells what changed; nothing
+/// is drawn while no graph is set. GUI thread only.
 class CArrowBatches : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kLengthSteps = 32;
     static constexpr int kBatchSize = 2000;
+    static constexpr int kFlushIntervalMs = 200;
 
     explicit CArrowBatches(QObject* parent = nullptr);
     ~CArrowBatches() override;
@@ -44,15 +50,18 @@ public:
 
     /// Every vector of `store` again, all visible.
     void Rebuild(const CVectorStore& store, double maxScale);
-    /// The newest record of `store` was appended (and its oldest perhaps dropped).
+    /// The newest record of `store` was appended (and its oldest perhaps dropped); drawn with
+    /// the next flush.
     void Appended(const CVectorStore& store, double maxScale);
+    /// Draws the arrows appended since the last flush now.
+    void Flush();
     /// Shows the first `count` arrows only (all when count is at least the number held).
     void ShowFirst(const CVectorStore& store, int count);
     void Clear();
     /// Multiplies every arrow's length (the view's slider, 0 to 1).
     void SetLengthFactor(double factor);
 
-    /// Arrows drawn (visible or not) and arrows visible.
+    /// Arrows drawn (visible or not) and arrows visible; appended ones count once flushed.
     int Count() const { return m_Graph.isNull() ? 0 : m_Count; }
     int VisibleCount() const;
     /// Scatter series in the graph (for the tests: it stays far below the number of arrows).
@@ -78,6 +87,8 @@ private:
     /// Store indexes [first, last) of batch `index`.
     void BatchRange(std::size_t index, int& first, int& last) const;
     int Limit() const { return m_Visible < 0 ? m_Count : m_Visible; }
+    /// Takes the oldest arrow out of its batch.
+    void DropOldest();
 
     QPointer<QObject> m_Graph;
     std::deque<Batch> m_Batches;
@@ -88,6 +99,10 @@ private:
     int m_Visible = -1;  ///< arrows shown from the oldest, -1 for all
     double m_MaxScale = 0.0;
     double m_LengthFactor = 0.1;
+    const CVectorStore* m_PendingStore = nullptr;  ///< the store of the appends not yet drawn
+    int m_PendingAppends = 0;
+    double m_PendingMaxScale = 0.0;
+    QTimer m_FlushTimer;
     std::unique_ptr<QTemporaryDir> m_MeshFolder;
     QSet<QString> m_Meshes;  ///< mesh files written
 };

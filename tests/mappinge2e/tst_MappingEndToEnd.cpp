@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(blocks.back()->GetPosition().GetX(), 20.0);
         QCOMPARE(blocks.back()->GetPosition().GetY(), 20.0);
         QCOMPARE(blocks.back()->GetPosition().GetZ(), 10.0);
-        QCOMPARE(Arrows(), 18);
+        QTRY_COMPARE(Arrows(), 18);
         QCOMPARE(m_vm->VectorCount(), 18);
         QCOMPARE(m_vm->Position()->GetX(), 20.0);
         QTRY_VERIFY(Item("saveButton")->isVisible());
@@ -304,7 +304,7 @@ private slots:
         Click("playbackButton");
         QVERIFY(Recording().GetIsPlayingBack());
         QTRY_VERIFY_WITH_TIMEOUT(!Recording().GetIsPlayingBack(), kRunTimeoutMs);
-        QCOMPARE(Arrows(), 18);
+        QTRY_COMPARE(Arrows(), 18);
         QCOMPARE(m_vm->MappingOperationDatasetViewModel()->TableData()->rowCount(), 18);
 
         // Block 5 chosen in the replay box: every view shows the mapping up to it.
@@ -332,7 +332,7 @@ private slots:
         // The tracker reports positions far outside the grid's: the axes grow with every block,
         // so that each arrow is drawn while the run goes on.
         QTRY_VERIFY_WITH_TIMEOUT(Recording().GetDataSet()->BlockCount() >= 5, kRunTimeoutMs);
-        QVERIFY(Arrows() >= 5);
+        QTRY_VERIFY(Arrows() >= 5);  // the arrows reach the view a few times a second
         QString outside = ArrowOutsideTheAxes();
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
         QVERIFY(m_vm->XStop() > 2.0 || m_vm->YStop() > 2.0);
@@ -347,7 +347,7 @@ private slots:
         QVERIFY(blocks.size() >= 5);
         QVERIFY(blocks.front()->GetPosition().GetX() != blocks.back()->GetPosition().GetX() ||
                 blocks.front()->GetPosition().GetY() != blocks.back()->GetPosition().GetY());
-        QCOMPARE(Arrows(), int(blocks.size()));
+        QTRY_COMPARE(Arrows(), int(blocks.size()));
         outside = ArrowOutsideTheAxes();
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
         Screenshot(QStringLiteral("e2e-mapping-onthefly-vectors.png"));
@@ -393,7 +393,7 @@ private slots:
         QCOMPARE(redraws.count(), 0);
         QCOMPARE(hidden.count(), 0);
         QCOMPARE(vectors.count(), 0);
-        QCOMPARE(Arrows(), kept);
+        QTRY_COMPARE(Arrows(), kept);
         QCOMPARE(m_vm->MappingOperationDatasetViewModel()->TableData()->rowCount(), kept);
         QVERIFY(!Recording().GetHasUnsavedData() || Recording().GetIsIdleWithData());
         parameters->SetTriggerMode(CTrigger::IMMEDIATE);

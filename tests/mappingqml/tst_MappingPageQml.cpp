@@ -317,7 +317,7 @@ private slots:
         QVERIFY(chart);
         QTRY_COMPARE(chart->property("arrowCount").toInt(), 4);
         bench.Feed(MappingBench::Block(0.0F, -1.0F, 1.0F, 4.0));
-        QCOMPARE(chart->property("arrowCount").toInt(), 5);
+        QTRY_COMPARE(chart->property("arrowCount").toInt(), 5);
         Grab(rig.host, QStringLiteral("MappingVectors.png"));
 
         // The tab rebuilt from the store keeps every arrow.
@@ -432,7 +432,7 @@ private slots:
         for (const QString& note : QmlTestSupport::TakeWarnings()) {
             QVERIFY2(note.startsWith(QStringLiteral("Recording reached its memory budget")), qPrintable(note));
         }
-        QCOMPARE(chart->property("arrowCount").toInt(), 2500);
+        QTRY_COMPARE(chart->property("arrowCount").toInt(), 2500);
         QCOMPARE(VisibleArrows(chart), 2500);
         const QList<QtDataVisualization::QScatter3DSeries*> series = ArrowSeries(chart);
         QCOMPARE(series.size(), vm.ArrowSeriesCount());
