@@ -15,6 +15,7 @@
 
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/settings/CSettings.h"
+#include "bench/common/BenchmarkMain.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/numeric/Numeric.h"
 #include "engine/operations/COperationMapping.h"
@@ -330,8 +331,5 @@ BENCHMARK(BM_SpectrumUpdate)->Arg(65535)->Arg(65536)->Unit(benchmark::kMilliseco
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "bench/common/BenchmarkMain.h"
 #include "plugins/simulated-instrument/CFieldSimulator.h"
 
 namespace {
@@ -52,11 +53,5 @@ BENCHMARK(BM_MakeBlock_TzSet)->Arg(65535)->Unit(benchmark::kMillisecond)->UseRea
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }

@@ -22,6 +22,7 @@
 
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/settings/CSettings.h"
+#include "bench/common/BenchmarkMain.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationMapping.h"
 #include "presentation/mapping/CMappingOperationViewModel.h"
@@ -295,8 +296,5 @@ BENCHMARK(BM_MemoryPerLiveBlock)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilli
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }

@@ -11,6 +11,7 @@
 
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/settings/CSettings.h"
+#include "bench/common/BenchmarkMain.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationMapping.h"
 #include "presentation/mapping/CMappingOperationViewModel.h"
@@ -110,8 +111,5 @@ BENCHMARK(BM_ReadBackEveryVector)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/BenchmarkMain.h"
 #include "bench/numeric/EigenFftwSpectrum.h"
 #include "engine/numeric/CHannWindow.h"
 #include "engine/numeric/CRealFourierTransform.h"
@@ -266,11 +267,5 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("Spectrum/EigenFftw" + size).c_str(), SpectrumEigenFftw, n)
             ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }

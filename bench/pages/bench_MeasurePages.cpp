@@ -22,6 +22,7 @@
 
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/settings/CSettings.h"
+#include "bench/common/BenchmarkMain.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationMeasure.h"
 #include "presentation/acanalysis/CAcAnalysisOperationViewModel.h"
@@ -243,11 +244,5 @@ BENCHMARK_TEMPLATE(BM_LiveBlock, CAcAnalysisOperationViewModel)->Unit(benchmark:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "app/shell/settings/CSettings.h"
+#include "bench/common/BenchmarkMain.h"
 #include "engine/data/CDataSetMapping.h"
 #include "engine/data/CDataSetMeasurement.h"
 #include "engine/files/CXMLResultsSerializer.h"
@@ -281,8 +282,5 @@ BENCHMARK(BM_LoadedMappingWindowMemory)->Iterations(1)->Unit(benchmark::kMillise
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv);
 }
