@@ -11,6 +11,12 @@ root="$(dirname "$here")"
 build="${QUVEXAL_BENCH_BUILD:-$root/build-release}"
 QUVEXAL_BUILD_TYPE="${QUVEXAL_BUILD_TYPE:-Release}" "$here/build.sh" "$build"
 
+# The 3-D vector view benchmark draws with OpenGL: without a display, run on a virtual one.
+if [ -z "${DISPLAY:-}" ] && [ -z "${QUVEXAL_BENCH_VIRTUAL_DISPLAY:-}" ]; then
+    export QUVEXAL_BENCH_VIRTUAL_DISPLAY=1 LIBGL_ALWAYS_SOFTWARE=1
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" "$@"
+fi
+
 shopt -s nullglob
 benches=("$build"/bench-bin/*)
 if [ ${#benches[@]} -eq 0 ]; then
