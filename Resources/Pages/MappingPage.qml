@@ -29,6 +29,11 @@ Item {
                                         ? MainViewModel.SmallWindowSize : false
     // "Start" always reads the boxes of the wide panel.
     readonly property bool boxesValid: wideBoxes.measurementValid && wideBoxes.mappingValid
+    // The drawer's panel is open: its boxes are built the first time, then kept. Until then the
+    // wide panel's (hidden) boxes, on the same models, answer for Start.
+    readonly property bool drawerOpen: smallWindow && smallPanel.expanded
+    onDrawerOpenChanged: if (drawerOpen) smallBoxes.active = true
+    Component.onCompleted: if (drawerOpen) smallBoxes.active = true
     readonly property int valuePointSize: 18
     readonly property int positionValueWidth: 100
     property int currentTab: 0
@@ -240,10 +245,18 @@ Item {
         }
 
         SmallParametersPanel {
+            id: smallPanel
             anchors.fill: parent
-            MappingParameterBoxes {
-                filterModel: page.datasetViewModel ? page.datasetViewModel.Chart2DData : null
-                filterVisible: page.currentTab === 1
+            // Built by page.drawerOpen.
+            Loader {
+                id: smallBoxes
+                objectName: "smallParameterBoxes"
+                width: parent ? parent.width : 0
+                active: false
+                sourceComponent: MappingParameterBoxes {
+                    filterModel: page.datasetViewModel ? page.datasetViewModel.Chart2DData : null
+                    filterVisible: page.currentTab === 1
+                }
             }
         }
     }

@@ -285,15 +285,18 @@ private slots:
         rig.main.m_small = true;
         emit rig.main.SmallWindowSizeChanged();
         QTRY_VERIFY(drawer->property("visible").toBool());
-        // The same boxes twice: the wide panel's (hidden) and the drawer's.
+        // The drawer's boxes are built only when its panel first opens; until then only the
+        // wide panel's (hidden) boxes exist, and Start reads them: they stay valid while hidden.
         const QString box = QStringLiteral("mappingParametersBox");
-        QCOMPARE(page->findChildren<QObject*>(box).size(), 2);
-        QCOMPARE(drawer->findChildren<QObject*>(box).size(), 1);
-        // Start reads the wide panel's boxes, which stay valid while hidden.
+        QCOMPARE(page->findChildren<QObject*>(box).size(), 1);
+        QCOMPARE(drawer->findChildren<QObject*>(box).size(), 0);
         QQuickItem* startButton = page->findChild<QQuickItem*>(QStringLiteral("startButton"));
         QVERIFY(startButton->isEnabled());
         rig.main.m_parameterMenu = true;
         emit rig.main.ParameterMenuExpandedChanged();
+        QTRY_COMPARE(drawer->findChildren<QObject*>(box).size(), 1);
+        QCOMPARE(page->findChildren<QObject*>(box).size(), 2);
+        QVERIFY(startButton->isEnabled());
         Grab(rig.host, QStringLiteral("MappingSmallWindow.png"));
     }
 
