@@ -36,17 +36,32 @@ function range(min, max) {
     return {min: min, max: max, minReason: "", maxReason: ""}
 }
 
+// Lowers the upper end of `r` to `value` with `reason`, where that is tighter than the end in force.
+function lowerMax(r, value, reason) {
+    if (value < r.max) {
+        r.max = value
+        r.maxReason = reason
+    }
+}
+
+// Raises the lower end of `r` to `value` with `reason`, where that is tighter than the end in force.
+function raiseMin(r, value, reason) {
+    if (value > r.min) {
+        r.min = value
+        r.minReason = reason
+    }
+}
+
+// " (reason)", or nothing for an end that is the instrument's own.
+function inParentheses(reason) {
+    return reason !== "" ? " (" + reason + ")" : ""
+}
+
 // Acquisition rates the instrument takes whose half, the maximum frequency, is within its bound.
 function rateWindow(b) {
     var r = range(b.rateMin, b.rateMax)
-    if (2 * b.fmaxMax < r.max) {
-        r.max = 2 * b.fmaxMax
-        r.maxReason = "the maximum frequency, half the acquisition rate, goes up to " + hz(b.fmaxMax)
-    }
-    if (2 * b.fmaxMin > r.min) {
-        r.min = 2 * b.fmaxMin
-        r.minReason = "the maximum frequency, half the acquisition rate, goes down to " + hz(b.fmaxMin)
-    }
+    lowerMax(r, 2 * b.fmaxMax, "the maximum frequency, half the acquisition rate, goes up to " + hz(b.fmaxMax))
+    raiseMin(r, 2 * b.fmaxMin, "the maximum frequency, half the acquisition rate, goes down to " + hz(b.fmaxMin))
     return r
 }
 
@@ -54,18 +69,10 @@ function acquisitionRate(bounds, s) {
     var b = open(bounds)
     var r = rateWindow(b)
     if (s.paced && s.display > 0) {
-        var high = b.blockMax * s.display
-        if (high < r.max) {
-            r.max = high
-            r.maxReason = "at a display rate of " + hz(s.display) + " a higher rate needs blocks of more than "
-                    + b.blockMax + " samples"
-        }
-        var low = b.blockMin * s.display
-        if (low > r.min) {
-            r.min = low
-            r.minReason = "at a display rate of " + hz(s.display) + " a lower rate gives blocks of fewer than "
-                    + b.blockMin + " samples"
-        }
+        lowerMax(r, b.blockMax * s.display, "at a display rate of " + hz(s.display)
+                 + " a higher rate needs blocks of more than " + b.blockMax + " samples")
+        raiseMin(r, b.blockMin * s.display, "at a display rate of " + hz(s.display)
+                 + " a lower rate gives blocks of fewer than " + b.blockMin + " samples")
     }
     return r
 }
@@ -86,33 +93,19 @@ function frequencyMax(bounds, s) {
 function frequencyMin(bounds, s) {
     var b = open(bounds)
     var r = range(b.fminMin, b.fminMax)
-    if (s.fmax < r.max) {
-        r.max = s.fmax
-        r.maxReason = "the minimum frequency cannot lie above the maximum frequency of " + hz(s.fmax)
-    }
+    lowerMax(r, s.fmax, "the minimum frequency cannot lie above the maximum frequency of " + hz(s.fmax))
     return r
 }
 
 function displayRate(bounds, s) {
     var b = open(bounds)
     var r = range(b.displayMin, b.displayMax)
-    if (s.rate < r.max) {
-        r.max = s.rate
-        r.maxReason = "the display rate cannot exceed the acquisition rate of " + hz(s.rate)
-    }
+    lowerMax(r, s.rate, "the display rate cannot exceed the acquisition rate of " + hz(s.rate))
     if (s.rate > 0) {
-        var low = s.rate / b.blockMax
-        if (low > r.min) {
-            r.min = low
-            r.minReason = "at an acquisition rate of " + hz(s.rate) + " a lower display rate needs blocks of more than "
-                    + b.blockMax + " samples"
-        }
-        var high = s.rate / b.blockMin
-        if (high < r.max) {
-            r.max = high
-            r.maxReason = "at an acquisition rate of " + hz(s.rate) + " a higher display rate needs blocks of fewer than "
-                    + b.blockMin + " samples"
-        }
+        raiseMin(r, s.rate / b.blockMax, "at an acquisition rate of " + hz(s.rate)
+                 + " a lower display rate needs blocks of more than " + b.blockMax + " samples")
+        lowerMax(r, s.rate / b.blockMin, "at an acquisition rate of " + hz(s.rate)
+                 + " a higher display rate needs blocks of fewer than " + b.blockMin + " samples")
     }
     return r
 }
@@ -124,18 +117,10 @@ function blockSize(bounds, s) {
         return r
     // In the CONTINUOUS mode a block size sets the acquisition rate: block size x display rate.
     var rates = rateWindow(b)
-    var high = Math.floor(rates.max / s.display + 1e-9)
-    if (high < r.max) {
-        r.max = high
-        r.maxReason = "at a display rate of " + hz(s.display) + " a larger block needs an acquisition rate above "
-                + hz(rates.max) + (rates.maxReason !== "" ? " (" + rates.maxReason + ")" : "")
-    }
-    var low = Math.ceil(rates.min / s.display - 1e-9)
-    if (low > r.min) {
-        r.min = low
-        r.minReason = "at a display rate of " + hz(s.display) + " a smaller block gives an acquisition rate below "
-                + hz(rates.min) + (rates.minReason !== "" ? " (" + rates.minReason + ")" : "")
-    }
+    lowerMax(r, Math.floor(rates.max / s.display + 1e-9), "at a display rate of " + hz(s.display)
+             + " a larger block needs an acquisition rate above " + hz(rates.max) + inParentheses(rates.maxReason))
+    raiseMin(r, Math.ceil(rates.min / s.display - 1e-9), "at a display rate of " + hz(s.display)
+             + " a smaller block gives an acquisition rate below " + hz(rates.min) + inParentheses(rates.minReason))
     return r
 }
 
@@ -148,10 +133,8 @@ function bins(bounds, s, factor) {
         return range(-Infinity, Infinity)
     var display = displayRate(bounds, s)
     var r = range(factor * s.fmax / display.max, factor * s.fmax / display.min)
-    r.maxReason = "more bins need a display rate below " + hz(display.min)
-            + (display.minReason !== "" ? " (" + display.minReason + ")" : "")
-    r.minReason = "fewer bins need a display rate above " + hz(display.max)
-            + (display.maxReason !== "" ? " (" + display.maxReason + ")" : "")
+    r.maxReason = "more bins need a display rate below " + hz(display.min) + inParentheses(display.minReason)
+    r.minReason = "fewer bins need a display rate above " + hz(display.max) + inParentheses(display.maxReason)
     return r
 }
 
