@@ -12,20 +12,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 
+#include "tests/common/CProbedProgram.h"
 #include "tests/common/ProgramUnderTest.h"
-#include "tests/common/QmlTestSupport.h"
 
 namespace {
 
@@ -52,77 +49,10 @@ class tst_MainWindowEndToEnd : public QObject
 
 private:
     QTemporaryDir m_home;
-    QProcess m_program;
-    QByteArray m_pending;
-    QStringList m_output;
-    QJsonObject m_state;
-    bool m_firstFrame = false;
-    QElapsedTimer m_sinceStateChange;
+    CProbedProgram m_program{kStepTimeoutMs};
     QString m_xdotool;
 
-    void ReadOutput()
-    {
-        m_pending += m_program.readAllStandardError();
-        m_pending += m_program.readAllStandardOutput();
-        int end;
-        while ((end = m_pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(m_pending.left(end));
-            m_pending.remove(0, end + 1);
-            m_output << line;
-            const int probe = line.indexOf(QLatin1String("ui-probe "));
-            if (probe < 0) {
-                continue;
-            }
-            const QString payload = line.mid(probe + 9);
-            if (payload == QLatin1String("first-frame")) {
-                m_firstFrame = true;
-            } else {
-                m_state = QJsonDocument::fromJson(payload.toUtf8()).object();
-                m_sinceStateChange.start();
-            }
-        }
-    }
-
-    bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kStepTimeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > timeoutMs || m_program.state() != QProcess::Running) {
-                return false;
-            }
-            m_program.waitForReadyRead(50);
-            ReadOutput();
-        }
-        return true;
-    }
-
-    QString State(const char* key) const { return m_state.value(QLatin1String(key)).toString(); }
-    bool HasItem(const char* name) const
-    {
-        return m_state.value(QStringLiteral("items")).toObject().contains(QLatin1String(name));
-    }
-
-    /// A real click of the X server at the centre the probe reported.
-    void Click(const char* name)
-    {
-        // The window reports every 100 ms; a quiet spell means the layout has settled.
-        QVERIFY2(WaitFor([&] { return HasItem(name) && m_sinceStateChange.elapsed() > 300; }), name);
-        const QJsonArray centre =
-            m_state.value(QStringLiteral("items")).toObject().value(QLatin1String(name)).toArray();
-        const QStringList arguments = {
-            QStringLiteral("mousemove"),           QStringLiteral("--sync"), QString::number(centre.at(0).toInt()),
-            QString::number(centre.at(1).toInt()), QStringLiteral("click"),  QStringLiteral("1")};
-        QCOMPARE(QProcess::execute(m_xdotool, arguments), 0);
-    }
-
-    /// Real key presses of the X server (xdotool key names, such as "Tab", "shift+Tab", "space").
-    void Key(const QString& keys)
-    {
-        QCOMPARE(QProcess::execute(m_xdotool,
-                                   {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), keys}),
-                 0);
-    }
+    QString State(const char* key) const { return m_program.Text(key); }
 
     /// Presses Tab until the probe reports the keyboard focus on `name`; false after `limit`.
     bool TabTo(const QString& name, int limit)
@@ -132,33 +62,19 @@ private:
                 return true;
             }
             const QString before = State("focus");
-            Key(QStringLiteral("Tab"));
+            m_program.Key(QStringLiteral("Tab"));
             if (QTest::currentTestFailed()) {
                 return false;
             }
-            WaitFor([&] { return State("focus") != before; }, 2000);
+            m_program.WaitFor([&] { return State("focus") != before; }, 2000);
         }
         return State("focus") == name;
-    }
-
-    void Screenshot(const QString& name)
-    {
-        QTest::qWait(300);  // the frame after the last change
-        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-        QVERIFY(QmlTestSupport::SaveScreenshot(screen.toImage(), name));
-    }
-
-    QStringList QmlProblems() const
-    {
-        static const QRegularExpression problem(
-            QStringLiteral("qrc:/|ReferenceError|TypeError|Binding loop|Unable to handle unregistered datatype"));
-        return m_output.filter(problem);
     }
 
 private slots:
     void initTestCase()
     {
-        m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        m_xdotool = CProbedProgram::FindXdotool();
         if (m_xdotool.isEmpty()) {
             QSKIP("xdotool is not installed (scripts/deps.sh installs it)");
         }
@@ -168,62 +84,52 @@ private slots:
         QVERIFY(m_home.isValid());
     }
 
-    void cleanupTestCase()
-    {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.kill();
-            m_program.waitForFinished();
-        }
-    }
-
     void startsOnTheInstrumentSelectionPage()
     {
-        const QString home = m_home.path();
-        m_program.setWorkingDirectory(home);
-
         QElapsedTimer sinceStart;
         sinceStart.start();
-        QVERIFY2(
-            ProgramUnderTest::Start(m_program, ProgramUnderTest::WithUiProbe(ProgramUnderTest::FreshAccount(home))),
-            qPrintable(m_program.errorString()));
-        QVERIFY2(WaitFor([&] { return m_firstFrame; }, kStartTimeoutMs), qPrintable(m_output.join('\n')));
+        QVERIFY2(m_program.Start(m_home.path()), qPrintable(m_program.Process().errorString()));
+        QVERIFY2(m_program.WaitFor([&] { return m_program.FirstFrameDrawn(); }, kStartTimeoutMs),
+                 qPrintable(m_program.Output().join('\n')));
         const qint64 firstFrameMs = sinceStart.elapsed();
         qInfo("Process start to first frame of the main window: %lld ms", firstFrameMs);
 
-        QVERIFY(WaitFor([&] { return HasItem("connectButton1"); }));
+        QVERIFY(m_program.WaitFor([&] { return m_program.HasItem("connectButton1"); }));
         QCOMPARE(State("page"), QStringLiteral("Connection"));
         QCOMPARE(State("loaderSource"), QStringLiteral("Pages/InstrumentSelectionPage.qml"));
         QCOMPARE(State("model"), QStringLiteral("--"));
-        QVERIFY(HasItem("connectButton0"));
-        Screenshot(QStringLiteral("e2e-1-start.png"));
+        QVERIFY(m_program.HasItem("connectButton0"));
+        m_program.Screenshot(QStringLiteral("e2e-1-start.png"));
 
         QTest::qWait(1500);
-        qInfo("Resident memory at idle, no instrument connected: %lld KiB", ResidentKiB(m_program.processId()));
+        qInfo("Resident memory at idle, no instrument connected: %lld KiB",
+              ResidentKiB(m_program.Process().processId()));
     }
 
     void connectsAnInstrumentByClicking()
     {
-        Click("connectButton0");
-        QVERIFY2(WaitFor([&] { return HasItem("disconnectButton0") && State("model") != QLatin1String("--"); }),
-                 qPrintable(m_output.join('\n')));
-        QVERIFY(!HasItem("connectButton0"));
-        QVERIFY(HasItem("connectButton1"));
+        m_program.Click("connectButton0");
+        QVERIFY2(m_program.WaitFor(
+                     [&] { return m_program.HasItem("disconnectButton0") && State("model") != QLatin1String("--"); }),
+                 qPrintable(m_program.Output().join('\n')));
+        QVERIFY(!m_program.HasItem("connectButton0"));
+        QVERIFY(m_program.HasItem("connectButton1"));
         QVERIFY(!State("serialNumber").isEmpty());
         QVERIFY(State("serialNumber") != QLatin1String("--"));
         QCOMPARE(State("status"), QStringLiteral("Connected"));
-        Screenshot(QStringLiteral("e2e-2-connected.png"));
+        m_program.Screenshot(QStringLiteral("e2e-2-connected.png"));
 
         QTest::qWait(1500);
-        qInfo("Resident memory at idle, instrument connected: %lld KiB", ResidentKiB(m_program.processId()));
+        qInfo("Resident memory at idle, instrument connected: %lld KiB", ResidentKiB(m_program.Process().processId()));
     }
 
     void logDialogOpensAndCloses()
     {
-        Click("openLogButton");
-        QVERIFY(WaitFor([&] { return m_state.value(QStringLiteral("logDialogOpen")).toBool(); }));
-        Screenshot(QStringLiteral("e2e-3-log-dialog.png"));
-        Click("logCloseButton");
-        QVERIFY(WaitFor([&] { return !m_state.value(QStringLiteral("logDialogOpen")).toBool(); }));
+        m_program.Click("openLogButton");
+        QVERIFY(m_program.WaitFor([&] { return m_program.State().value(QStringLiteral("logDialogOpen")).toBool(); }));
+        m_program.Screenshot(QStringLiteral("e2e-3-log-dialog.png"));
+        m_program.Click("logCloseButton");
+        QVERIFY(m_program.WaitFor([&] { return !m_program.State().value(QStringLiteral("logDialogOpen")).toBool(); }));
     }
 
     void everyPageCanBeReachedAndLeft_data()
@@ -258,15 +164,15 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, file);
 
-        Click(qPrintable(button));
-        QVERIFY2(WaitFor([&] { return State("page") == page; }), qPrintable(m_output.join('\n')));
+        m_program.Click(qPrintable(button));
+        QVERIFY2(m_program.WaitFor([&] { return State("page") == page; }), qPrintable(m_program.Output().join('\n')));
         QCOMPARE(State("loaderSource"), file);
         // The instrument stays connected whatever page is shown.
         QCOMPARE(State("status"), QStringLiteral("Connected"));
-        Screenshot(QStringLiteral("e2e-4-%1.png").arg(page));
+        m_program.Screenshot(QStringLiteral("e2e-4-%1.png").arg(page));
         if (page == QLatin1String("Connection")) {
             // The page built anew still shows which instrument is connected.
-            QVERIFY(WaitFor([&] { return HasItem("disconnectButton0"); }));
+            QVERIFY(m_program.WaitFor([&] { return m_program.HasItem("disconnectButton0"); }));
         }
     }
 
@@ -275,23 +181,23 @@ private slots:
     // place as before, not shifted by the height change.
     void resizedWindowIsDrawnInPlace()
     {
-        Click("meterMenuButton");
-        QVERIFY(WaitFor([&] { return State("page") == QLatin1String("MeterOperation"); }));
+        m_program.Click("meterMenuButton");
+        QVERIFY(m_program.WaitFor([&] { return State("page") == QLatin1String("MeterOperation"); }));
         QProcess search;
         search.start(m_xdotool, {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Quvexal v")});
         QVERIFY(search.waitForFinished(5000));
         const QString window = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
         QVERIFY2(!window.isEmpty(), "the window was not found");
         const auto logButton = [&]() -> QRect {
-            const QJsonArray centre =
-                m_state.value(QStringLiteral("items")).toObject().value(QLatin1String("openLogButton")).toArray();
+            const QJsonArray centre = m_program.Item("openLogButton");
             return QRect(centre.at(0).toInt() - 12, centre.at(1).toInt() - 12, 24, 24);
         };
         const auto grab = [&](const QRect& area) {
             QTest::qWait(500);  // the frames after the last change
             return QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(area);
         };
-        QVERIFY(WaitFor([&] { return HasItem("openLogButton") && m_sinceStateChange.elapsed() > 500; }));
+        QVERIFY(
+            m_program.WaitFor([&] { return m_program.HasItem("openLogButton") && m_program.SinceItemsMoved() > 500; }));
         const QRect before = logButton();
         const QImage shown = grab(before);
         // The window's size in screen pixels, as the X server takes it.
@@ -308,11 +214,11 @@ private slots:
                                                    QString::number(newHeight)}),
                      0);
             // Back at the first height, the button is back at its first place.
-            QVERIFY2(WaitFor([&] { return (logButton().y() == before.y()) == (newHeight == height); }),
+            QVERIFY2(m_program.WaitFor([&] { return (logButton().y() == before.y()) == (newHeight == height); }),
                      qPrintable(QStringLiteral("no new layout: %1 then %2").arg(before.y()).arg(logButton().y())));
-            QVERIFY(WaitFor([&] { return m_sinceStateChange.elapsed() > 500; }));
+            QVERIFY(m_program.WaitFor([&] { return m_program.SinceItemsMoved() > 500; }));
             const QImage now = grab(logButton());
-            Screenshot(QStringLiteral("e2e-resized-%1.png").arg(newHeight));
+            m_program.Screenshot(QStringLiteral("e2e-resized-%1.png").arg(newHeight));
             // Edges may fall on other sub-pixels at the new place; what is drawn there must not.
             int differing = 0;
             for (int y = 0; y < now.height(); ++y) {
@@ -330,8 +236,8 @@ private slots:
                                     .arg(now.width() * now.height())
                                     .arg(newHeight)));
         }
-        Click("instrumentSelectionButton");
-        QVERIFY(WaitFor([&] { return State("page") == QLatin1String("Connection"); }));
+        m_program.Click("instrumentSelectionButton");
+        QVERIFY(m_program.WaitFor([&] { return State("page") == QLatin1String("Connection"); }));
     }
 
     // From the instrument-selection page, Tab alone reaches the settings button of the settings
@@ -339,8 +245,9 @@ private slots:
     void settingsPageOpensByKeyboard()
     {
         QVERIFY2(TabTo(QStringLiteral("settingsButton"), 80), qPrintable(State("focus")));
-        Key(QStringLiteral("space"));
-        QVERIFY2(WaitFor([&] { return State("page") == QLatin1String("Settings"); }), qPrintable(State("page")));
+        m_program.Key(QStringLiteral("space"));
+        QVERIFY2(m_program.WaitFor([&] { return State("page") == QLatin1String("Settings"); }),
+                 qPrintable(State("page")));
         QCOMPARE(State("loaderSource"), QStringLiteral("Pages/SettingsPage.qml"));
     }
 
@@ -351,38 +258,41 @@ private slots:
         const QString settingsFile =
             ProgramUnderTest::AppDataFolder(m_home.path()) + QStringLiteral("/QuvexalApplicationSettings.xml");
         // The page just shown has the focus on its first control.
-        QVERIFY2(WaitFor([&] { return !State("focus").isEmpty() && State("focus") != QLatin1String("settingsButton"); },
-                         3000),
-                 qPrintable(State("focus")));
+        QVERIFY2(
+            m_program.WaitFor(
+                [&] { return !State("focus").isEmpty() && State("focus") != QLatin1String("settingsButton"); }, 3000),
+            qPrintable(State("focus")));
         QStringList visited{State("focus")};
         bool ticked = false;
         bool typed = false;
         for (int i = 0; i < 60 && State("focus") != QLatin1String("saveButton"); ++i) {
             const QString before = State("focus");
-            Key(QStringLiteral("Tab"));
-            QVERIFY2(WaitFor([&] { return State("focus") != before; }, 3000), qPrintable(before));
+            m_program.Key(QStringLiteral("Tab"));
+            QVERIFY2(m_program.WaitFor([&] { return State("focus") != before; }, 3000), qPrintable(before));
             const QString focus = State("focus");
             if (!visited.isEmpty() && visited.last() == focus) {
                 continue;
             }
             visited << focus;
-            if (focus.isEmpty() || !m_state.value(QStringLiteral("loaderSource")).toString().contains("Settings")) {
+            if (focus.isEmpty() ||
+                !m_program.State().value(QStringLiteral("loaderSource")).toString().contains("Settings")) {
                 continue;
             }
             // The list follows the focus; give it the frame to scroll in.
-            QVERIFY2(WaitFor([&] { return m_state.value(QStringLiteral("focusInView")).toBool(); }, 2000),
+            QVERIFY2(m_program.WaitFor([&] { return m_program.State().value(QStringLiteral("focusInView")).toBool(); },
+                                       2000),
                      qPrintable(focus + QStringLiteral(" out of sight")));
             if (focus == QLatin1String("saveRecordingsAsCsvCheckBox") && !ticked) {
-                Key(QStringLiteral("space"));
+                m_program.Key(QStringLiteral("space"));
                 ticked = true;
-                Screenshot(QStringLiteral("e2e-5-settings-csv-ticked.png"));
+                m_program.Screenshot(QStringLiteral("e2e-5-settings-csv-ticked.png"));
             } else if (focus == QLatin1String("logMaxHistoryCountRow") && !typed) {
                 // The field selects its text when it takes the focus: the digits replace it.
-                QCOMPARE(QProcess::execute(m_xdotool, {QStringLiteral("type"), QStringLiteral("350")}), 0);
-                Key(QStringLiteral("Return"));
+                m_program.Xdotool({QStringLiteral("type"), QStringLiteral("350")});
+                m_program.Key(QStringLiteral("Return"));
                 typed = true;
             } else if (focus == QLatin1String("mapping3DOrthoProjectionCheckBox")) {
-                Screenshot(QStringLiteral("e2e-6-settings-bottom.png"));
+                m_program.Screenshot(QStringLiteral("e2e-6-settings-bottom.png"));
             }
         }
         for (const char* control :
@@ -398,13 +308,13 @@ private slots:
 
         // Save: the restart box takes the keyboard; Enter closes it with its OK button.
         QCOMPARE(State("focus"), QStringLiteral("saveButton"));
-        Key(QStringLiteral("space"));
-        QVERIFY2(WaitFor([&] { return !m_state.value(QStringLiteral("active")).toBool(); }),
+        m_program.Key(QStringLiteral("space"));
+        QVERIFY2(m_program.WaitFor([&] { return !m_program.State().value(QStringLiteral("active")).toBool(); }),
                  "the restart box did not open");
-        Screenshot(QStringLiteral("e2e-7-settings-saved.png"));
-        Key(QStringLiteral("Return"));
-        Screenshot(QStringLiteral("e2e-8-settings-box-closed.png"));
-        QVERIFY2(WaitFor([&] { return m_state.value(QStringLiteral("active")).toBool(); }),
+        m_program.Screenshot(QStringLiteral("e2e-7-settings-saved.png"));
+        m_program.Key(QStringLiteral("Return"));
+        m_program.Screenshot(QStringLiteral("e2e-8-settings-box-closed.png"));
+        QVERIFY2(m_program.WaitFor([&] { return m_program.State().value(QStringLiteral("active")).toBool(); }),
                  "the restart box did not close");
 
         QFile file(settingsFile);
@@ -416,11 +326,10 @@ private slots:
 
     void quitsCleanlyWithoutQmlWarnings()
     {
-        QVERIFY(ProgramUnderTest::Terminate(m_program, m_pending, kStepTimeoutMs));
-        ReadOutput();
-        QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(m_program.exitCode(), 0);
-        const QStringList problems = QmlProblems();
+        QVERIFY(m_program.Quit(kStepTimeoutMs));
+        QCOMPARE(m_program.Process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_program.Process().exitCode(), 0);
+        const QStringList problems = m_program.QmlProblems();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 };
