@@ -255,12 +255,10 @@ void CApplication::RegisterQmlTypes()
                                             QStringLiteral("Cannot create LogMessageLevel in QML"));
 }
 
-void CApplication::SetContextProperties()
+void CApplication::SetIdentityProperties(QQmlContext* context)
 {
-    QQmlContext* context = m_engine->rootContext();
     context->setContextProperty(QStringLiteral("QtVerSix"), false);
     context->setContextProperty(QStringLiteral("QtVersion"), QString::fromLatin1(qVersion()));
-    context->setContextProperty(QStringLiteral("InstrumentSupervisor"), &m_instrumentSupervisor);
     context->setContextProperty(QStringLiteral("OrganizationName"), ApplicationConstants::OrganizationName);
     context->setContextProperty(QStringLiteral("OrganizationWebsite"), ApplicationConstants::OrganizationWebsite);
     context->setContextProperty(QStringLiteral("OrganizationEmail"), ApplicationConstants::OrganizationEmail);
@@ -268,6 +266,13 @@ void CApplication::SetContextProperties()
     context->setContextProperty(QStringLiteral("AppName"), ApplicationConstants::AppName);
     context->setContextProperty(QStringLiteral("Version"), ApplicationConstants::Version);
     context->setContextProperty(QStringLiteral("SoftwareUpdateWebsite"), ApplicationConstants::SoftwareUpdateWebsite);
+}
+
+void CApplication::SetContextProperties()
+{
+    QQmlContext* context = m_engine->rootContext();
+    SetIdentityProperties(context);
+    context->setContextProperty(QStringLiteral("InstrumentSupervisor"), &m_instrumentSupervisor);
     // Owned by the application, which outlives the engine; QML must never take it over.
     auto* utils = new CUtils(this);
     QQmlEngine::setObjectOwnership(utils, QQmlEngine::CppOwnership);

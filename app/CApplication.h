@@ -20,6 +20,7 @@
 class CVersionChecker;
 class QAction;
 class QMenu;
+class QQmlContext;
 class QSystemTrayIcon;
 
 /// The application object: creates and owns every long-lived object, installs the message
@@ -55,6 +56,9 @@ public:
     /// The function installed as Qt's message handler: Qt's default handler first, then the
     /// log file and the log list while the application object lives.
     static void StaticMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    /// Sets the context properties that tell the program's identity (Qt version, maker, name,
+    /// version, update site) on `context`: the ones the about and settings pages show.
+    static void SetIdentityProperties(QQmlContext* context);
 
     ~CApplication() override;
 

@@ -18,9 +18,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/CApplication.h"
 #include "app/CDesktopDialogProvider.h"
 #include "app/shell/settings/CSettings.h"
-#include "app/shell/utils/ApplicationConstants.h"
 #include "app/shell/utils/CUtils.h"
 #include "presentation/settings/CSettingsPageViewModel.h"
 #include "tests/common/CScriptedDialogs.h"
@@ -60,13 +60,7 @@ private:
         context->setContextProperty(QStringLiteral("ActivePageViewModel"), m_viewModel.get());
         context->setContextProperty(QStringLiteral("Settings"), m_settings.get());
         context->setContextProperty(QStringLiteral("Utils"), m_utils.get());
-        context->setContextProperty(QStringLiteral("QtVersion"), QString::fromLatin1(qVersion()));
-        context->setContextProperty(QStringLiteral("OrganizationName"), ApplicationConstants::OrganizationName);
-        context->setContextProperty(QStringLiteral("OrganizationWebsite"), ApplicationConstants::OrganizationWebsite);
-        context->setContextProperty(QStringLiteral("OrganizationEmail"), ApplicationConstants::OrganizationEmail);
-        context->setContextProperty(QStringLiteral("OrganizationLogo"), ApplicationConstants::OrganizationLogo);
-        context->setContextProperty(QStringLiteral("AppName"), ApplicationConstants::AppName);
-        context->setContextProperty(QStringLiteral("Version"), ApplicationConstants::Version);
+        CApplication::SetIdentityProperties(context);
 
         m_host->Show(QUrl(QStringLiteral("qrc:/Resources/Pages/SettingsPage.qml")), QSize(820, 700));
     }
