@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -214,18 +215,30 @@ std::vector<QSharedPointer<CMeasureBlockMapping>>& SharedMappingBlocks()
     return blocks;
 }
 
+/// A mapping chart with the horizontal axis of type `axis` that has taken the first 100 000
+/// blocks of the shared pool.
+struct FilledMappingChart
+{
+    explicit FilledMappingChart(int64_t axis) : bench(MakeBench())
+    {
+        bench->settings.setMapping2DPlotHorizontalAxisType(
+            static_cast<CSettings::t_Mapping2DPlotHorizontalAxisType>(axis));
+        chart = std::make_unique<CChart2DMappingData>(&bench->mapping);
+        for (int b = 0; b < kMappingBlocks; ++b) {
+            chart->ProcessMeasureBlock(SharedMappingBlocks()[static_cast<std::size_t>(b)]);
+        }
+    }
+    std::unique_ptr<Bench> bench;
+    std::unique_ptr<CChart2DMappingData> chart;
+};
+
 // One more block on a chart holding 100 000 blocks of 10 (the budget of 1 000 000 samples:
 // the oldest block goes). Args: horizontal axis type.
 void BM_MappingAddBlock(benchmark::State& state)
 {
-    auto bench = MakeBench();
-    bench->settings.setMapping2DPlotHorizontalAxisType(
-        static_cast<CSettings::t_Mapping2DPlotHorizontalAxisType>(state.range(0)));
-    CChart2DMappingData chart(&bench->mapping);
+    FilledMappingChart filled(state.range(0));
+    CChart2DMappingData& chart = *filled.chart;
     auto& blocks = SharedMappingBlocks();
-    for (int b = 0; b < kMappingBlocks; ++b) {
-        chart.ProcessMeasureBlock(blocks[static_cast<std::size_t>(b)]);
-    }
     std::size_t next = kMappingBlocks;
     for (auto _ : state) {
         if (next == blocks.size()) {
@@ -246,14 +259,8 @@ BENCHMARK(BM_MappingAddBlock)
 // One 20 ms tick with a new block (window scroll and row rebuild) at 100 000 blocks.
 void BM_MappingTick(benchmark::State& state)
 {
-    auto bench = MakeBench();
-    bench->settings.setMapping2DPlotHorizontalAxisType(
-        static_cast<CSettings::t_Mapping2DPlotHorizontalAxisType>(state.range(0)));
-    CChart2DMappingData chart(&bench->mapping);
-    auto& blocks = SharedMappingBlocks();
-    for (int b = 0; b < kMappingBlocks; ++b) {
-        chart.ProcessMeasureBlock(blocks[static_cast<std::size_t>(b)]);
-    }
+    FilledMappingChart filled(state.range(0));
+    CChart2DMappingData& chart = *filled.chart;
     chart.UpdatePlot();
     for (auto _ : state) {
         chart.setComponantVisibility(0, true, true);

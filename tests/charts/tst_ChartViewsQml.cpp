@@ -94,6 +94,27 @@ private:
     CChart2DSpectrumData m_chart;
 };
 
+/// The chart model of the spectrum chart or of the time series.
+std::unique_ptr<CFeed> MakeFeed(Bench& bench, bool spectrum)
+{
+    if (spectrum) {
+        return std::make_unique<CSpectrumFeed>(bench);
+    }
+    return std::make_unique<CMeterFeed>(bench);
+}
+
+/// Shows the spectrum chart view or that of the time series in `host`, as a page of the
+/// measure operation shows it; returns the view.
+QQuickItem* ShowChartView(CQmlPageHost& host, CUtils& utils, Bench& bench, bool spectrum)
+{
+    host.Context()->setContextProperty(QStringLiteral("Utils"), &utils);
+    host.Context()->setContextProperty(QStringLiteral("ActiveOperation"), &bench.measure);
+    host.Show(QUrl(spectrum ? QStringLiteral("qrc:/Resources/Controls/Chart2D/SpectrumChart2D.qml")
+                            : QStringLiteral("qrc:/Resources/Controls/Chart2D/MeasurementsChart2D.qml")),
+              QSize(800, 500));
+    return host.Page();
+}
+
 /// Points of the first series the view drew.
 int FirstSeriesPoints(QQuickItem* view, bool spectrum)
 {
@@ -138,9 +159,7 @@ class tst_ChartViewsQml : public QObject
 private slots:
     void initTestCase()
     {
-        QmlTestSupport::CollectWarnings();
-        QVERIFY(QmlTestSupport::LoadApplicationFonts());
-        qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
+        QVERIFY(QmlTestSupport::PrepareForPages());
         QmlTestSupport::TakeWarnings();
     }
 
@@ -162,12 +181,7 @@ private slots:
         const auto moment = static_cast<Moment>(momentIndex);
         Bench bench;
         CUtils utils;
-        std::unique_ptr<CFeed> feed;
-        if (spectrum) {
-            feed = std::make_unique<CSpectrumFeed>(bench);
-        } else {
-            feed = std::make_unique<CMeterFeed>(bench);
-        }
+        const std::unique_ptr<CFeed> feed = MakeFeed(bench, spectrum);
         double start = 0.0;
         const auto addBlocks = [&](int count) {
             for (int i = 0; i < count; ++i, start += kBlockSize / kRate) {
@@ -180,12 +194,7 @@ private slots:
         }
 
         CQmlPageHost host;
-        host.Context()->setContextProperty(QStringLiteral("Utils"), &utils);
-        host.Context()->setContextProperty(QStringLiteral("ActiveOperation"), &bench.measure);
-        host.Show(QUrl(spectrum ? QStringLiteral("qrc:/Resources/Controls/Chart2D/SpectrumChart2D.qml")
-                                : QStringLiteral("qrc:/Resources/Controls/Chart2D/MeasurementsChart2D.qml")),
-                  QSize(800, 500));
-        QQuickItem* view = host.Page();
+        QQuickItem* view = ShowChartView(host, utils, bench, spectrum);
         QVERIFY(view);
         view->setProperty("unit", static_cast<int>(CUnits::MICRO_TESLA));
         view->setProperty("verticalAxisLabel", QStringLiteral("Field strength"));
@@ -236,22 +245,12 @@ private slots:
         QFETCH(double, expectedMax);
         Bench bench;
         CUtils utils;
-        std::unique_ptr<CFeed> feed;
-        if (spectrum) {
-            feed = std::make_unique<CSpectrumFeed>(bench);
-        } else {
-            feed = std::make_unique<CMeterFeed>(bench);
-        }
+        const std::unique_ptr<CFeed> feed = MakeFeed(bench, spectrum);
         for (int i = 0; i < 6; ++i) {
             feed->Add(i * kBlockSize / kRate);
         }
         CQmlPageHost host;
-        host.Context()->setContextProperty(QStringLiteral("Utils"), &utils);
-        host.Context()->setContextProperty(QStringLiteral("ActiveOperation"), &bench.measure);
-        host.Show(QUrl(spectrum ? QStringLiteral("qrc:/Resources/Controls/Chart2D/SpectrumChart2D.qml")
-                                : QStringLiteral("qrc:/Resources/Controls/Chart2D/MeasurementsChart2D.qml")),
-                  QSize(800, 500));
-        QQuickItem* view = host.Page();
+        QQuickItem* view = ShowChartView(host, utils, bench, spectrum);
         QObject* model = feed->Model();
         view->setProperty("dataModel", QVariant::fromValue(model));
         const char* chartName = spectrum ? "spectrumChartView" : "measurementsChartView";
@@ -338,10 +337,7 @@ private slots:
             feed.Add(i * kBlockSize / kRate);
         }
         CQmlPageHost host;
-        host.Context()->setContextProperty(QStringLiteral("Utils"), &utils);
-        host.Context()->setContextProperty(QStringLiteral("ActiveOperation"), &bench.measure);
-        host.Show(QUrl(QStringLiteral("qrc:/Resources/Controls/Chart2D/SpectrumChart2D.qml")), QSize(800, 500));
-        QQuickItem* view = host.Page();
+        QQuickItem* view = ShowChartView(host, utils, bench, true);
         QObject* model = feed.Model();
         view->setProperty("dataModel", QVariant::fromValue(model));
         QMetaObject::invokeMethod(model, "refreshAxisX", Q_ARG(double, 0.0), Q_ARG(double, 1.0));
