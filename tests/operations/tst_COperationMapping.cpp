@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "OperationFakes.h"
+#include "OperationsBench.h"
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/ApplicationConstants.h"
@@ -15,22 +15,14 @@
 
 namespace {
 
-struct Bench
+struct Bench : OperationsBench
 {
     Bench()
     {
-        instrument->eventLog = &EventLog();
         instrument->blockPerStart = true;
         supervisor.SetActiveInstrument(instrument);
         manager.SetActiveOperation(&mapping());
     }
-    CSettings settings{QStringLiteral("/nonexistent")};
-    CPluginsManager plugins{&settings};
-    CInstrumentSupervisor supervisor{&settings};
-    QSharedPointer<CFakeInstrument> instrument = QSharedPointer<CFakeInstrument>::create();
-    COperationsManager manager{&settings, &plugins, &supervisor};
-
-    COperationMapping& mapping() { return *manager.GetOperationMapping(); }
     CRecordingManagerMapping& recording() { return *mapping().GetRecordingManager(); }
     CMappingParameters& parameters() { return *mapping().GetMappingParameters(); }
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <thread>
 
-#include "OperationFakes.h"
+#include "OperationsBench.h"
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/ApplicationConstants.h"
@@ -23,23 +23,14 @@ namespace {
 QString MeasureFile() { return ApplicationConstants::AppDataFolder + QStringLiteral("/QuvexalMeasureSettings.xml"); }
 QString MappingFile() { return ApplicationConstants::AppDataFolder + QStringLiteral("/QuvexalMappingSettings.xml"); }
 
-struct Bench
+struct Bench : OperationsBench
 {
     explicit Bench(bool withInstrument = true)
     {
-        instrument->eventLog = &EventLog();
         if (withInstrument) {
             supervisor.SetActiveInstrument(instrument);
         }
     }
-    CSettings settings{QStringLiteral("/nonexistent")};
-    CPluginsManager plugins{&settings};
-    CInstrumentSupervisor supervisor{&settings};
-    QSharedPointer<CFakeInstrument> instrument = QSharedPointer<CFakeInstrument>::create();
-    COperationsManager manager{&settings, &plugins, &supervisor};
-
-    COperationMeasure& measure() { return *manager.GetOperationMeasure(); }
-    COperationMapping& mapping() { return *manager.GetOperationMapping(); }
     COperation* byIndex(int index)
     {
         return index == 1 ? static_cast<COperation*>(&measure()) : index == 2 ? &mapping() : nullptr;

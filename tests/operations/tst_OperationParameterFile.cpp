@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "OperationFakes.h"
+#include "OperationsBench.h"
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/ApplicationConstants.h"
@@ -34,25 +34,16 @@ QByteArray Document(const QByteArray& body, const QByteArray& root = "OPERATION_
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">" + body + "</" + root + ">\n";
 }
 
-struct Bench
+struct Bench : OperationsBench
 {
-    explicit Bench(bool withInstrument = false)
+    explicit Bench(bool withInstrument = false) : OperationsBench(QStringLiteral(QUVEXAL_BIN_DIR))
     {
-        instrument->eventLog = &EventLog();
         plugins.LoadTriggerPlugins();  // the simulated trigger, looked up by name
         instrument->SetUnitList({CUnits::MILLI_TESLA, CUnits::GAUSS});
         if (withInstrument) {
             supervisor.SetActiveInstrument(instrument);
         }
     }
-    CSettings settings{QStringLiteral(QUVEXAL_BIN_DIR)};
-    CPluginsManager plugins{&settings};
-    CInstrumentSupervisor supervisor{&settings};
-    QSharedPointer<CFakeInstrument> instrument = QSharedPointer<CFakeInstrument>::create();
-    COperationsManager manager{&settings, &plugins, &supervisor};
-
-    COperationMeasure& measure() { return *manager.GetOperationMeasure(); }
-    COperationMapping& mapping() { return *manager.GetOperationMapping(); }
     CTriggerPlugin* trigger() { return plugins.GetTriggerPlugins().value(0); }
 };
 
