@@ -57,9 +57,7 @@ class tst_MeasurementsTableQml : public QObject
 private slots:
     void initTestCase()
     {
-        QmlTestSupport::CollectWarnings();
-        QVERIFY(QmlTestSupport::LoadApplicationFonts());
-        qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
+        QVERIFY(QmlTestSupport::PrepareForPages());
         QmlTestSupport::TakeWarnings();
     }
 

@@ -12,6 +12,8 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include "types/core/CUnits.h"
+
 namespace {
 
 QMutex g_mutex;
@@ -49,6 +51,14 @@ bool LoadApplicationFonts()
         all = QFontDatabase::addApplicationFont(QString::fromLatin1(font)) >= 0 && all;
     }
     return all;
+}
+
+bool PrepareForPages()
+{
+    CollectWarnings();
+    const bool fonts = LoadApplicationFonts();
+    qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
+    return fonts;
 }
 
 bool SaveScreenshot(const QImage& image, const QString& name)

@@ -24,6 +24,10 @@ QStringList TakeWarnings();
 /// Adds the program's fonts from the resource bundle, as it does at start-up; false when one
 /// cannot be added.
 bool LoadApplicationFonts();
+/// What the program does before it shows its first page, for the tests that show pages:
+/// CollectWarnings, LoadApplicationFonts and the registration of the Unit type ("Quvexal.CUnit");
+/// false when a font cannot be added. Call once.
+bool PrepareForPages();
 /// Saves `image` as `name` in the folder "screenshots" of the working folder; false when it
 /// cannot.
 bool SaveScreenshot(const QImage& image, const QString& name);

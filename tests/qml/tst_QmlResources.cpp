@@ -120,9 +120,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QmlTestSupport::CollectWarnings();
-        QVERIFY(QmlTestSupport::LoadApplicationFonts());
-        qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
+        QVERIFY(QmlTestSupport::PrepareForPages());
         qmlRegisterUncreatableType<FakeLogMessage>("Quvexal.CLogMessage", 1, 0, "LogMessageLevel",
                                                    QStringLiteral("Cannot create LogMessageLevel in QML"));
         QmlTestSupport::TakeWarnings();

@@ -26,7 +26,6 @@
 #include "tests/common/CScriptedDialogs.h"
 #include "tests/common/QmlTestSupport.h"
 #include "tests/common/TestFiles.h"
-#include "types/core/CUnits.h"
 
 namespace {
 
@@ -183,12 +182,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QmlTestSupport::CollectWarnings();
-        QVERIFY(QmlTestSupport::LoadApplicationFonts());
-        qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
-    }
+    void initTestCase() { QVERIFY(QmlTestSupport::PrepareForPages()); }
 
     void init()
     {
