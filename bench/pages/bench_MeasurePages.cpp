@@ -2,7 +2,8 @@
 // What one live 65535-sample block costs the GUI thread on the Meter, Spectrum and AC-analysis
 // pages, from its arrival at the measure operation to the page's next frame: the recording
 // manager and its dataset (which lets an older block go), the page view model as the page builds
-// it, the Meter's once-per-frame presentation, and the chart's row rebuild of that frame. The
+// it, the Meter's once-per-frame presentation, the chart's row rebuild of that frame, and the
+// deletion of the samples let go (which the event loop does later, in slices). The
 // views (QML, Qt Charts) are not part of it: bench/measure_pages_load.py measures the whole
 // program.
 //
@@ -23,6 +24,7 @@
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/settings/CSettings.h"
 #include "bench/common/BenchmarkMain.h"
+#include "engine/data/CBackgroundRelease.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationMeasure.h"
 #include "presentation/acanalysis/CAcAnalysisOperationViewModel.h"
@@ -148,6 +150,8 @@ void BM_LiveBlock(benchmark::State& state)
         Frame(vm);
         block.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // What the event loop releases afterwards in slices counts too.
+        CBackgroundRelease::Drain();
     }
 }
 

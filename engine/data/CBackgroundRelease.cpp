@@ -26,7 +26,7 @@ public:
         if (!app || QThread::currentThread() != app->thread()) {
             return;  // the vectors go out of scope here: released at once
         }
-        m_work.push_back(Work{std::move(blocks), std::move(samples)});
+        m_work.push_back(Work{std::move(blocks), std::move(samples), {}});
         Schedule();
     }
 
@@ -39,7 +39,19 @@ private:
     {
         std::vector<QSharedPointer<CMeasureBlock>> blocks;
         std::vector<QSharedPointer<CFieldIntensityResult>> samples;
+        CMeasureBlock::Results blockSamples;  ///< the samples of a block let go, when nobody else holds it
     };
+
+    // Lets go of `block`; when it was the last pointer to it, its samples stay behind in `work`,
+    // to be released a step at a time like loose ones.
+    static void ReleaseBlock(Work& work, QSharedPointer<CMeasureBlock>&& block)
+    {
+        CMeasureBlock::Results samples = block->GetResults();  // shares the block's list
+        block.reset();
+        if (samples.isDetached()) {
+            work.blockSamples = std::move(samples);
+        }
+    }
 
     void Schedule()
     {
@@ -56,11 +68,21 @@ private:
         elapsed.start();
         while (!m_work.empty() && elapsed.nsecsElapsed() < SliceNs) {
             Work& work = m_work.front();
-            if (!work.samples.empty()) {
+            if (!work.blockSamples.isEmpty()) {
+                const int size = work.blockSamples.size();
+                work.blockSamples.resize(size - std::min(static_cast<int>(SamplesPerStep), size));
+                if (work.blockSamples.isEmpty()) {
+                    work.blockSamples = CMeasureBlock::Results();
+                }
+            } else if (!work.samples.empty()) {
                 const std::size_t step = std::min(SamplesPerStep, work.samples.size());
                 work.samples.erase(work.samples.end() - static_cast<long>(step), work.samples.end());
             } else if (!work.blocks.empty()) {
+                QSharedPointer<CMeasureBlock> block = std::move(work.blocks.back());
                 work.blocks.pop_back();
+                if (block) {
+                    ReleaseBlock(work, std::move(block));
+                }
             } else {
                 m_work.pop_front();
             }

@@ -12,7 +12,8 @@ class CMeasureBlock;
 /// about 10 ms, which the handler of the next block should not pay in one piece.
 ///
 /// What is handed over must no longer be used by the caller; whoever holds another pointer to
-/// it keeps it alive as before (the last holder deletes it). The program creates no thread of its
+/// it keeps it alive as before (the last holder deletes it). A block handed over by its last
+/// holder has its samples deleted a few thousand at a time, as loose samples are. The program creates no thread of its
 /// own, so the release runs on the event loop: once nothing else is waiting, a slice of a few
 /// milliseconds per pass, until everything handed over is gone. Without an event loop, or when
 /// handed over on another thread, everything is released at once.

@@ -97,11 +97,11 @@ void CChart2DAcAnalysisData::ProcessMeasureBlock(const QSharedPointer<CMeasureBl
     point->SetTimestamp(last->GetTimestamp());
     point->SetNanoseconds(last->GetNanoseconds());
 
-    AppendReceived(point);
+    AppendReceived(*point);
     AppendDisplayed(FieldValuesOf(*point));
     const std::size_t budget = PointBudget();
-    if (GetReceivedResults().size() > budget) {
-        DropOldest(GetReceivedResults().size() - budget);
+    if (GetReceivedValues().size() > budget) {
+        DropOldest(GetReceivedValues().size() - budget);
     }
     const std::deque<double>& times = GetResultTimes();
     SetTimeOrigin(times.front());
@@ -114,9 +114,9 @@ void CChart2DAcAnalysisData::ProcessMeasureBlock(const QSharedPointer<CMeasureBl
 
 void CChart2DAcAnalysisData::AppendNewResults()
 {
-    const ResultQueue& received = GetReceivedResults();
+    const std::deque<FieldValues>& received = GetReceivedValues();
     for (std::size_t i = GetDisplayedValues().size(); i < received.size(); ++i) {
-        AppendDisplayed(FieldValuesOf(*received[i]));
+        AppendDisplayed(received[i]);
     }
     const std::size_t budget = PointBudget();
     if (received.size() > budget) {

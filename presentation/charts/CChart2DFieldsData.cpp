@@ -6,9 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <vector>
 
-#include "engine/data/CBackgroundRelease.h"
 #include "engine/operations/COperationParameters.h"
 #include "presentation/charts/ChartScaling.h"
 #include "types/core/CFieldIntensityResult.h"
@@ -367,15 +365,21 @@ void CChart2DFieldsData::UpdateAxisXLabels()
 {
     const int hi = FindFirstIndexAtOrAbove(GetXmax());
     const int lo = FindLastIndexAtOrBelow(GetXmin());
-    if (lo >= hi || hi >= static_cast<int>(m_ReceivedResults.size())) {
+    if (lo >= hi || hi >= static_cast<int>(m_ReceivedValues.size())) {
         return;
     }
-    const auto& first = m_ReceivedResults[static_cast<std::size_t>(lo)];
-    const auto& last = m_ReceivedResults[static_cast<std::size_t>(hi)];
-    if (first.isNull() || last.isNull()) {
-        return;
+    SetAxisLabelsFrom(StampOf(lo), StampOf(hi));
+}
+
+QDateTime CChart2DFieldsData::StampOf(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_ReceivedValues.size() || m_StampRuns.empty()) {
+        return QDateTime();
     }
-    SetAxisLabelsFrom(first->GetTimestamp(), last->GetTimestamp());
+    const qulonglong wanted = m_DroppedCount + static_cast<qulonglong>(index);
+    const auto it = std::upper_bound(m_StampRuns.begin(), m_StampRuns.end(), wanted,
+                                     [](qulonglong value, const StampRun& run) { return value < run.first; });
+    return it == m_StampRuns.begin() ? QDateTime() : std::prev(it)->stamp;
 }
 
 void CChart2DFieldsData::SetAxisLabelsFrom(const QDateTime& first, const QDateTime& last)
@@ -415,8 +419,10 @@ void CChart2DFieldsData::ClearChartData()
     SetVisible(false);
     BeginRowsReset();
     m_NumberValidPoints = 0;
-    m_ReceivedResults.clear();
+    m_ReceivedValues.clear();
     m_ResultTimes.clear();
+    m_StampRuns.clear();
+    m_DroppedCount = 0;
     m_DisplayedValues.clear();
     m_TimeOrigin = 0.0;
     m_HasNewData = false;
@@ -455,24 +461,30 @@ void CChart2DFieldsData::AppendNewResults() {}
 
 void CChart2DFieldsData::ResetFilterState() {}
 
-void CChart2DFieldsData::AppendReceived(const QSharedPointer<CFieldIntensityResult>& sample)
+void CChart2DFieldsData::AppendReceived(const CFieldIntensityResult& sample)
 {
-    double time = TimeOf(*sample);
+    const QDateTime& stamp = sample.GetTimestamp();
+    if (m_StampRuns.empty() || !(m_StampRuns.back().stamp == stamp) ||
+        m_StampRuns.back().stamp.timeSpec() != stamp.timeSpec()) {
+        m_StampRuns.push_back({m_DroppedCount + m_ReceivedValues.size(), stamp, WholeSeconds(stamp)});
+    }
+    double time = m_StampRuns.back().seconds + static_cast<double>(sample.GetNanoseconds()) / 1e9;
     if (!m_ResultTimes.empty() && !(time >= m_ResultTimes.back())) {
         time = m_ResultTimes.back();
     }
-    m_ReceivedResults.push_back(sample);
+    m_ReceivedValues.push_back(FieldValuesOf(sample));
     m_ResultTimes.push_back(time);
 }
 
 void CChart2DFieldsData::DropOldest(std::size_t count)
 {
-    count = std::min(count, m_ReceivedResults.size());
-    // The chart often holds the last pointer to these samples: they are deleted later.
-    const auto end = m_ReceivedResults.begin() + static_cast<long>(count);
-    CBackgroundRelease::Release(std::vector<QSharedPointer<CFieldIntensityResult>>(
-        std::make_move_iterator(m_ReceivedResults.begin()), std::make_move_iterator(end)));
-    m_ReceivedResults.erase(m_ReceivedResults.begin(), end);
+    count = std::min(count, m_ReceivedValues.size());
+    m_ReceivedValues.erase(m_ReceivedValues.begin(), m_ReceivedValues.begin() + static_cast<long>(count));
+    m_DroppedCount += count;
+    // The run of the oldest kept sample stays.
+    while (m_StampRuns.size() >= 2 && m_StampRuns[1].first <= m_DroppedCount) {
+        m_StampRuns.pop_front();
+    }
     const std::size_t times = std::min(count, m_ResultTimes.size());
     m_ResultTimes.erase(m_ResultTimes.begin(), m_ResultTimes.begin() + static_cast<long>(times));
     const std::size_t displayed = std::min(count, m_DisplayedValues.size());
@@ -484,15 +496,19 @@ double CChart2DFieldsData::TimeOf(const CFieldIntensityResult& sample)
     const QDateTime& stamp = sample.GetTimestamp();
     if (!(stamp == m_LastStamp) || !m_LastStamp.isValid()) {
         m_LastStamp = stamp;
-        // Whole seconds, rounded toward the past also before 1970.
-        const qint64 msecs = stamp.isValid() ? stamp.toMSecsSinceEpoch() : 0;
-        qint64 seconds = msecs / 1000;
-        if (msecs % 1000 < 0) {
-            --seconds;
-        }
-        m_LastStampSeconds = static_cast<double>(seconds);
+        m_LastStampSeconds = WholeSeconds(stamp);
     }
     return m_LastStampSeconds + static_cast<double>(sample.GetNanoseconds()) / 1e9;
+}
+
+double CChart2DFieldsData::WholeSeconds(const QDateTime& stamp)
+{
+    const qint64 msecs = stamp.isValid() ? stamp.toMSecsSinceEpoch() : 0;
+    qint64 seconds = msecs / 1000;
+    if (msecs % 1000 < 0) {
+        --seconds;
+    }
+    return static_cast<double>(seconds);
 }
 
 void CChart2DFieldsData::StopPlotTimer() { m_PlotTimer->stop(); }

@@ -15,10 +15,11 @@ class COperationParameters;
 class QTimer;
 
 /// The time-series chart of the seven field series (B, B·B', Bx, By, Bz, B - dB, B + dB) shared by
-/// the Meter, AC-analysis and Mapping pages. It keeps every sample a derived class hands it,
-/// passes them through the derived class's display filter and presents at most `NbPointsAxeX`
-/// rows: column 0 is the X of the row (seconds since the oldest kept sample), columns 1 to 7
-/// the series.
+/// the Meter, AC-analysis and Mapping pages. It keeps the values and the time of every sample a
+/// derived class hands it (not the sample objects: a block's samples are deleted when the dataset
+/// lets the block go, whatever the chart still shows), passes them through the derived class's
+/// display filter and presents at most `NbPointsAxeX` rows: column 0 is the X of the row (seconds
+/// since the oldest kept sample), columns 1 to 7 the series.
 ///
 /// Rows change only inside a model reset: a 20 ms timer rebuilds them when the visible range
 /// moved, samples arrived or a caller marked them stale. GUI thread only.
@@ -53,7 +54,6 @@ public:
     /// The six filtered values of one sample: B, B·B', Bx, By, Bz, dB. The two bound series
     /// (B - dB, B + dB) are derived from them when the rows are built.
     using FieldValues = std::array<float, 6>;
-    using ResultQueue = std::deque<QSharedPointer<CFieldIntensityResult>>;
 
     /// `parameters` (not owned) are those of the owning operation; their acquisition and display
     /// rates re-place the X window.
@@ -115,7 +115,8 @@ public:
     static double NiceNumber(bool ceiling, double x);
 
     // Read access for the page view models and the tests.
-    const ResultQueue& GetReceivedResults() const { return m_ReceivedResults; }
+    /// The unfiltered values of the kept samples, oldest first.
+    const std::deque<FieldValues>& GetReceivedValues() const { return m_ReceivedValues; }
     const std::deque<FieldValues>& GetDisplayedValues() const { return m_DisplayedValues; }
     const std::deque<double>& GetResultTimes() const { return m_ResultTimes; }
     double GetTimeOrigin() const { return m_TimeOrigin; }
@@ -129,6 +130,8 @@ public:
     bool IsShown() const { return m_Shown; }
     /// X of kept sample `index`: its time minus the time of the oldest kept sample.
     double SampleX(int index) const;
+    /// The date-time kept sample `index` was stamped with (the axis labels show it).
+    QDateTime StampOf(int index) const;
     /// Series value `column` (0 to 6) of a sample's filtered values.
     static float SeriesValue(const FieldValues& values, int column);
     static FieldValues FieldValuesOf(const CFieldIntensityResult& sample);
@@ -172,9 +175,9 @@ protected:
     virtual void AppendNewResults();
     virtual void ResetFilterState();
 
-    /// Appends a received sample and its time (kept non-decreasing, so that the searches stay
-    /// binary searches when a producer's clock steps back).
-    void AppendReceived(const QSharedPointer<CFieldIntensityResult>& sample);
+    /// Appends the values and the time of a received sample (the time kept non-decreasing, so
+    /// that the searches stay binary searches when a producer's clock steps back).
+    void AppendReceived(const CFieldIntensityResult& sample);
     void AppendDisplayed(const FieldValues& values) { m_DisplayedValues.push_back(values); }
     /// Drops the `count` oldest samples from the received, displayed and time queues.
     void DropOldest(std::size_t count);
@@ -221,9 +224,23 @@ private:
     int m_YTickCount = 11;
     int m_NumberValidPoints = 0;
 
-    ResultQueue m_ReceivedResults;
+    /// The date-time of kept samples from `first` (an index counted since the last clear) on,
+    /// up to the next entry: samples of one second share one date-time.
+    struct StampRun
+    {
+        qulonglong first;
+        QDateTime stamp;
+        double seconds;  ///< its whole seconds since the epoch
+    };
+    /// Whole seconds since the epoch of a date-time, rounded toward the past also before 1970;
+    /// 0 for an invalid one.
+    static double WholeSeconds(const QDateTime& stamp);
+
+    std::deque<FieldValues> m_ReceivedValues;
     std::deque<FieldValues> m_DisplayedValues;  ///< entry i stands for received sample i
     std::deque<double> m_ResultTimes;           ///< s since the epoch, non-decreasing
+    std::deque<StampRun> m_StampRuns;
+    qulonglong m_DroppedCount = 0;  ///< samples dropped since the last clear
     double m_TimeOrigin = 0.0;
     bool m_HasNewData = false;
     std::array<QVector<float>, kSeriesCount> m_RowValues;

@@ -30,21 +30,19 @@ void CChart2DMeterData::ResetFilterState() { m_Filter.Reset(); }
 
 void CChart2DMeterData::AppendNewResults()
 {
-    const ResultQueue& received = GetReceivedResults();
+    const std::deque<FieldValues>& received = GetReceivedValues();
     const std::deque<FieldValues>& displayed = GetDisplayedValues();
     const std::size_t count = static_cast<std::size_t>(GetAveragingCount());
     for (std::size_t i = displayed.size(); i < received.size(); ++i) {
-        const FieldValues input = FieldValuesOf(*received[i]);
+        const FieldValues& input = received[i];
         if (m_Filter.IsPassThrough()) {
             AppendDisplayed(input);
             continue;
         }
         const FieldValues* previous = i > 0 ? &displayed[i - 1] : nullptr;
-        FieldValues leavingValues{};
         const FieldValues* leaving = nullptr;
         if (GetAveragingMode() == Moving && i >= count) {
-            leavingValues = FieldValuesOf(*received[i - count]);
-            leaving = &leavingValues;
+            leaving = &received[i - count];
         }
         AppendDisplayed(m_Filter.Next(i, input, previous, leaving));
     }
@@ -57,12 +55,12 @@ void CChart2DMeterData::ProcessMeasureBlock(const QSharedPointer<CMeasureBlock>&
     }
     for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {
         if (!sample.isNull()) {
-            AppendReceived(sample);
+            AppendReceived(*sample);
         }
     }
     AppendNewResults();
     const quint64 budget = m_OwnerOperation ? m_OwnerOperation->GetMaxMeasurementCount() : 0;
-    const std::size_t kept = GetReceivedResults().size();
+    const std::size_t kept = GetReceivedValues().size();
     if (budget > 0 && kept > budget) {
         DropOldest(kept - static_cast<std::size_t>(budget));
     }

@@ -40,12 +40,14 @@ private slots:
         }
         chart.ProcessMeasureBlock(block, figure);
         QCOMPARE(chart.GetMeasureResultCount(), 1ull);
-        const auto& point = chart.GetReceivedResults().front();
-        QVERIFY(std::fabs(point->GetB() - b) < 1e-5f);
-        QVERIFY(std::fabs(point->GetBy() - by) < 1e-5f);
+        const CChart2DFieldsData::FieldValues& point = chart.GetReceivedValues().front();
+        QVERIFY(std::fabs(point[0] - b) < 1e-5f);
+        QVERIFY(std::fabs(point[3] - by) < 1e-5f);
         // Stamped with the block's last sample.
-        QCOMPARE(point->GetTimestamp(), block->GetResults().last()->GetTimestamp());
-        QCOMPARE(point->GetNanoseconds(), block->GetResults().last()->GetNanoseconds());
+        const CFieldIntensityResult& last = *block->GetResults().last();
+        QCOMPARE(chart.StampOf(0), last.GetTimestamp());
+        QCOMPARE(chart.GetResultTimes().front(),
+                 static_cast<double>(last.GetTimestamp().toSecsSinceEpoch()) + last.GetNanoseconds() / 1e9);
         chart.UpdatePlot();
         QCOMPARE(chart.rowCount(), 2);
     }
@@ -59,8 +61,8 @@ private slots:
             sample->SetdB(0.3f);
         }
         chart.ProcessMeasureBlock(block, 1);
-        QCOMPARE(chart.GetReceivedResults().front()->GetB(), 0.0f);
-        QCOMPARE(chart.GetReceivedResults().front()->GetdB(), 0.0f);
+        QCOMPARE(chart.GetReceivedValues().front()[0], 0.0f);
+        QCOMPARE(chart.GetReceivedValues().front()[5], 0.0f);
     }
 
     void emptyBlockAddsNoPoint()
@@ -70,7 +72,7 @@ private slots:
         chart.ProcessMeasureBlock(QSharedPointer<CMeasureBlock>::create(), 0);
         chart.ProcessMeasureBlock(QSharedPointer<CMeasureBlock>(), 0);
         QCOMPARE(chart.GetMeasureResultCount(), 0ull);
-        QVERIFY(chart.GetReceivedResults().empty());
+        QVERIFY(chart.GetReceivedValues().empty());
     }
 
     void pointBudget_data()

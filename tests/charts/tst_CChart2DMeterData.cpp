@@ -283,7 +283,7 @@ private slots:
             chart.AddMeasureBlock(MakeBlock({1, 2, 3, 4}, 0.4 * b, 0.1));
         }
         QCOMPARE(chart.GetMeasureResultCount(), 10ull);
-        QCOMPARE(chart.GetReceivedResults().size(), std::size_t(10));
+        QCOMPARE(chart.GetReceivedValues().size(), std::size_t(10));
         QCOMPARE(chart.GetDisplayedValues().size(), std::size_t(10));
         QCOMPARE(chart.GetResultTimes().size(), std::size_t(10));
         // The origin is now the third sample, taken at 0.2 s.

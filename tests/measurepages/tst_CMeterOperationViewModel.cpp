@@ -8,6 +8,7 @@
 #include <limits>
 #include <thread>
 
+#include "engine/data/CBackgroundRelease.h"
 #include "presentation/meter/CMeterOperationViewModel.h"
 #include "tests/common/CScriptedDialogs.h"
 #include "tests/measurepages/MeasurePageBench.h"
@@ -274,6 +275,38 @@ private slots:
         vm.OnNewMeasure(MakeBlock({30, 40}));
         QVERIFY(!chart->IsPlotTimerActive());
         QCOMPARE(chart->GetMeasureResultCount(), qulonglong(5));
+    }
+
+    // The chart keeps the values and times it draws, not the samples: the samples of a block the
+    // dataset lets go are deleted though the chart still draws some of them, and its time axis
+    // still names their date and time.
+    void samplesLeaveWithTheBlockTheDatasetDrops()
+    {
+        ViewModelBench bench;
+        bench.settings.setMeasurementMaxMeasurementCount(4);
+        bench.measure.Activate();
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        CChart2DMeterData* chart = vm.MeterOperationDatasetViewModel()->Chart2DData();
+        QSharedPointer<CMeasureBlock> first = MakeBlock({0, 400, 800});
+        const QPointer<CFieldIntensityResult> drawnSample = first->GetResults().last().data();
+        emit bench.instrument->OnNewMeasureBlock(first);
+        vm.PresentPendingBlock();
+        first.reset();
+
+        emit bench.instrument->OnNewMeasureBlock(MakeBlock({1200, 1600, 2000}));
+        vm.PresentPendingBlock();
+        QCOMPARE(bench.dataSet().BlockCount(), 1);
+        CBackgroundRelease::Drain();
+        QVERIFY(drawnSample.isNull());
+
+        vm.setSectionIndex(CMeterOperationViewModel::kPlotSection);
+        QCOMPARE(chart->GetMeasureResultCount(), qulonglong(4));
+        QCOMPARE(chart->rowCount(), 4);
+        QCOMPARE(chart->data(chart->index(0, 0)).toDouble(), 0.0);
+        QVERIFY(std::fabs(chart->data(chart->index(3, 0)).toDouble() - 1.2) < 1e-6);
+        QCOMPARE(chart->GetXminDate(), QStringLiteral("2026.03.01"));
+        QCOMPARE(chart->GetXminTime(), QStringLiteral("10:00:00"));
+        QCOMPARE(chart->GetXmaxTime(), QStringLiteral("10:00:02"));
     }
 
     void liveBlocksArePresentedOncePerFrameAndCountedForMaximaAndAlarm()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
@@ -77,18 +78,45 @@ private slots:
         }
     }
 
-    // Many big hand-overs are released in slices, each pass letting other events in.
+    // Big hand-overs, loose samples or a whole block nobody else holds, are released in slices:
+    // a pass of the event loop lets other events in before the last sample is gone.
+    void releaseLetsOtherEventsIn_data()
+    {
+        QTest::addColumn<bool>("asBlock");
+        QTest::newRow("loose samples") << false;
+        QTest::newRow("one block") << true;
+    }
     void releaseLetsOtherEventsIn()
     {
+        QFETCH(bool, asBlock);
         std::vector<QSharedPointer<CFieldIntensityResult>> samples;
+        auto block = QSharedPointer<CMeasureBlock>::create();
         for (int i = 0; i < 200000; ++i) {
-            samples.push_back(QSharedPointer<CFieldIntensityResult>::create());
+            const auto sample = QSharedPointer<CFieldIntensityResult>::create();
+            if (asBlock) {
+                block->AppendResult(sample);
+            } else {
+                samples.push_back(sample);
+            }
         }
-        CBackgroundRelease::Release(std::move(samples));
+        // Released from the end: the first sample goes last.
+        const QPointer<CFieldIntensityResult> first =
+            asBlock ? block->GetResults().first().data() : samples.front().data();
+        if (asBlock) {
+            CBackgroundRelease::Release(std::move(block));
+        } else {
+            CBackgroundRelease::Release(std::move(samples));
+        }
         bool otherEventRan = false;
-        QTimer::singleShot(0, [&otherEventRan] { otherEventRan = true; });
+        bool firstAliveThen = false;
+        QTimer::singleShot(0, [&] {
+            otherEventRan = true;
+            firstAliveThen = !first.isNull();
+        });
         QTRY_COMPARE(CBackgroundRelease::Pending(), std::size_t{0});
         QVERIFY(otherEventRan);
+        QVERIFY(firstAliveThen);
+        QVERIFY(first.isNull());
     }
 
     void mappingWindow_data()
