@@ -5,6 +5,7 @@
 // view shown, without it, and for the recording alone. Each timed step ends with the frame it
 // caused. Needs a display (xvfb-run); arrow counts from 1 000 to 100 000.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -43,9 +44,11 @@ QSharedPointer<CMeasureBlockMapping> Block(int index)
         auto sample = QSharedPointer<CFieldIntensityResult>::create();
         sample->SetTimestamp(QDateTime::fromSecsSinceEpoch(kEpoch + index / 10, Qt::UTC));
         sample->SetNanoseconds(static_cast<quint64>(index % 10) * 100000000ULL + static_cast<quint64>(i) * 1000000ULL);
-        const float bx = static_cast<float>(std::cos(angle));
-        const float by = static_cast<float>(std::sin(angle));
-        const float bz = 0.3F + 0.001F * static_cast<float>(index % 97);
+        // Magnitudes from a tenth of the largest to the largest, in every length step.
+        const float magnitude = 0.1F + 0.9F * static_cast<float>((index * 37) % 100) / 99.0F;
+        const float bx = magnitude * static_cast<float>(std::cos(angle));
+        const float by = magnitude * static_cast<float>(std::sin(angle));
+        const float bz = magnitude * (0.3F + 0.001F * static_cast<float>(index % 97));
         sample->SetBx(bx);
         sample->SetBy(by);
         sample->SetBz(bz);
@@ -73,6 +76,13 @@ long RssKib()
         }
     }
     return -1;
+}
+
+/// Heap bytes in use (small chunks and mapped ones).
+double HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
 /// The mapping operation, the page's view model and, when shown, the vector view in a window.
@@ -248,13 +258,17 @@ void BM_RedrawWithVectorView(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawWithVectorView)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-/// Resident memory each block of a live run adds: 0 the recording alone, 1 the page without the
-/// vector view, 2 the page with it (a frame every 100 blocks).
+/// Memory each block of a live run adds (resident, heap in use, resident after giving free heap
+/// back): 0 the recording alone, 1 the page without the vector view, 2 the page with it (a frame
+/// every 100 blocks); the second argument is the number of blocks.
 void BM_MemoryPerLiveBlock(benchmark::State& state)
 {
-    constexpr int kBlocks = 20000;
+    const int kBlocks = static_cast<int>(state.range(1));
     const int mode = static_cast<int>(state.range(0));
+    int series = 0;
     double perBlock = 0.0;
+    double heapPerBlock = 0.0;
+    double trimmedPerBlock = 0.0;
     for (auto _ : state) {
         Rig rig;
         if (mode == 0) {
@@ -272,6 +286,7 @@ void BM_MemoryPerLiveBlock(benchmark::State& state)
             rig.Frame();
         }
         const long before = RssKib();
+        const double heapBefore = HeapBytes();
         for (int i = 200; i < 200 + kBlocks; ++i) {
             if (mode == 0) {
                 rig.Recording().AddMeasureBlock(Block(i));
@@ -286,10 +301,23 @@ void BM_MemoryPerLiveBlock(benchmark::State& state)
             rig.Frame();
         }
         perBlock = 1024.0 * static_cast<double>(RssKib() - before) / kBlocks;
+        heapPerBlock = (HeapBytes() - heapBefore) / kBlocks;
+        malloc_trim(0);
+        trimmedPerBlock = 1024.0 * static_cast<double>(RssKib() - before) / kBlocks;
+        series = rig.view ? rig.SeriesCount() : 0;
     }
     state.counters["bytes_per_block"] = perBlock;
+    state.counters["heap_per_block"] = heapPerBlock;
+    state.counters["trimmed_per_block"] = trimmedPerBlock;
+    state.counters["series"] = series;
 }
-BENCHMARK(BM_MemoryPerLiveBlock)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemoryPerLiveBlock)
+    ->Args({0, 20000})
+    ->Args({1, 20000})
+    ->Args({2, 20000})
+    ->Args({2, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

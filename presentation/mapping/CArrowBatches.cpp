@@ -86,9 +86,9 @@ int CArrowBatches::VisibleCount() const
 int CArrowBatches::SeriesCount() const
 {
     int count = 0;
-    for (const Batch& batch : m_Batches) {
-        for (const QPointer<Series>& series : batch.series) {
-            count += series.isNull() ? 0 : 1;
+    for (const Batches& batches : m_Batches) {
+        for (const Batch& batch : batches) {
+            count += batch.series.isNull() ? 0 : 1;
         }
     }
     return count;
@@ -113,7 +113,9 @@ QString CArrowBatches::MeshPath(int step)
     if (m_Meshes.contains(path)) {
         return path;
     }
-    // A three-sided arrow along +Y from the origin: the shaft, the head and the head's base.
+    // A three-sided arrow along +Y from the origin: a thin shaft that widens from the origin
+    // to the neck, the head and the head's base, which closes the shaft too. Every corner has
+    // one normal, so the graph keeps eight vertices per arrow.
     const double length =
         std::max(1e-6, kArrowLength * factor / 1000.0 * step / (kLengthSteps - 1)) * kMeshUnitsPerScene;
     const double shaft = kShaftRadius * kMeshUnitsPerScene;
@@ -136,36 +138,30 @@ QString CArrowBatches::MeshPath(int step)
         c[i] = std::cos(angle);
         s[i] = std::sin(angle);
     }
+    vertex(0.0, 0.0, 0.0);  // 1 tail
+    normal(0.0, -1.0, 0.0);
     for (int i = 0; i < kSides; ++i) {
-        vertex(shaft * c[i], 0.0, shaft * s[i]);  // 1..3 shaft bottom
-    }
-    for (int i = 0; i < kSides; ++i) {
-        vertex(shaft * c[i], neck, shaft * s[i]);  // 4..6 shaft top
-    }
-    for (int i = 0; i < kSides; ++i) {
-        vertex(head * c[i], neck, head * s[i]);  // 7..9 head base
-    }
-    vertex(0.0, length, 0.0);  // 10 tip
-    out << "vt 0.5 0.5\n";
-    for (int i = 0; i < kSides; ++i) {
-        normal(c[i], 0.0, s[i]);  // 1..3 shaft
+        vertex(shaft * c[i], neck, shaft * s[i]);  // 2..4 neck
+        normal(c[i], 0.0, s[i]);
     }
     const double rise = head / std::max(1e-9, length - neck);
     for (int i = 0; i < kSides; ++i) {
-        normal(c[i], rise, s[i]);  // 4..6 head
+        vertex(head * c[i], neck, head * s[i]);  // 5..7 head base
+        normal(c[i], rise, s[i]);
     }
-    normal(0.0, 1.0, 0.0);   // 7 tip
-    normal(0.0, -1.0, 0.0);  // 8 under the head
-    const auto face = [&out](int v1, int n1, int v2, int n2, int v3, int n3) {
-        out << "f " << v1 << "/1/" << n1 << ' ' << v2 << "/1/" << n2 << ' ' << v3 << "/1/" << n3 << '\n';
+    vertex(0.0, length, 0.0);  // 8 tip
+    normal(0.0, 1.0, 0.0);
+    out << "vt 0.5 0.5\n";
+    // Counter-clockwise seen from outside.
+    const auto face = [&out](int v1, int v2, int v3) {
+        out << "f " << v1 << "/1/" << v1 << ' ' << v2 << "/1/" << v2 << ' ' << v3 << "/1/" << v3 << '\n';
     };
     for (int i = 0; i < kSides; ++i) {
         const int j = (i + 1) % kSides;
-        face(1 + i, 1 + i, 4 + i, 1 + i, 4 + j, 1 + j);
-        face(1 + i, 1 + i, 4 + j, 1 + j, 1 + j, 1 + j);
-        face(7 + i, 4 + i, 10, 7, 7 + j, 4 + j);
+        face(1, 2 + i, 2 + j);
+        face(5 + i, 8, 5 + j);
     }
-    face(7, 8, 8, 8, 9, 8);
+    face(5, 6, 7);
     out.flush();
 
     QSaveFile file(path);
@@ -178,8 +174,7 @@ QString CArrowBatches::MeshPath(int step)
 
 CArrowBatches::Series* CArrowBatches::SeriesFor(Batch& batch, int step)
 {
-    QPointer<Series>& series = batch.series[static_cast<std::size_t>(step)];
-    if (series.isNull() && !m_Graph.isNull()) {
+    if (batch.series.isNull() && !m_Graph.isNull()) {
         auto* created = new Series();
         created->setMesh(QAbstract3DSeries::MeshUserDefined);
         created->setUserDefinedMesh(MeshPath(step));
@@ -193,9 +188,9 @@ CArrowBatches::Series* CArrowBatches::SeriesFor(Batch& batch, int step)
             delete created;
             return nullptr;
         }
-        series = created;
+        batch.series = created;
     }
-    return series.data();
+    return batch.series.data();
 }
 
 void CArrowBatches::RemoveSeries(QPointer<Series>& series)
@@ -214,15 +209,13 @@ void CArrowBatches::RemoveSeries(QPointer<Series>& series)
 void CArrowBatches::Clear()
 {
     const bool hadArrows = m_Count > 0;
-    for (Batch& batch : m_Batches) {
-        for (QPointer<Series>& series : batch.series) {
-            RemoveSeries(series);
+    for (Batches& batches : m_Batches) {
+        for (Batch& batch : batches) {
+            RemoveSeries(batch.series);
         }
+        batches.clear();
     }
-    m_Batches.clear();
     m_Steps.clear();
-    m_FirstSerial = 0;
-    m_FirstBatchSerial = 0;
     m_Count = 0;
     m_Visible = -1;
     m_PendingAppends = 0;
@@ -233,52 +226,61 @@ void CArrowBatches::Clear()
     }
 }
 
-void CArrowBatches::BatchRange(std::size_t index, int& first, int& last) const
+void CArrowBatches::Refill(const CVectorStore& store, const Targets& targets)
 {
-    const long long start = m_FirstBatchSerial + static_cast<long long>(index) * kBatchSize;
-    first = static_cast<int>(std::max(0LL, start - m_FirstSerial));
-    last = static_cast<int>(std::min(static_cast<long long>(m_Count), start + kBatchSize - m_FirstSerial));
-    last = std::max(first, last);
-}
-
-void CArrowBatches::FillBatch(const CVectorStore& store, std::size_t index, int shown)
-{
-    Batch& batch = m_Batches[index];
-    int first = 0;
-    int last = 0;
-    BatchRange(index, first, last);
-    std::array<QScatterDataArray*, kLengthSteps> arrays{};
-    for (int i = first; i < std::min(last, first + shown); ++i) {
-        const CVector3DRecord* record = store.At(i);
+    std::array<std::vector<std::unique_ptr<QScatterDataArray>>, kLengthSteps> arrays;
+    for (std::size_t step = 0; step < arrays.size(); ++step) {
+        arrays[step].resize(targets[step].size());
+    }
+    // Where each step's next arrow goes: its batch and its place in it.
+    std::array<std::size_t, kLengthSteps> batchOf{};
+    std::array<int, kLengthSteps> placeOf{};
+    for (int i = 0; i < m_Count; ++i) {
         const std::size_t step = m_Steps[static_cast<std::size_t>(i)];
-        if (arrays[step] == nullptr) {
-            arrays[step] = new QScatterDataArray();
-            arrays[step]->reserve(last - first);
+        const std::size_t b = batchOf[step];
+        const Batches& batches = m_Batches[step];
+        if (b >= batches.size()) {
+            continue;  // cannot happen: every stored arrow has its batch
         }
-        arrays[step]->append(
-            QScatterDataItem(QVector3D(static_cast<float>(record->PosX), static_cast<float>(record->PosY),
-                                       static_cast<float>(record->PosZ)),
-                             QQuaternion(static_cast<float>(record->QuatScalar), static_cast<float>(record->QuatX),
-                                         static_cast<float>(record->QuatY), static_cast<float>(record->QuatZ))));
+        const int target = targets[step][b];
+        if (placeOf[step] < target) {
+            std::unique_ptr<QScatterDataArray>& array = arrays[step][b];
+            if (!array) {
+                array = std::make_unique<QScatterDataArray>();
+                array->reserve(target);
+            }
+            const CVector3DRecord* record = store.At(i);
+            array->append(
+                QScatterDataItem(QVector3D(static_cast<float>(record->PosX), static_cast<float>(record->PosY),
+                                           static_cast<float>(record->PosZ)),
+                                 QQuaternion(static_cast<float>(record->QuatScalar), static_cast<float>(record->QuatX),
+                                             static_cast<float>(record->QuatY), static_cast<float>(record->QuatZ))));
+        }
+        if (++placeOf[step] >= batches[b].count) {
+            ++batchOf[step];
+            placeOf[step] = 0;
+        }
     }
     for (int step = 0; step < kLengthSteps; ++step) {
-        QScatterDataArray* array = arrays[static_cast<std::size_t>(step)];
-        if (array == nullptr) {
-            RemoveSeries(batch.series[static_cast<std::size_t>(step)]);
-            continue;
-        }
-        Series* series = SeriesFor(batch, step);
-        if (series == nullptr) {
-            delete array;
-            continue;
-        }
-        array->squeeze();
-        series->dataProxy()->resetArray(array);  // the proxy takes the array
-        if (!series->isVisible()) {
-            series->setVisible(true);
+        Batches& batches = m_Batches[static_cast<std::size_t>(step)];
+        for (std::size_t b = 0; b < batches.size(); ++b) {
+            const int target = targets[static_cast<std::size_t>(step)][b];
+            std::unique_ptr<QScatterDataArray>& array = arrays[static_cast<std::size_t>(step)][b];
+            if (target <= 0 || !array) {
+                continue;
+            }
+            Batch& batch = batches[b];
+            Series* series = SeriesFor(batch, step);
+            if (series == nullptr) {
+                continue;
+            }
+            series->dataProxy()->resetArray(array.release());  // the proxy takes the array
+            if (!series->isVisible()) {
+                series->setVisible(true);
+            }
+            batch.shown = target;
         }
     }
-    batch.shown = std::min(shown, last - first);
 }
 
 void CArrowBatches::Rebuild(const CVectorStore& store, double maxScale)
@@ -290,13 +292,21 @@ void CArrowBatches::Rebuild(const CVectorStore& store, double maxScale)
     m_MaxScale = maxScale;
     m_Count = store.Size();
     for (int i = 0; i < m_Count; ++i) {
-        m_Steps.push_back(static_cast<unsigned char>(StepOf(*store.At(i))));
+        const int step = StepOf(*store.At(i));
+        m_Steps.push_back(static_cast<unsigned char>(step));
+        Batches& batches = m_Batches[static_cast<std::size_t>(step)];
+        if (batches.empty() || batches.back().count >= kBatchSize) {
+            batches.emplace_back();
+        }
+        ++batches.back().count;
     }
-    const int batches = (m_Count + kBatchSize - 1) / kBatchSize;
-    m_Batches.resize(static_cast<std::size_t>(batches));
-    for (int b = 0; b < batches; ++b) {
-        FillBatch(store, static_cast<std::size_t>(b), kBatchSize);
+    Targets targets;
+    for (std::size_t step = 0; step < targets.size(); ++step) {
+        for (const Batch& batch : m_Batches[step]) {
+            targets[step].push_back(batch.count);
+        }
     }
+    Refill(store, targets);
     emit CountsChanged();
 }
 
@@ -313,29 +323,35 @@ void CArrowBatches::Appended(const CVectorStore& store, double maxScale)
     }
 }
 
-void CArrowBatches::DropOldest()
+void CArrowBatches::DropOldest(int count)
 {
-    // The oldest is the first item of its step in the oldest batch.
-    const std::size_t step = m_Steps.front();
-    m_Steps.pop_front();
-    ++m_FirstSerial;
-    --m_Count;
-    Batch& oldest = m_Batches.front();
-    QPointer<Series>& series = oldest.series[step];
-    if (!series.isNull()) {
-        if (series->dataProxy()->itemCount() <= 1) {
-            RemoveSeries(series);
-        } else {
-            series->dataProxy()->removeItems(0, 1);
-        }
+    // The oldest arrows of each step are the first of its oldest batches; each series is
+    // told once.
+    std::array<int, kLengthSteps> drops{};
+    for (int d = 0; d < count && !m_Steps.empty(); ++d) {
+        ++drops[m_Steps.front()];
+        m_Steps.pop_front();
+        --m_Count;
     }
-    --oldest.shown;
-    if (m_FirstSerial >= m_FirstBatchSerial + kBatchSize) {
-        for (QPointer<Series>& rest : oldest.series) {
-            RemoveSeries(rest);
+    for (std::size_t step = 0; step < drops.size(); ++step) {
+        Batches& batches = m_Batches[step];
+        int left = drops[step];
+        while (left > 0 && !batches.empty()) {
+            Batch& oldest = batches.front();
+            const int taken = std::min(left, oldest.count);
+            left -= taken;
+            oldest.count -= taken;
+            if (oldest.count == 0) {
+                RemoveSeries(oldest.series);
+                batches.pop_front();
+                continue;
+            }
+            // Only a live run drops arrows, and it shows them all.
+            oldest.shown = oldest.count;
+            if (!oldest.series.isNull()) {
+                oldest.series->dataProxy()->removeItems(0, taken);
+            }
         }
-        m_Batches.pop_front();
-        m_FirstBatchSerial += kBatchSize;
     }
 }
 
@@ -358,47 +374,43 @@ void CArrowBatches::Flush()
         Rebuild(store, m_PendingMaxScale);
         return;
     }
-    for (int d = 0; d < drops; ++d) {
-        DropOldest();
-    }
-    // The new arrows by batch and step, each series told once.
-    std::vector<std::pair<std::size_t, std::array<QScatterDataArray*, kLengthSteps>>> added;
+    DropOldest(drops);
+    // The new arrows by batch, each series told once.
+    struct Added
+    {
+        Batch* batch;
+        int step;
+        QScatterDataArray items;
+    };
+    std::vector<Added> added;
+    std::array<int, kLengthSteps> lastAdded;
+    lastAdded.fill(-1);
     for (int i = size - appends; i < size; ++i) {
         const CVector3DRecord& record = *store.At(i);
         const int step = StepOf(record);
         m_Steps.push_back(static_cast<unsigned char>(step));
-        const long long serial = m_FirstSerial + m_Count;
-        if (m_Batches.empty()) {
-            m_FirstBatchSerial = serial - serial % kBatchSize;
-        }
-        while (serial >= m_FirstBatchSerial + static_cast<long long>(m_Batches.size()) * kBatchSize) {
-            m_Batches.emplace_back();
-        }
         ++m_Count;
-        const std::size_t batch = m_Batches.size() - 1;
-        ++m_Batches[batch].shown;
-        if (added.empty() || added.back().first != batch) {
-            added.emplace_back(batch, std::array<QScatterDataArray*, kLengthSteps>{});
+        Batches& batches = m_Batches[static_cast<std::size_t>(step)];
+        if (batches.empty() || batches.back().count >= kBatchSize) {
+            batches.emplace_back();  // keeps the other batches where they are
         }
-        QScatterDataArray*& array = added.back().second[static_cast<std::size_t>(step)];
-        if (array == nullptr) {
-            array = new QScatterDataArray();
+        Batch& batch = batches.back();
+        ++batch.count;
+        ++batch.shown;
+        int& last = lastAdded[static_cast<std::size_t>(step)];
+        if (last < 0 || added[static_cast<std::size_t>(last)].batch != &batch) {
+            added.push_back({&batch, step, {}});
+            last = static_cast<int>(added.size()) - 1;
         }
-        array->append(
+        added[static_cast<std::size_t>(last)].items.append(
             QScatterDataItem(QVector3D(static_cast<float>(record.PosX), static_cast<float>(record.PosY),
                                        static_cast<float>(record.PosZ)),
                              QQuaternion(static_cast<float>(record.QuatScalar), static_cast<float>(record.QuatX),
                                          static_cast<float>(record.QuatY), static_cast<float>(record.QuatZ))));
     }
-    for (auto& [batch, arrays] : added) {
-        for (int step = 0; step < kLengthSteps; ++step) {
-            std::unique_ptr<QScatterDataArray> array(arrays[static_cast<std::size_t>(step)]);
-            if (!array) {
-                continue;
-            }
-            if (Series* series = SeriesFor(m_Batches[batch], step)) {
-                series->dataProxy()->addItems(*array);
-            }
+    for (Added& one : added) {
+        if (Series* series = SeriesFor(*one.batch, one.step)) {
+            series->dataProxy()->addItems(one.items);
         }
     }
     emit CountsChanged();
@@ -416,29 +428,34 @@ void CArrowBatches::ShowFirst(const CVectorStore& store, int count)
         return;
     }
     m_Visible = visible;
-    for (std::size_t b = 0; b < m_Batches.size(); ++b) {
-        Batch& batch = m_Batches[b];
-        int first = 0;
-        int last = 0;
-        BatchRange(b, first, last);
-        const int shown = std::clamp(limit - first, 0, last - first);
-        if (shown == 0) {
-            for (QPointer<Series>& series : batch.series) {
-                if (!series.isNull() && series->isVisible()) {
-                    series->setVisible(false);
+    // The first `limit` arrows are the first ones of each step: count them by step.
+    std::array<int, kLengthSteps> shownOfStep{};
+    for (int i = 0; i < limit; ++i) {
+        ++shownOfStep[m_Steps[static_cast<std::size_t>(i)]];
+    }
+    Targets targets;
+    bool refill = false;
+    for (std::size_t step = 0; step < targets.size(); ++step) {
+        int left = shownOfStep[step];
+        for (Batch& batch : m_Batches[step]) {
+            const int shown = std::min(left, batch.count);
+            left -= shown;
+            int target = -1;
+            if (shown == 0) {
+                if (!batch.series.isNull() && batch.series->isVisible()) {
+                    batch.series->setVisible(false);
                 }
+            } else if (shown != batch.shown) {
+                target = shown;
+                refill = true;
+            } else if (!batch.series.isNull() && !batch.series->isVisible()) {
+                batch.series->setVisible(true);
             }
-            continue;
+            targets[step].push_back(target);
         }
-        if (shown != batch.shown) {
-            FillBatch(store, b, shown);
-            continue;
-        }
-        for (QPointer<Series>& series : batch.series) {
-            if (!series.isNull() && !series->isVisible()) {
-                series->setVisible(true);
-            }
-        }
+    }
+    if (refill) {
+        Refill(store, targets);
     }
     emit CountsChanged();
 }
@@ -449,11 +466,10 @@ void CArrowBatches::SetLengthFactor(double factor)
         return;
     }
     m_LengthFactor = factor;
-    for (Batch& batch : m_Batches) {
-        for (int step = 0; step < kLengthSteps; ++step) {
-            QPointer<Series>& series = batch.series[static_cast<std::size_t>(step)];
-            if (!series.isNull()) {
-                series->setUserDefinedMesh(MeshPath(step));
+    for (int step = 0; step < kLengthSteps; ++step) {
+        for (Batch& batch : m_Batches[static_cast<std::size_t>(step)]) {
+            if (!batch.series.isNull()) {
+                batch.series->setUserDefinedMesh(MeshPath(step));
             }
         }
     }

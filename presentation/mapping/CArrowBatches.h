@@ -10,6 +10,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace QtDataVisualization {
 class QScatter3DSeries;
@@ -22,13 +23,14 @@ struct CVector3DRecord;
 /// is the arrow, so the graph keeps a few numbers per arrow and, with its static optimisation,
 /// draws a whole series at once. An arrow's length is the field magnitude relative to the
 /// largest so far, times the length factor, drawn in kLengthSteps steps (one arrow mesh per
-/// step, its thickness the same at every length). Arrows are grouped by arrival in batches of
-/// kBatchSize: a new arrow, or the loss of the oldest, changes the series of one batch only,
-/// and hiding the arrows after a block changes one batch and the visibility of the others.
+/// step, its thickness the same at every length). The arrows of each step are grouped by
+/// arrival in batches of at most kBatchSize, one series each: the graph pays a fixed cost per
+/// series (its textures and buffers), so the series stay few however the magnitudes spread,
+/// and a new arrow, or the loss of the oldest, changes one series of its step only.
 ///
 /// Arrows of a live run reach the graph together, at most every kFlushIntervalMs: the graph
-/// then draws again a few times per second however fast blocks come, and a batch's series
-/// changes once for all the arrows of that interval.
+/// then draws again a few times per second however fast blocks come, and a series changes
+/// once for all the arrows of that interval.
 ///
 /// The caller keeps the vector store (it outlives this object) and tells what changed; nothing
 /// is drawn while no graph is set. GUI thread only.
@@ -37,7 +39,7 @@ class CArrowBatches : public QObject
     Q_OBJECT
 public:
     static constexpr int kLengthSteps = 32;
-    static constexpr int kBatchSize = 2000;
+    static constexpr int kBatchSize = 4000;
     static constexpr int kFlushIntervalMs = 200;
 
     explicit CArrowBatches(QObject* parent = nullptr);
@@ -72,29 +74,31 @@ signals:
 
 private:
     using Series = QtDataVisualization::QScatter3DSeries;
+    /// Arrows of one length step that arrived one after another (other steps between them).
     struct Batch
     {
-        std::array<QPointer<Series>, kLengthSteps> series;
-        int shown = 0;  ///< arrows of the batch in its series
+        QPointer<Series> series;
+        int count = 0;  ///< arrows of the batch held in the store
+        int shown = 0;  ///< of them in its series: the first ones
     };
+    using Batches = std::deque<Batch>;
+    /// Arrows to show of each batch of each step, -1 to leave a batch as it is.
+    using Targets = std::array<std::vector<int>, kLengthSteps>;
 
     int StepOf(const CVector3DRecord& record) const;
     QString MeshPath(int step);
     Series* SeriesFor(Batch& batch, int step);
     void RemoveSeries(QPointer<Series>& series);
-    /// The series of batch `index` again from the store, with `shown` of its arrows.
-    void FillBatch(const CVectorStore& store, std::size_t index, int shown);
-    /// Store indexes [first, last) of batch `index`.
-    void BatchRange(std::size_t index, int& first, int& last) const;
+    /// Puts into the series of every batch with a target its first `target` arrows (one pass
+    /// over the store), and shows it.
+    void Refill(const CVectorStore& store, const Targets& targets);
     int Limit() const { return m_Visible < 0 ? m_Count : m_Visible; }
-    /// Takes the oldest arrow out of its batch.
-    void DropOldest();
+    /// Takes the `count` oldest arrows out of their batches.
+    void DropOldest(int count);
 
     QPointer<QObject> m_Graph;
-    std::deque<Batch> m_Batches;
-    std::deque<unsigned char> m_Steps;  ///< length step of each stored vector
-    long long m_FirstSerial = 0;        ///< arrival number of store record 0
-    long long m_FirstBatchSerial = 0;   ///< arrival number of the first arrow of m_Batches.front()
+    std::array<Batches, kLengthSteps> m_Batches;  ///< by length step, oldest first
+    std::deque<unsigned char> m_Steps;            ///< length step of each stored vector
     int m_Count = 0;
     int m_Visible = -1;  ///< arrows shown from the oldest, -1 for all
     double m_MaxScale = 0.0;

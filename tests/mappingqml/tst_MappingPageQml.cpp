@@ -335,9 +335,20 @@ private slots:
         QCOMPARE(chart->property("arrowCount").toInt(), 5);
         QCOMPARE(VisibleArrows(chart), 2);
 
-        // The slider at 0 flattens the arrows; the store keeps its vectors.
+        // The slider at 1 draws the arrows at full length (a close view for the screenshot).
         auto* slider = page->findChild<QObject*>(QStringLiteral("lengthSlider"));
         QVERIFY(slider);
+        bench.recording().playCurrentBlock(5);
+        slider->setProperty("value", 1.0);
+        QMetaObject::invokeMethod(slider, "apply");
+        QObject* graph = page->findChild<QObject*>(QStringLiteral("vectorsGraph"));
+        QObject* camera = graph->property("scene").value<QObject*>()->property("activeCamera").value<QObject*>();
+        camera->setProperty("zoomLevel", 250.0);
+        Grab(rig.host, QStringLiteral("MappingVectorsFullLength.png"));
+        camera->setProperty("zoomLevel", 100.0);
+        bench.recording().playCurrentBlock(2);
+
+        // The slider at 0 flattens the arrows; the store keeps its vectors.
         slider->setProperty("value", 0.0);
         QMetaObject::invokeMethod(slider, "apply");
         QCOMPARE(vm.SliderValueGraph3D(), 0.0);
@@ -407,10 +418,19 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
-    // A long run: the arrows are items of a few scatter series (by arrival batch and length
-    // step), each turned by its own rotation; the oldest goes when the store is full.
+    // A long run: the arrows are items of a few scatter series (by length step and arrival),
+    // each turned by its own rotation and as long as its magnitude; the oldest goes when the
+    // store is full. However the magnitudes spread over the length steps, the series stay few
+    // (the graph pays a fixed cost for each).
+    void vectorViewDrawsArrowsInBatches_data()
+    {
+        QTest::addColumn<bool>("spread");
+        QTest::newRow("two magnitudes") << false;
+        QTest::newRow("magnitudes in every step") << true;
+    }
     void vectorViewDrawsArrowsInBatches()
     {
+        QFETCH(bool, spread);
         MappingBench bench;
         bench.settings.setMappingMaxMeasurementCount(25000);  // 2500 vectors of blocks of 10
         bench.mapping().MeasurementParameters()->SetBlockSize(10);
@@ -427,9 +447,16 @@ private slots:
         ShowTab(page, 3);
         QObject* chart = VectorsChart(page);
         QVERIFY(chart);
-        // Two magnitudes, the larger first, so the lengths stay put.
+        // The largest magnitude first, so the lengths stay put; even blocks along x, odd along y.
+        const auto magnitude = [spread](int i) {
+            if (spread) {
+                return 2.0F * static_cast<float>(32 - (i * 7) % 32) / 32.0F;
+            }
+            return i % 2 == 0 ? 2.0F : 1.0F;
+        };
         for (int i = 0; i < 2600; ++i) {
-            bench.Feed(MappingBench::Block(i % 2 == 0 ? 2.0F : 0.0F, i % 2 == 0 ? 0.0F : 1.0F, 0.0F, i));
+            const float m = magnitude(i);
+            bench.Feed(MappingBench::Block(i % 2 == 0 ? m : 0.0F, i % 2 == 0 ? 0.0F : m, 0.0F, i));
         }
         // The recording keeps the same window as the store, and says so.
         for (const QString& note : QmlTestSupport::TakeWarnings()) {
@@ -439,35 +466,54 @@ private slots:
         QCOMPARE(VisibleArrows(chart), 2500);
         const QList<QtDataVisualization::QScatter3DSeries*> series = ArrowSeries(chart);
         QCOMPARE(series.size(), vm.ArrowSeriesCount());
-        QVERIFY2(series.size() <= 4, qPrintable(QString::number(series.size())));
+        // One series per length step used while fewer arrows than a batch share a step.
+        const int steps = spread ? 31 : 2;
+        QVERIFY2(series.size() <= steps, qPrintable(QString::number(series.size())));
         int items = 0;
         float oldest = 1e9F;
         for (QtDataVisualization::QScatter3DSeries* one : series) {
+            // "arrow-<length factor>-<length step>.obj"
+            const int step = QFileInfo(one->userDefinedMesh()).baseName().section(QLatin1Char('-'), 2).toInt();
             items += one->dataProxy()->itemCount();
             for (int i = 0; i < one->dataProxy()->itemCount(); ++i) {
                 const QtDataVisualization::QScatterDataItem* item = one->dataProxy()->itemAt(i);
+                const int block = qRound(item->x());
                 oldest = std::min(oldest, item->x());
                 // The arrow's own axis (0, 1, 0) turned onto the field: +x for the even blocks.
                 const QVector3D axis = item->rotation().rotatedVector(QVector3D(0, 1, 0));
-                const QVector3D field = int(item->x()) % 2 == 0 ? QVector3D(1, 0, 0) : QVector3D(0, 1, 0);
+                const QVector3D field = block % 2 == 0 ? QVector3D(1, 0, 0) : QVector3D(0, 1, 0);
                 QVERIFY((axis - field).length() < 1e-4F);
+                // Its length step: the magnitude relative to the largest.
+                QCOMPARE(step, qRound(magnitude(block) / 2.0F * (CArrowBatches::kLengthSteps - 1)));
             }
         }
         QCOMPARE(items, 2500);
         QCOMPARE(oldest, 100.0F);
-        Grab(rig.host, QStringLiteral("MappingVectorBatches.png"));
+        Grab(rig.host, spread ? QStringLiteral("MappingVectorSteps.png") : QStringLiteral("MappingVectorBatches.png"));
 
-        // Browsing: the first 1000 arrows, then all again.
+        // Browsing: the first 1000 arrows (blocks 100 to 1099), then all again.
         bench.recording().StopRecord();
         bench.recording().playCurrentBlock(1000);
         QCOMPARE(VisibleArrows(chart), 1000);
         int shown = 0;
         for (QtDataVisualization::QScatter3DSeries* one : ArrowSeries(chart)) {
-            shown += one->isVisible() ? one->dataProxy()->itemCount() : 0;
+            if (!one->isVisible()) {
+                continue;
+            }
+            shown += one->dataProxy()->itemCount();
+            for (int i = 0; i < one->dataProxy()->itemCount(); ++i) {
+                const float x = one->dataProxy()->itemAt(i)->x();
+                QVERIFY2(x >= 100.0F && x < 1100.0F, qPrintable(QString::number(x)));
+            }
         }
         QCOMPARE(shown, 1000);
         bench.recording().playCurrentBlock(2500);
         QCOMPARE(VisibleArrows(chart), 2500);
+        shown = 0;
+        for (QtDataVisualization::QScatter3DSeries* one : ArrowSeries(chart)) {
+            shown += one->isVisible() ? one->dataProxy()->itemCount() : 0;
+        }
+        QCOMPARE(shown, 2500);
     }
 
     void loadedFileDrawsEveryBlockOnce()
