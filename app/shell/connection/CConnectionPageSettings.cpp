@@ -7,12 +7,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/ApplicationConstants.h"
 #include "app/shell/utils/CInputFile.h"
-#include "app/shell/utils/CUtils.h"
+#include "app/shell/utils/FlatXmlFile.h"
 
 namespace {
 const QString kRootTag = QStringLiteral("SETTINGS");
@@ -53,28 +52,20 @@ void CConnectionPageSettings::Load()
         return;
     }
     reader.setDevice(&file);
-    if (reader.readNextStartElement()) {
-        if (reader.name() != kRootTag) {
-            reader.raiseError(QObject::tr("Incorrect file"));
+    FlatXmlFile::ReadElements(reader, kRootTag, [this](QXmlStreamReader& element) {
+        const QStringRef name = element.name();
+        if (name == kNameTag) {
+            m_Name = element.readElementText();
+        } else if (name == kSerialNumberTag) {
+            m_SerialNumber = element.readElementText();
+        } else if (name == kSerialPortTag) {
+            m_SerialPort = element.readElementText();
+        } else if (name == kBaudRateTag) {
+            m_BaudRate = element.readElementText();
         } else {
-            // Each value is taken as soon as its element is read, so a fault further on
-            // keeps what came before it.
-            while (reader.readNextStartElement()) {
-                const QStringRef name = reader.name();
-                if (name == kNameTag) {
-                    m_Name = reader.readElementText();
-                } else if (name == kSerialNumberTag) {
-                    m_SerialNumber = reader.readElementText();
-                } else if (name == kSerialPortTag) {
-                    m_SerialPort = reader.readElementText();
-                } else if (name == kBaudRateTag) {
-                    m_BaudRate = reader.readElementText();
-                } else {
-                    reader.skipCurrentElement();
-                }
-            }
+            element.skipCurrentElement();
         }
-    }
+    });
     file.close();
 
     if (reader.hasError()) {
@@ -110,22 +101,12 @@ void CConnectionPageSettings::Save(const QString& port, const QString& baudRate,
         return;
     }
 
-    QXmlStreamWriter writer(&file);
-    writer.setAutoFormatting(true);
-    writer.writeStartDocument();
-    writer.writeStartElement(kRootTag);
-    writer.writeTextElement(kNameTag, m_Name);
-    writer.writeTextElement(kSerialNumberTag, m_SerialNumber);
-    writer.writeTextElement(kSerialPortTag, m_SerialPort);
-    writer.writeTextElement(kBaudRateTag, m_BaudRate);
-    writer.writeEndElement();
-    writer.writeEndDocument();
-
-    if (writer.hasError()) {
-        file.cancelWriting();
-    }
     // A failed write keeps the previous file whole; the user must know the default is not saved.
-    if (!CUtils::CommitSaveFile(file)) {
+    if (!FlatXmlFile::WriteElements(file, kRootTag,
+                                    {{kNameTag, m_Name},
+                                     {kSerialNumberTag, m_SerialNumber},
+                                     {kSerialPortTag, m_SerialPort},
+                                     {kBaudRateTag, m_BaudRate}})) {
         qWarning().noquote().nospace() << "Error: Cannot create file : " << path;
     }
 }

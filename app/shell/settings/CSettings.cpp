@@ -8,13 +8,13 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <cmath>
 #include <limits>
 
 #include "app/shell/utils/ApplicationConstants.h"
 #include "app/shell/utils/CInputFile.h"
-#include "app/shell/utils/CUtils.h"
+#include "app/shell/utils/FlatXmlFile.h"
+#include "app/shell/utils/PropertySetters.h"
 
 namespace {
 
@@ -163,15 +163,7 @@ void CSettings::ReadSettingsFile()
     QFile& file = input.File();
     QXmlStreamReader reader;
     reader.setDevice(&file);
-    if (reader.readNextStartElement()) {
-        if (reader.name() != kRootElement) {
-            reader.raiseError(tr("Incorrect file"));
-        } else {
-            while (reader.readNextStartElement()) {
-                ReadElement(reader);
-            }
-        }
-    }
+    FlatXmlFile::ReadElements(reader, kRootElement, [this](QXmlStreamReader& element) { ReadElement(element); });
     file.close();
 
     if (reader.hasError()) {
@@ -328,39 +320,30 @@ bool CSettings::WriteSettingsFile()
         return false;
     }
 
-    QXmlStreamWriter writer(&file);
-    writer.setAutoFormatting(true);
-    writer.writeStartDocument();
-    writer.writeStartElement(kRootElement);
-    writer.writeTextElement(kInstrumentParameterPath, m_instrumentParameterPath);
-    writer.writeTextElement(kDefaultStoragePath, m_defaultStoragePath);
-    writer.writeTextElement(kIgnoreSpecificVersion, m_ignoreSpecificVersion);
-    writer.writeTextElement(kSaveRecordingsAsCsv, BoolText(m_saveRecordingsAsCsv));
-    writer.writeTextElement(kCheckForNewVersion, BoolText(m_checkForNewVersion));
-    writer.writeTextElement(kMappingMaxMeasurementCount, QString::number(m_mappingMaxMeasurementCount));
-    writer.writeTextElement(kMeasurementMaxMeasurementCount, QString::number(m_measurementMaxMeasurementCount));
-    writer.writeTextElement(kLogMaxHistoryCount, QString::number(m_logMaxHistoryCount));
-    writer.writeTextElement(kAveragingMode, QString::number(m_averagingMode));
-    writer.writeTextElement(kAveragingCount, QString::number(m_averagingCount));
-    writer.writeTextElement(kEnableMeterMode, BoolText(m_enableMeterMode));
-    writer.writeTextElement(kEnableSpectrumMode, BoolText(m_enableSpectrumMode));
-    writer.writeTextElement(kEnableAcAnalysisMode, BoolText(m_enableAcAnalysisMode));
-    writer.writeTextElement(kEnableMappingMode, BoolText(m_enableMappingMode));
-    writer.writeTextElement(kMeter3DCameraPreset, QString::number(static_cast<int>(m_meter3DCameraPreset)));
-    writer.writeTextElement(kMeter3DZoomLevel, DoubleText(m_meter3DZoomLevel));
-    writer.writeTextElement(kMeter3DOrthoProjection, BoolText(m_meter3DOrthoProjection));
-    writer.writeTextElement(kMapping3DCameraPreset, QString::number(static_cast<int>(m_mapping3DCameraPreset)));
-    writer.writeTextElement(kMapping3DZoomLevel, DoubleText(m_mapping3DZoomLevel));
-    writer.writeTextElement(kMapping3DOrthoProjection, BoolText(m_mapping3DOrthoProjection));
-    writer.writeTextElement(kMapping2DPlotHorizontalAxisType,
-                            QString::number(static_cast<int>(m_mapping2DPlotHorizontalAxisType)));
-    writer.writeEndElement();
-    writer.writeEndDocument();
-
-    if (writer.hasError()) {
-        file.cancelWriting();
-    }
-    if (!CUtils::CommitSaveFile(file)) {
+    const bool written = FlatXmlFile::WriteElements(
+        file, kRootElement,
+        {{kInstrumentParameterPath, m_instrumentParameterPath},
+         {kDefaultStoragePath, m_defaultStoragePath},
+         {kIgnoreSpecificVersion, m_ignoreSpecificVersion},
+         {kSaveRecordingsAsCsv, BoolText(m_saveRecordingsAsCsv)},
+         {kCheckForNewVersion, BoolText(m_checkForNewVersion)},
+         {kMappingMaxMeasurementCount, QString::number(m_mappingMaxMeasurementCount)},
+         {kMeasurementMaxMeasurementCount, QString::number(m_measurementMaxMeasurementCount)},
+         {kLogMaxHistoryCount, QString::number(m_logMaxHistoryCount)},
+         {kAveragingMode, QString::number(m_averagingMode)},
+         {kAveragingCount, QString::number(m_averagingCount)},
+         {kEnableMeterMode, BoolText(m_enableMeterMode)},
+         {kEnableSpectrumMode, BoolText(m_enableSpectrumMode)},
+         {kEnableAcAnalysisMode, BoolText(m_enableAcAnalysisMode)},
+         {kEnableMappingMode, BoolText(m_enableMappingMode)},
+         {kMeter3DCameraPreset, QString::number(static_cast<int>(m_meter3DCameraPreset))},
+         {kMeter3DZoomLevel, DoubleText(m_meter3DZoomLevel)},
+         {kMeter3DOrthoProjection, BoolText(m_meter3DOrthoProjection)},
+         {kMapping3DCameraPreset, QString::number(static_cast<int>(m_mapping3DCameraPreset))},
+         {kMapping3DZoomLevel, DoubleText(m_mapping3DZoomLevel)},
+         {kMapping3DOrthoProjection, BoolText(m_mapping3DOrthoProjection)},
+         {kMapping2DPlotHorizontalAxisType, QString::number(static_cast<int>(m_mapping2DPlotHorizontalAxisType))}});
+    if (!written) {
         qWarning().nospace().noquote() << "Error: Cannot write file : " << path << " (" << file.errorString()
                                        << "); the previous settings file is kept";
         return false;
@@ -368,123 +351,122 @@ bool CSettings::WriteSettingsFile()
     return true;
 }
 
-template <typename T, typename Signal>
-void CSettings::Assign(T& member, const T& value, Signal signal)
-{
-    if (member == value) {
-        return;
-    }
-    member = value;
-    emit(this->*signal)(member);
-}
-
 void CSettings::setInstrumentParameterPath(const QString& value)
 {
-    Assign(m_instrumentParameterPath, value, &CSettings::InstrumentParameterPathChanged);
+    AssignOnChange(this, m_instrumentParameterPath, value, &CSettings::InstrumentParameterPathChanged);
 }
 
 void CSettings::setInstrumentDriverPluginsPath(const QString& value)
 {
-    Assign(m_instrumentDriverPluginsPath, value, &CSettings::InstrumentDriverPluginsPathChanged);
+    AssignOnChange(this, m_instrumentDriverPluginsPath, value, &CSettings::InstrumentDriverPluginsPathChanged);
 }
 
 void CSettings::setMapperPluginsPath(const QString& value)
 {
-    Assign(m_mapperPluginsPath, value, &CSettings::MapperPluginsPathChanged);
+    AssignOnChange(this, m_mapperPluginsPath, value, &CSettings::MapperPluginsPathChanged);
 }
 
 void CSettings::setTriggerPluginsPath(const QString& value)
 {
-    Assign(m_triggerPluginsPath, value, &CSettings::TriggerPluginsPathChanged);
+    AssignOnChange(this, m_triggerPluginsPath, value, &CSettings::TriggerPluginsPathChanged);
 }
 
 void CSettings::setDefaultStoragePath(const QString& value)
 {
-    Assign(m_defaultStoragePath, value, &CSettings::DefaultStoragePathChanged);
+    AssignOnChange(this, m_defaultStoragePath, value, &CSettings::DefaultStoragePathChanged);
 }
 
 void CSettings::setSaveRecordingsAsCsv(bool value)
 {
-    Assign(m_saveRecordingsAsCsv, value, &CSettings::SaveRecordingsAsCsvChanged);
+    AssignOnChange(this, m_saveRecordingsAsCsv, value, &CSettings::SaveRecordingsAsCsvChanged);
 }
 
 void CSettings::setCheckForNewVersion(bool value)
 {
-    Assign(m_checkForNewVersion, value, &CSettings::CheckForNewVersionChanged);
+    AssignOnChange(this, m_checkForNewVersion, value, &CSettings::CheckForNewVersionChanged);
 }
 
 void CSettings::setIgnoreSpecificVersion(const QString& value)
 {
-    Assign(m_ignoreSpecificVersion, value, &CSettings::IgnoreSpecificVersionChanged);
+    AssignOnChange(this, m_ignoreSpecificVersion, value, &CSettings::IgnoreSpecificVersionChanged);
 }
 
 void CSettings::setMeasurementMaxMeasurementCount(qulonglong value)
 {
-    Assign(m_measurementMaxMeasurementCount, value, &CSettings::MeasurementMaxMeasurementCountChanged);
+    AssignOnChange(this, m_measurementMaxMeasurementCount, value, &CSettings::MeasurementMaxMeasurementCountChanged);
 }
 
 void CSettings::setMappingMaxMeasurementCount(qulonglong value)
 {
-    Assign(m_mappingMaxMeasurementCount, value, &CSettings::MappingMaxMeasurementCountChanged);
+    AssignOnChange(this, m_mappingMaxMeasurementCount, value, &CSettings::MappingMaxMeasurementCountChanged);
 }
 
 void CSettings::setLogMaxHistoryCount(uint value)
 {
-    Assign(m_logMaxHistoryCount, value, &CSettings::LogMaxHistoryCountChanged);
+    AssignOnChange(this, m_logMaxHistoryCount, value, &CSettings::LogMaxHistoryCountChanged);
 }
 
-void CSettings::setAveragingCount(uint value) { Assign(m_averagingCount, value, &CSettings::AveragingCountChanged); }
+void CSettings::setAveragingCount(uint value)
+{
+    AssignOnChange(this, m_averagingCount, value, &CSettings::AveragingCountChanged);
+}
 
-void CSettings::setAveragingMode(int value) { Assign(m_averagingMode, value, &CSettings::AveragingModeChanged); }
+void CSettings::setAveragingMode(int value)
+{
+    AssignOnChange(this, m_averagingMode, value, &CSettings::AveragingModeChanged);
+}
 
-void CSettings::setEnableMeterMode(bool value) { Assign(m_enableMeterMode, value, &CSettings::EnableMeterModeChanged); }
+void CSettings::setEnableMeterMode(bool value)
+{
+    AssignOnChange(this, m_enableMeterMode, value, &CSettings::EnableMeterModeChanged);
+}
 
 void CSettings::setEnableSpectrumMode(bool value)
 {
-    Assign(m_enableSpectrumMode, value, &CSettings::EnableSpectrumModeChanged);
+    AssignOnChange(this, m_enableSpectrumMode, value, &CSettings::EnableSpectrumModeChanged);
 }
 
 void CSettings::setEnableAcAnalysisMode(bool value)
 {
-    Assign(m_enableAcAnalysisMode, value, &CSettings::EnableAcAnalysisModeChanged);
+    AssignOnChange(this, m_enableAcAnalysisMode, value, &CSettings::EnableAcAnalysisModeChanged);
 }
 
 void CSettings::setEnableMappingMode(bool value)
 {
-    Assign(m_enableMappingMode, value, &CSettings::EnableMappingModeChanged);
+    AssignOnChange(this, m_enableMappingMode, value, &CSettings::EnableMappingModeChanged);
 }
 
 void CSettings::setMeter3DCameraPreset(CameraPreset value)
 {
-    Assign(m_meter3DCameraPreset, value, &CSettings::Meter3DCameraPresetChanged);
+    AssignOnChange(this, m_meter3DCameraPreset, value, &CSettings::Meter3DCameraPresetChanged);
 }
 
 void CSettings::setMeter3DZoomLevel(double value)
 {
-    Assign(m_meter3DZoomLevel, value, &CSettings::Meter3DZoomLevelChanged);
+    AssignOnChange(this, m_meter3DZoomLevel, value, &CSettings::Meter3DZoomLevelChanged);
 }
 
 void CSettings::setMeter3DOrthoProjection(bool value)
 {
-    Assign(m_meter3DOrthoProjection, value, &CSettings::Meter3DOrthoProjectionChanged);
+    AssignOnChange(this, m_meter3DOrthoProjection, value, &CSettings::Meter3DOrthoProjectionChanged);
 }
 
 void CSettings::setMapping3DCameraPreset(CameraPreset value)
 {
-    Assign(m_mapping3DCameraPreset, value, &CSettings::Mapping3DCameraPresetChanged);
+    AssignOnChange(this, m_mapping3DCameraPreset, value, &CSettings::Mapping3DCameraPresetChanged);
 }
 
 void CSettings::setMapping3DZoomLevel(double value)
 {
-    Assign(m_mapping3DZoomLevel, value, &CSettings::Mapping3DZoomLevelChanged);
+    AssignOnChange(this, m_mapping3DZoomLevel, value, &CSettings::Mapping3DZoomLevelChanged);
 }
 
 void CSettings::setMapping3DOrthoProjection(bool value)
 {
-    Assign(m_mapping3DOrthoProjection, value, &CSettings::Mapping3DOrthoProjectionChanged);
+    AssignOnChange(this, m_mapping3DOrthoProjection, value, &CSettings::Mapping3DOrthoProjectionChanged);
 }
 
 void CSettings::setMapping2DPlotHorizontalAxisType(t_Mapping2DPlotHorizontalAxisType value)
 {
-    Assign(m_mapping2DPlotHorizontalAxisType, value, &CSettings::Mapping2DPlotHorizontalAxisTypeChanged);
+    AssignOnChange(this, m_mapping2DPlotHorizontalAxisType, value, &CSettings::Mapping2DPlotHorizontalAxisTypeChanged);
 }

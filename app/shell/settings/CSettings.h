@@ -163,8 +163,6 @@ signals:
     void Mapping2DPlotHorizontalAxisTypeChanged(CSettings::t_Mapping2DPlotHorizontalAxisType value);
 
 private:
-    template <typename T, typename Signal>
-    void Assign(T& member, const T& value, Signal signal);
     void ReadElement(QXmlStreamReader& reader);
     QString PluginsFolder(const QString& kind) const;
 
