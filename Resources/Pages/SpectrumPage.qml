@@ -117,7 +117,9 @@ MeasurePageFrame {
             SpectrumPeakTable {
                 anchors.fill: parent
                 visible: page.currentTab === 1
-                model: page.datasetViewModel ? page.datasetViewModel.TableData : null
+                // Hidden, the table takes no rows: it would lay out the texts of every peak for
+                // every block. Shown, it reads the peaks of the block on display.
+                model: visible && page.datasetViewModel ? page.datasetViewModel.TableData : null
                 unit: page.vm ? page.vm.DisplayUnits : Unit.UNKNOWN
             }
         }

@@ -3,6 +3,7 @@
 
 #include <QDebug>
 #include <QTimer>
+#include <QtCharts/QAbstractAxis>
 #include <QtCharts/QXYSeries>
 #include <algorithm>
 #include <cmath>
@@ -154,7 +155,6 @@ void CChart2DSpectrumData::Update(const QSharedPointer<CMeasureBlock>& block, in
     if (block.isNull() || block->GetResults().isEmpty()) {
         return;
     }
-    SetVisible(false);
     std::vector<float> signal;
     if (field >= 0 && field <= 4) {
         signal.reserve(static_cast<std::size_t>(block->GetResults().size()));
@@ -196,13 +196,22 @@ void CChart2DSpectrumData::Update(const QSharedPointer<CMeasureBlock>& block, in
         if (nyquist > 0.0 && std::isfinite(nyquist) && !(maximum <= nyquist)) {
             maximum = nyquist;
         }
-        SetMinFrequency(parameters->GetFrequencyMin());
-        SetMaxFrequency(maximum);
-        SetXmin(parameters->GetFrequencyMin());
-        SetXmax(maximum);
+        // A block like the one before changes no range: the axes and the slider stay as they are.
+        const double minimum = parameters->GetFrequencyMin();
+        if (minimum != m_MinFrequency) {
+            SetMinFrequency(minimum);
+        }
+        if (maximum != m_MaxFrequency) {
+            SetMaxFrequency(maximum);
+        }
+        if (minimum != GetXmin()) {
+            SetXmin(minimum);
+        }
+        if (maximum != GetXmax()) {
+            SetXmax(maximum);
+        }
     }
     m_RowsStale = true;
-    SetVisible(true);
 }
 
 void CChart2DSpectrumData::UpdatePlot()
@@ -316,8 +325,26 @@ void CChart2DSpectrumData::UpdateAxisY()
     if (!(lo > 0.0) || !std::isfinite(lo) || lo > hi) {
         lo = hi * kFallbackDecades;
     }
-    SetYmin(lo * 0.2);
-    SetYmax(hi * 2.0);
+    SetRangeY(lo * 0.2, hi * 2.0);
+}
+
+void CChart2DSpectrumData::SetRangeY(double lo, double hi)
+{
+    if (lo == GetYmin() && hi == GetYmax()) {
+        return;
+    }
+    // The view's axis takes both ends at once: one end after the other would lay out its ticks,
+    // labels and grid and place the line twice. The view's bindings then find them in force.
+    if (auto* xy = qobject_cast<QtCharts::QXYSeries*>(m_Series.data())) {
+        const QList<QtCharts::QAbstractAxis*> axes = xy->attachedAxes();
+        for (QtCharts::QAbstractAxis* axis : axes) {
+            if (axis->orientation() == Qt::Vertical) {
+                axis->setRange(lo, hi);
+            }
+        }
+    }
+    SetYmin(lo);
+    SetYmax(hi);
 }
 
 void CChart2DSpectrumData::ResetAxisX()

@@ -21,7 +21,8 @@ class QTimer;
 ///
 /// An update computes the spectrum at once (GetSpectrum reads it); the rows follow at the next
 /// 20 ms tick, inside one model reset, however many updates came in between. The view's line
-/// series gets the rows from drawInto, all at once after each reset.
+/// series gets the rows from drawInto, all at once after each reset, and its vertical axis both
+/// ends of a new Y range in one step. A block like the one before changes no X range.
 class CChart2DSpectrumData : public CChart2D
 {
     Q_OBJECT
@@ -100,6 +101,8 @@ signals:
 private:
     const CMeasurementParameters* Parameters() const;
     void FeedSeries();
+    /// Ymin and Ymax, and the vertical axis of the view's series in one step.
+    void SetRangeY(double lo, double hi);
     bool LimitsLoaded() const;
 
     double m_MaxSpectrum = 1.0;

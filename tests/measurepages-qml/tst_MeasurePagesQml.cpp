@@ -6,15 +6,20 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStyleHints>
+#include <QtCharts/QAbstractSeries>
+#include <QtCharts/QLogValueAxis>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/shell/utils/CUtils.h"
@@ -243,6 +248,92 @@ private slots:
             QCOMPARE(peaks->rowCount(), peakRows);
             QCOMPARE(chart->rowCount(), chartRows);
         }
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // A block shown on the plot tab costs the hidden peak table nothing: it holds no rows then,
+    // and lists the peaks of the block on display as soon as its tab is chosen.
+    void spectrumPeakTableTakesRowsOnlyWhileShown()
+    {
+        std::unique_ptr<Page> page = Open(QStringLiteral("SpectrumPage.qml"));
+        Deliver(*page, 3);
+        auto* vm = qobject_cast<CSpectrumOperationViewModel*>(page->viewModel.get());
+        QVERIFY(vm);
+        CFrequencyPeakListData* peaks = vm->SpectrumOperationDatasetViewModel()->TableData();
+        QQuickItem* table = Find(*page, "spectrumPeakTable");
+        QVERIFY(table);
+        QVERIFY(peaks->rowCount() > 0);
+        QCOMPARE(table->property("rowCount").toInt(), 0);
+
+        QmlTestSupport::ClickCentre(Find(*page, "spectrumTableTab"));
+        QTRY_COMPARE(table->property("rowCount").toInt(), peaks->rowCount());
+        // The table writes each number as JavaScript's toPrecision(4) does.
+        const double amplitude = peaks->data(peaks->index(0, 0), CFrequencyPeakListData::AmplitudeRole).toDouble();
+        QJSEngine js;
+        const QString firstAmplitude =
+            js.evaluate(QStringLiteral("Number(%1).toPrecision(4)").arg(amplitude, 0, 'g', 17)).toString();
+        const std::function<bool(const QQuickItem*, const QString&)> shows = [&](const QQuickItem* item,
+                                                                                 const QString& text) {
+            if (item->isVisible() && item->property("text").toString() == text) {
+                return true;
+            }
+            const QList<QQuickItem*> children = item->childItems();
+            return std::any_of(children.begin(), children.end(),
+                               [&](const QQuickItem* child) { return shows(child, text); });
+        };
+        QTRY_VERIFY2(shows(table, firstAmplitude), qPrintable(firstAmplitude));
+        Grab(*page, QStringLiteral("pages-spectrum-table-after-plot.png"));
+
+        QmlTestSupport::ClickCentre(Find(*page, "spectrumPlotTab"));
+        QTRY_COMPARE(table->property("rowCount").toInt(), 0);
+        Deliver(*page, 1);
+        QCOMPARE(table->property("rowCount").toInt(), 0);
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // A block with a new amplitude range moves the logarithmic axis once, to the chart model's
+    // range, and never hides the chart on its way.
+    void spectrumBlockMovesTheAxisOnceAndKeepsTheChartShown()
+    {
+        std::unique_ptr<Page> page = Open(QStringLiteral("SpectrumPage.qml"));
+        Deliver(*page, 1);
+        auto* vm = qobject_cast<CSpectrumOperationViewModel*>(page->viewModel.get());
+        QVERIFY(vm);
+        CChart2DSpectrumData* chart = vm->SpectrumOperationDatasetViewModel()->FFTChart2DData();
+        QQuickItem* view = Find(*page, "spectrumChartView");
+        QVERIFY(view);
+        QtCharts::QAbstractSeries* series = nullptr;
+        QVERIFY(
+            QMetaObject::invokeMethod(view, "series", Q_RETURN_ARG(QtCharts::QAbstractSeries*, series), Q_ARG(int, 0)));
+        QVERIFY(series);
+        QtCharts::QLogValueAxis* axis = nullptr;
+        for (QtCharts::QAbstractAxis* attached : series->attachedAxes()) {
+            axis = axis ? axis : qobject_cast<QtCharts::QLogValueAxis*>(attached);
+        }
+        QVERIFY(axis);
+        QTRY_VERIFY(!chart->IsRebuildPending());
+        QCOMPARE(axis->min(), chart->GetYmin());
+        QCOMPARE(axis->max(), chart->GetYmax());
+
+        QSignalSpy ranges(axis, &QtCharts::QLogValueAxis::rangeChanged);
+        QSignalSpy shown(view, &QQuickItem::visibleChanged);
+        const double before = chart->GetYmin();
+        auto block = FieldBlock(0, 200, 1000.0);
+        for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {
+            sample->SetBBprime(sample->GetBBprime() * 3.0f);
+        }
+        page->bench.manager().AddMeasureBlock(block);
+        emit page->bench.measure.NewMeasure(block);
+        QTRY_VERIFY(!chart->IsRebuildPending());
+        QTest::qWait(50);
+        QVERIFY(chart->GetYmin() != before);
+        QCOMPARE(ranges.count(), 1);
+        QCOMPARE(axis->min(), chart->GetYmin());
+        QCOMPARE(axis->max(), chart->GetYmax());
+        QCOMPARE(shown.count(), 0);
+        QVERIFY(view->isVisible());
         const QStringList warnings = QmlTestSupport::TakeWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
