@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 #include <deque>
+#include <iterator>
 
 #include "types/core/CMeasureBlock.h"
 
@@ -26,7 +27,7 @@ public:
         if (!app || QThread::currentThread() != app->thread()) {
             return;  // the vectors go out of scope here: released at once
         }
-        m_work.push_back(Work{std::move(blocks), std::move(samples), {}});
+        m_work.push_back(Work{std::move(blocks), std::move(samples)});
         Schedule();
     }
 
@@ -39,17 +40,19 @@ private:
     {
         std::vector<QSharedPointer<CMeasureBlock>> blocks;
         std::vector<QSharedPointer<CFieldIntensityResult>> samples;
-        CMeasureBlock::Results blockSamples;  ///< the samples of a block let go, when nobody else holds it
     };
 
     // Lets go of `block`; when it was the last pointer to it, its samples stay behind in `work`,
-    // to be released a step at a time like loose ones.
+    // to be released a step at a time like loose ones. They leave the block's own list first:
+    // that list was allocated where the samples were, and freeing it after them would make the
+    // allocator go through every one of them again at once.
     static void ReleaseBlock(Work& work, QSharedPointer<CMeasureBlock>&& block)
     {
         CMeasureBlock::Results samples = block->GetResults();  // shares the block's list
         block.reset();
         if (samples.isDetached()) {
-            work.blockSamples = std::move(samples);
+            work.samples.reserve(static_cast<std::size_t>(samples.size()));
+            std::move(samples.begin(), samples.end(), std::back_inserter(work.samples));
         }
     }
 
@@ -68,13 +71,7 @@ private:
         elapsed.start();
         while (!m_work.empty() && elapsed.nsecsElapsed() < SliceNs) {
             Work& work = m_work.front();
-            if (!work.blockSamples.isEmpty()) {
-                const int size = work.blockSamples.size();
-                work.blockSamples.resize(size - std::min(static_cast<int>(SamplesPerStep), size));
-                if (work.blockSamples.isEmpty()) {
-                    work.blockSamples = CMeasureBlock::Results();
-                }
-            } else if (!work.samples.empty()) {
+            if (!work.samples.empty()) {
                 const std::size_t step = std::min(SamplesPerStep, work.samples.size());
                 work.samples.erase(work.samples.end() - static_cast<long>(step), work.samples.end());
             } else if (!work.blocks.empty()) {

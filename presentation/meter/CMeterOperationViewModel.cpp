@@ -74,6 +74,9 @@ CMeterOperationViewModel::CMeterOperationViewModel(COperation* operation, QQmlCo
       m_ModeNames(ModeTexts())
 {
     SetName(QStringLiteral("MeterOperation"));
+    // The table converts only the rows a view reads, in the units on show when it reads them.
+    m_DatasetViewModel.TableData()->SetUncertaintyShown(
+        [this](const CFieldIntensityResult& sample) { return DbDisplayValue(sample); });
     m_SubBlockTimer.setSingleShot(true);
     m_PresentTimer.setSingleShot(true);
     m_PresentTimer.setInterval(kPresentIntervalMs);
@@ -135,7 +138,6 @@ CMeterOperationViewModel::CMeterOperationViewModel(COperation* operation, QQmlCo
             shown = std::min(rm->GetReplayIndex(), n - 1);
         }
         const QSharedPointer<CMeasureBlock>& block = blocks[static_cast<std::size_t>(shown)];
-        ComputeDbDisplayValues(block.data());
         UpdateLastValues(*block);
         UpdateMaxima(*block);
         setCommentBlock(block->GetComment());
@@ -290,7 +292,6 @@ void CMeterOperationViewModel::PresentPendingBlock()
         return;
     }
     setNewMeasureReady(false);
-    ComputeDbDisplayValues(block.data());
     UpdateCompass(block.data());
     UpdateLastValues(*block);
     CMeasureBlockData* table = m_DatasetViewModel.TableData();
@@ -390,7 +391,6 @@ void CMeterOperationViewModel::ProcessBlock(const QSharedPointer<CMeasureBlock>&
                                             bool fromDataset)
 {
     setNewMeasureReady(false);
-    ComputeDbDisplayValues(block.data());
     UpdateCompass(block.data());
     UpdateLastValues(*block);
     UpdateMaxima(*block);
@@ -434,7 +434,7 @@ void CMeterOperationViewModel::UpdateLastValues(const CMeasureBlock& block)
     }
     const CFieldIntensityResult& last = *sample;
     setBLastBlock(last.GetB());
-    setdBLastBlock(last.GetdBConverted());
+    setdBLastBlock(DbDisplayValue(last));
     setBPrimeLastBlock(last.GetBBprime());
     setBxLastBlock(last.GetBx());
     setByLastBlock(last.GetBy());
@@ -665,7 +665,6 @@ void CMeterOperationViewModel::RecomputeNewestBlockValues()
     if (blocks.empty()) {
         return;
     }
-    ComputeDbDisplayValues(blocks.back().data());
     UpdateLastValues(*blocks.back());
     m_DatasetViewModel.TableData()->RefreshRows();
 }

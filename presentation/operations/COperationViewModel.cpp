@@ -58,24 +58,25 @@ void COperationViewModel::ComputeDbDisplayValues(CMeasureBlock* block) const
     if (block == nullptr) {
         return;
     }
-    const float notANumber = std::numeric_limits<float>::quiet_NaN();
     for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {
-        if (!sample) {
-            continue;
+        if (sample) {
+            sample->SetdBConverted(DbDisplayValue(*sample));
         }
-        if (m_DisplayUncertaintyUnits != CUnits::PERCENT) {
-            float converted = notANumber;
-            Numeric::ConvertUnitValue(m_DisplayUnits, m_DisplayUncertaintyUnits, &converted, sample->GetdB());
-            sample->SetdBConverted(converted);
-            continue;
-        }
-        const double b = sample->GetB();
-        if (Numeric::IsAlmostEqual(b, 0.0, kZeroFieldTolerance)) {
-            sample->SetdBConverted(notANumber);
-            continue;
-        }
-        const auto percent = static_cast<float>(static_cast<double>(sample->GetdB()) * 100.0 / b);
-        sample->SetdBConverted(Numeric::IsWithinMargin(percent, kPercentShownUpTo, kPercentMargin) ? percent
-                                                                                                   : notANumber);
     }
+}
+
+float COperationViewModel::DbDisplayValue(const CFieldIntensityResult& sample) const
+{
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    if (m_DisplayUncertaintyUnits != CUnits::PERCENT) {
+        float converted = notANumber;
+        Numeric::ConvertUnitValue(m_DisplayUnits, m_DisplayUncertaintyUnits, &converted, sample.GetdB());
+        return converted;
+    }
+    const double b = sample.GetB();
+    if (Numeric::IsAlmostEqual(b, 0.0, kZeroFieldTolerance)) {
+        return notANumber;
+    }
+    const auto percent = static_cast<float>(static_cast<double>(sample.GetdB()) * 100.0 / b);
+    return Numeric::IsWithinMargin(percent, kPercentShownUpTo, kPercentMargin) ? percent : notANumber;
 }

@@ -8,6 +8,7 @@
 #include "presentation/main/CPageViewModel.h"
 #include "types/core/CUnits.h"
 
+class CFieldIntensityResult;
 class CMeasureBlock;
 
 /// Base of the view models of the four operation pages: the units values are shown in and the
@@ -40,10 +41,12 @@ public:
     /// The second half of SetDisplayUnitsFromMeasurement, for the current `DisplayUnits`.
     void ApplyUncertaintyUnitRule();
 
-    /// Sets every sample's `dBConverted` (with its signal) to the uncertainty as shown: `dB`
-    /// converted from `DisplayUnits` to `DisplayUncertaintyUnits`, or in percent of `B`
-    /// (not a number when B is about zero or the uncertainty is above 9 %). Null is ignored.
+    /// Sets every sample's `dBConverted` (with its signal) to `DbDisplayValue`. Null is ignored.
     void ComputeDbDisplayValues(CMeasureBlock* block) const;
+    /// The uncertainty of `sample` as shown: `dB` converted from `DisplayUnits` to
+    /// `DisplayUncertaintyUnits`, or in percent of `B` (not a number when B is about zero or the
+    /// uncertainty is above 9 %).
+    float DbDisplayValue(const CFieldIntensityResult& sample) const;
 
 signals:
     void DisplayUnitsChanged(CUnits::UnitType value);

@@ -133,7 +133,7 @@ QVariant CMeasureBlockData::data(const QModelIndex& index, int role) const
         case BRole:
             return sample->GetB();
         case dBRole:
-            return sample->GetdBConverted();
+            return m_UncertaintyShown ? m_UncertaintyShown(*sample) : sample->GetdBConverted();
         case BBprimeRole:
             return sample->GetBBprime();
         case BxRole:

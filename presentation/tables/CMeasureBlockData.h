@@ -6,6 +6,7 @@
 #include <QSharedPointer>
 #include <QVector>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class CDataSetMapping;
@@ -67,6 +68,10 @@ public:
     void SetMeasureBlocksMapping(const std::deque<QSharedPointer<CMeasureBlockMapping>>& blocks, int count);
     /// Views re-read every cell (after a change of the uncertainty display unit).
     void RefreshRows();
+    /// How the uncertainty column shows a sample, asked for each cell a view reads (the page
+    /// converts it to the unit on show). Without one the column shows the sample's dBConverted.
+    using UncertaintyShown = std::function<float(const CFieldIntensityResult&)>;
+    void SetUncertaintyShown(UncertaintyShown shown) { m_UncertaintyShown = std::move(shown); }
 
     bool IsMapping() const { return m_IsMapping; }
     /// True when the rows show held, loaded or replayed data rather than the live stream.
@@ -88,6 +93,7 @@ private:
     std::vector<int> m_BlockFirstRows;
     std::deque<QSharedPointer<CMeasureBlockMapping>> m_MappingBlocks;  ///< Mapping rows
     bool m_IsStatic = false;
+    UncertaintyShown m_UncertaintyShown;
     bool m_IsMapping = false;
     int m_RowCount = 0;
 };

@@ -309,6 +309,40 @@ private slots:
         QCOMPARE(chart->GetXmaxTime(), QStringLiteral("10:00:02"));
     }
 
+    // The table shows every row's uncertainty in the unit on show, also after a change of that
+    // unit, without the page writing it into each of the block's samples first.
+    void tableShowsTheUncertaintyInTheUnitOnShow()
+    {
+        ViewModelBench bench;
+        bench.parameters().SetUnits(CUnits::MILLI_TESLA);
+        bench.parameters().SetUncertaintyUnits(CUnits::MILLI_TESLA);
+        bench.measure.Activate();
+        CMeterOperationViewModel vm(&bench.measure, nullptr);
+        const QSharedPointer<CMeasureBlock> block = MakeValueBlock(
+            {{2.0f, 0.0f, 0.0f, 2.0f, 0.1f}, {2.0f, 0.0f, 0.0f, 2.0f, 0.05f}, {4.0f, 0.0f, 0.0f, 4.0f, 0.2f}});
+        QSignalSpy written(block->GetResults()[1].data(), &CFieldIntensityResult::dBConvertedChanged);
+        emit bench.instrument->OnNewMeasureBlock(block);
+        vm.PresentPendingBlock();
+        CMeasureBlockData* table = vm.MeterOperationDatasetViewModel()->TableData();
+        const auto shown = [table](int row) {
+            return table->data(table->index(row, 0), CMeasureBlockData::dBRole).toFloat();
+        };
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(shown(0), 0.1f);
+        QCOMPARE(shown(1), 0.05f);
+        QCOMPARE(vm.dBLastBlock(), double(0.2f));
+
+        bench.parameters().SetUncertaintyUnits(CUnits::MICRO_TESLA);
+        QCOMPARE(shown(1), 50.0f);
+        QCOMPARE(shown(2), 200.0f);
+        QCOMPARE(float(vm.dBLastBlock()), 200.0f);
+        bench.parameters().SetUncertaintyUnits(CUnits::PERCENT);
+        QCOMPARE(shown(0), 5.0f);
+        QCOMPARE(shown(1), 2.5f);
+        QCOMPARE(float(vm.dBLastBlock()), 5.0f);
+        QCOMPARE(written.count(), 0);
+    }
+
     void liveBlocksArePresentedOncePerFrameAndCountedForMaximaAndAlarm()
     {
         ViewModelBench bench;
