@@ -82,7 +82,14 @@ class Program:
         self.wait_for(lambda s: name in s.get("items", {}))
         time.sleep(0.5)
         x, y = self.state["items"][name][:2]
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
+        # "mousemove --sync" to where the pointer already is waits some 15 s for a motion that
+        # never comes (Stop and Playback take the place of Record): there the click goes alone.
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], check=True, capture_output=True,
+                               text=True).stdout
+        if "X=%d\nY=%d\n" % (x, y) in where:
+            subprocess.run(["xdotool", "click", "1"], check=True)
+        else:
+            subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
 
     def quit(self):
         os.kill(self.pid(), signal.SIGTERM)

@@ -8,10 +8,12 @@
 Starts the program in a fresh account with its window probe on, writes the measure operation's
 parameter file for --rate blocks of --block-size samples a second, connects the simulated USB
 instrument, opens the page, presses Resume, then Record; after --seconds it presses Stop, picks
-"10x" in the replay box and presses Playback with real X input (xdotool). It prints the blocks
-recorded, the span they cover at the rate asked for, the wall time of the replay from the first
-report of it playing to the last, the pace reached (recorded span / wall time) and the GUI
-thread's share of a core during the replay. Rates above 50 blocks/s need a build configured
+"10x" (or --speed 1: "1x") in the replay box and presses Playback with real X input (xdotool).
+It prints the blocks recorded, the span they cover at the rate asked for, the wall time of the
+replay from the first report of it playing to the report of its last block (the window probe
+reports every 100 ms: about +-0.1 s), the pace reached (recorded span / wall time), the time
+until the replay ended (the page waits a little after the last block) and the GUI thread's
+share of a core from the start to the last block. Rates above 50 blocks/s need a build configured
 with -DQUVEXAL_SIMULATED_FAST_PROBE=ON.
 """
 import argparse
@@ -32,6 +34,7 @@ def main():
     parser.add_argument("--rate", type=float, default=200.0, help="blocks per second")
     parser.add_argument("--block-size", type=int, default=10)
     parser.add_argument("--seconds", type=int, default=10)
+    parser.add_argument("--speed", type=int, choices=[1, 10], default=10)
     args = parser.parse_args()
     binary = os.path.abspath(os.path.join(args.bin, "Quvexal"))
     home = tempfile.mkdtemp(prefix="quvexal-replay-")
@@ -78,21 +81,29 @@ def main():
 
     program.click("timeWarpCombo")
     time.sleep(0.3)
-    subprocess.run(["xdotool", "key", "End", "Return"], check=True)
+    keys = ["End"] if args.speed == 10 else ["End", "Up"]
+    subprocess.run(["xdotool", "key"] + keys + ["Return"], check=True)
     time.sleep(0.5)
     pid = program.pid()
     program.click("playbackButton")
     program.wait_for(lambda s: s.get("recording", {}).get("IsPlayingBack"), 20)
     start = time.time()
     jiffies = load.thread_jiffies(pid)
-    program.wait_for(lambda s: not s.get("recording", {}).get("IsPlayingBack"), 600)
+    timeout = 900
+    program.wait_for(lambda s: s.get("recording", {}).get("ReplayIndex", 0) >= recorded - 1
+                     or not s.get("recording", {}).get("IsPlayingBack"), timeout)
     wall = time.time() - start
     cpu = 100.0 * (load.thread_jiffies(pid) - jiffies) / load.CLK_TCK / wall
+    program.wait_for(lambda s: not s.get("recording", {}).get("IsPlayingBack"), 60)
+    ended = time.time() - start
     index = program.state["recording"].get("ReplayIndex")
     span = recorded / args.rate
-    print("page %s: %d blocks of %d samples recorded at %g blocks/s (%.2f s); replay at 10x: %.2f s "
-          "(%.0f blocks/s, %.2fx), GUI thread %.1f %%, last index %s"
-          % (args.page, recorded, args.block_size, args.rate, span, wall, recorded / wall, span / wall, cpu, index))
+    # The first block is due at the start, the last one span - 1 block later.
+    due = (recorded - 1) / args.rate / args.speed
+    print("page %s: %d blocks of %d samples recorded at %g blocks/s (%.2f s); replay at %dx: last block after "
+          "%.2f s (due after %.2f s; %.0f blocks/s, %.2fx), ended after %.2f s, GUI thread %.1f %%, last index %s"
+          % (args.page, recorded, args.block_size, args.rate, span, args.speed, wall, due, recorded / wall,
+             (recorded - 1) / args.rate / wall, ended, cpu, index))
     program.quit()
 
 

@@ -3,9 +3,11 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +17,7 @@
 #include "app/shell/utils/CUtils.h"
 #include "engine/data/CDataset.h"
 #include "engine/recording/KeptSpan.h"
+#include "types/core/CFieldIntensityResult.h"
 #include "types/core/CMeasureBlock.h"
 
 namespace {
@@ -186,7 +189,7 @@ void CRecordingManager::ResetReplayState()
     m_retryCounter = 0;
     m_isProcessingBlock = false;
     m_scheduleIndex = -1;
-    m_pausedAt = QDateTime();
+    m_pausedAtMs = -1;
     if (m_isDroppingOldest) {
         m_isDroppingOldest = false;
         emit IsDroppingOldestChanged(false);
@@ -199,44 +202,41 @@ void CRecordingManager::ResetReplayState()
 
 // ---- Replay ----------------------------------------------------------------------------------
 
-qint64 CRecordingManager::BlockTimeDifference(const CMeasureBlock* from, const CMeasureBlock* to)
+bool CRecordingManager::SampleTimeNs(const CFieldIntensityResult* sample, qint64& ns) const
 {
-    if (!from || !to || from->GetResults().isEmpty() || to->GetResults().isEmpty()) {
-        return 0;
+    if (!sample) {
+        return false;
     }
-    const auto& a = from->GetResults().first();
-    const auto& b = to->GetResults().first();
-    if (!a || !b || !a->GetTimestamp().isValid() || !b->GetTimestamp().isValid()) {
-        return 0;
+    const QDateTime& stamp = sample->GetTimestamp();
+    if (!stamp.isValid()) {
+        return false;
     }
-    return a->GetTimestamp().msecsTo(b->GetTimestamp());
+    // The samples of one second share their date-time: a local one costs a zone lookup of the
+    // C library to convert, so each is converted once.
+    if (!m_lastStamp.isValid() || !(stamp == m_lastStamp)) {
+        const qint64 msecs = stamp.toMSecsSinceEpoch();
+        // Whole seconds, rounded toward the past also before 1970: the fraction is the sample's
+        // own (a date-time read from a record holds its milliseconds too).
+        m_lastStampSeconds = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
+        m_lastStamp = stamp;
+    }
+    ns = m_lastStampSeconds * 1000000000LL + static_cast<qint64>(sample->GetNanoseconds());
+    return true;
 }
 
-qint64 CRecordingManager::BlockSpan(const CMeasureBlock* block)
+bool CRecordingManager::BlockTimeNs(const CMeasureBlock* block, qint64& ns) const
 {
-    if (!block || block->GetResults().isEmpty()) {
-        return 0;
-    }
-    const auto& first = block->GetResults().first();
-    const auto& last = block->GetResults().last();
-    if (!first || !last || !first->GetTimestamp().isValid() || !last->GetTimestamp().isValid()) {
-        return 0;
-    }
-    return first->GetTimestamp().msecsTo(last->GetTimestamp());
+    return block && !block->GetResults().isEmpty() && SampleTimeNs(block->GetResults().first().data(), ns);
 }
 
-int CRecordingManager::ScaledDelay(qint64 milliseconds) const
+qint64 CRecordingManager::BlockSpan(const CMeasureBlock* block) const
 {
-    // An unordered file or a clock set back gives a negative spacing; a slow factor on a long
-    // gap exceeds what a timer holds. Both are clamped so the replay keeps going.
-    const double delay = static_cast<double>(milliseconds) / m_timeWarp + 0.5;
-    if (!(delay > 0.0)) {
+    qint64 first = 0;
+    qint64 last = 0;
+    if (!BlockTimeNs(block, first) || !SampleTimeNs(block->GetResults().last().data(), last) || last <= first) {
         return 0;
     }
-    if (delay >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(delay);
+    return (last - first + 500000) / 1000000;
 }
 
 CRecordingManager::StepResult CRecordingManager::PlayStep()
@@ -261,30 +261,47 @@ CRecordingManager::StepResult CRecordingManager::PlayStep()
     return result;
 }
 
-qint64 CRecordingManager::ScheduledOffset(int index) const
+double CRecordingManager::ScheduledOffset(int index) const
 {
-    return ScaledDelay(BlockTimeDifference(BlockAt(m_scheduleIndex), BlockAt(index)));
+    qint64 ns = 0;
+    if (!BlockTimeNs(BlockAt(index), ns)) {
+        return 0.0;
+    }
+    const double offset = static_cast<double>(ns - m_scheduleBlockNs) / 1.0e6 / m_timeWarp;
+    return offset > 0.0 ? offset : 0.0;
 }
 
 int CRecordingManager::DelayToNextBlock(int index)
 {
-    const QDateTime now = CClock::CurrentDateTime();
-    QDateTime due;
-    if (m_scheduleIndex >= 0 && m_scheduleIndex <= index) {
-        due = m_scheduleStart.addMSecs(ScheduledOffset(index));
+    const qint64 now = CClock::CurrentMSecsSinceEpoch();
+    double due = 0.0;
+    bool scheduled = m_scheduleIndex >= 0 && m_scheduleIndex <= index;
+    if (scheduled) {
+        due = static_cast<double>(m_scheduleStartMs) + ScheduledOffset(index);
+        scheduled = static_cast<double>(now) - due <= static_cast<double>(kMaxLagMs);
     }
-    if (!due.isValid() || due.msecsTo(now) > kMaxLagMs) {
+    if (!scheduled) {
         // The pass's first step, a jump in the range, or too far behind to catch up: the
-        // schedule starts again here.
+        // schedule starts again here, or with the next block when this one has no time.
+        qint64 ns = 0;
+        if (!BlockTimeNs(BlockAt(index), ns)) {
+            m_scheduleIndex = -1;
+            return 0;
+        }
         m_scheduleIndex = index;
-        m_scheduleStart = now;
-        due = now;
+        m_scheduleStartMs = now;
+        m_scheduleBlockNs = ns;
+        due = static_cast<double>(now);
     }
     // The step counts as played when it was due, or now when it came later: a late step leaves
     // less time to the next block.
-    const QDateTime played = now > due ? now : due;
-    const qint64 delay = played.msecsTo(m_scheduleStart.addMSecs(ScheduledOffset(index + 1)));
-    return static_cast<int>(qBound<qint64>(0, delay, std::numeric_limits<int>::max()));
+    const double played = std::max(static_cast<double>(now), due);
+    const double delay = std::ceil(static_cast<double>(m_scheduleStartMs) + ScheduledOffset(index + 1) - played - 1e-6);
+    if (!(delay > 0.0)) {
+        return 0;
+    }
+    return delay >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                         : static_cast<int>(delay);
 }
 
 void CRecordingManager::FinishStep(const StepResult& result)
@@ -307,11 +324,11 @@ void CRecordingManager::StartReplay()
         m_retryCounter = 0;
         m_isProcessingBlock = false;
         m_scheduleIndex = -1;
-    } else if (m_pausedAt.isValid() && m_scheduleIndex >= 0) {
+    } else if (m_pausedAtMs >= 0 && m_scheduleIndex >= 0) {
         // The schedule waits as long as the pause lasted.
-        m_scheduleStart = m_scheduleStart.addMSecs(qMax<qint64>(0, m_pausedAt.msecsTo(CClock::CurrentDateTime())));
+        m_scheduleStartMs += qMax<qint64>(0, CClock::CurrentMSecsSinceEpoch() - m_pausedAtMs);
     }
-    m_pausedAt = QDateTime();
+    m_pausedAtMs = -1;
     SetIsPlayingBack(true);
     const qint64 saved = m_savedRemainingTime;
     m_savedRemainingTime = 0;
@@ -326,8 +343,8 @@ void CRecordingManager::PauseReplay()
     SetIsIdleWithData(false);
     m_savedRemainingTime = ReplayTimerRemaining();
     m_replayTimer.stop();
-    if (!m_pausedAt.isValid()) {
-        m_pausedAt = CClock::CurrentDateTime();
+    if (m_pausedAtMs < 0) {
+        m_pausedAtMs = CClock::CurrentMSecsSinceEpoch();
     }
 }
 
@@ -340,7 +357,7 @@ void CRecordingManager::StopReplay()
     SetNextReplayIndex(0);
     m_savedRemainingTime = 0;
     m_scheduleIndex = -1;
-    m_pausedAt = QDateTime();
+    m_pausedAtMs = -1;
     const int n = m_numBlocks;
     if (m_isIdleWithData && n >= 1 && m_replayIndex != n - 1) {
         // Leave the page on the dataset's last block. Shown directly rather than as a replay
@@ -359,7 +376,7 @@ void CRecordingManager::OnReplayTimerTimeout()
     }
     if (!m_isProcessingBlock) {
         m_retryCounter = 0;
-        PlayNextStep();
+        PlayDueSteps();
         return;
     }
     ++m_retryCounter;
@@ -369,13 +386,29 @@ void CRecordingManager::OnReplayTimerTimeout()
     StartReplayTimer(kProcessingWaitMs);
 }
 
+void CRecordingManager::PlayDueSteps()
+{
+    QElapsedTimer batch;
+    batch.start();
+    for (;;) {
+        PlayNextStep();
+        // Goes on only while the next step is armed for now and the page took this block
+        // at once (it cleared IsProcessingBlock while the block was handed on).
+        if (!m_isPlayingBack || m_isProcessingBlock || !m_replayTimer.isActive() || m_replayTimer.interval() != 0 ||
+            batch.elapsed() >= kMaxBatchMs) {
+            return;
+        }
+        m_replayTimer.stop();
+    }
+}
+
 void CRecordingManager::StartReplayTimer(int milliseconds)
 {
     // Precise: a coarse timer may come up to 5 % early or late, which the schedule would see.
     m_replayTimer.setTimerType(Qt::PreciseTimer);
     m_replayTimer.setSingleShot(true);
     m_replayTimer.start(milliseconds);
-    m_replayTimerStarted = CClock::CurrentDateTime();
+    m_replayTimerStartedMs = CClock::CurrentMSecsSinceEpoch();
 }
 
 qint64 CRecordingManager::ReplayTimerRemaining() const
@@ -384,7 +417,7 @@ qint64 CRecordingManager::ReplayTimerRemaining() const
         return -1;
     }
     const qint64 interval = m_replayTimer.interval();
-    const qint64 elapsed = m_replayTimerStarted.msecsTo(CClock::CurrentDateTime());
+    const qint64 elapsed = CClock::CurrentMSecsSinceEpoch() - m_replayTimerStartedMs;
     return qBound<qint64>(0, interval - elapsed, interval);
 }
 
@@ -394,7 +427,7 @@ void CRecordingManager::OnBlockProcessed()
         m_retryCounter = 0;
         if (ReplayTimerRemaining() > 10) {
             m_replayTimer.stop();
-            PlayNextStep();
+            PlayDueSteps();
         }
     }
 }

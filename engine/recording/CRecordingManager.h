@@ -12,6 +12,7 @@
 #include "engine/files/CXMLResultsSerializer.h"
 
 class CDataset;
+class CFieldIntensityResult;
 class CMeasureBlock;
 class CSettings;
 class QIODevice;
@@ -22,10 +23,14 @@ class QIODevice;
 /// `TimeWarp`, waiting while the page still draws the block sent last (`IsProcessingBlock`).
 ///
 /// The replay keeps a schedule: each block is due at the time the pass (or its last restart)
-/// began plus its recorded distance from that pass's first block, scaled. A step that comes
-/// late (a timer's latency, a page that needed longer) shortens the next delay, so the pace
-/// never drifts below the chosen speed; a replay more than `kMaxLagMs` behind starts its
-/// schedule afresh from the block it plays, and a pause moves the schedule by its length.
+/// began plus its recorded distance from that pass's first block, scaled. A block's time is that
+/// of its first sample, to the nanosecond (the whole seconds of its date-time plus its fraction).
+/// A step that comes late (a timer's latency, a page that needed longer) shortens the next
+/// delay, so the pace never drifts below the chosen speed; a replay more than `kMaxLagMs` behind
+/// starts its schedule afresh from the block it plays, and a pause moves the schedule by its
+/// length. Every block already due is played in the same timeout, one after the other, as long
+/// as the page takes each at once (for at most `kMaxBatchMs`): a fast replay thus costs one
+/// pass of the event loop per timeout, not per block, as live blocks arriving together do.
 ///
 /// Indexes are 0-based positions in the dataset's queue. GUI thread only.
 class CRecordingManager : public QObject
@@ -64,6 +69,9 @@ public:
     static constexpr int kProcessingWaitMs = 100;
     /// How far a replay may fall behind its schedule before it gives up catching up.
     static constexpr qint64 kMaxLagMs = 500;
+    /// How long one timeout may go on playing blocks that are due before the event loop gets
+    /// its turn (drawing, input); the rest follow at the next pass.
+    static constexpr qint64 kMaxBatchMs = 10;
 
     explicit CRecordingManager(CSettings* settings, QObject* parent = nullptr);
     ~CRecordingManager() override;
@@ -235,11 +243,8 @@ protected:
         return &blocks[static_cast<std::size_t>(index)];
     }
 
-    /// ms from the first sample of block `from` to that of block `to`, scaled by TimeWarp and
-    /// rounded; clamped to what a timer can wait (never negative).
-    int ScaledDelay(qint64 milliseconds) const;
-    static qint64 BlockTimeDifference(const CMeasureBlock* from, const CMeasureBlock* to);
-    static qint64 BlockSpan(const CMeasureBlock* block);
+    /// ms from the first to the last sample of `block` (rounded; 0 without two stamped samples).
+    qint64 BlockSpan(const CMeasureBlock* block) const;
 
     void SetIsProcessingBlockQuietly(bool value) { m_isProcessingBlock = value; }
     /// Drops an end of replay that is still waiting: a cleared dataset, a new recording or a
@@ -254,14 +259,24 @@ private:
     /// Notes a block dropped from the recording and tells what the recording keeps.
     void UpdateKeptSpan();
     void OnReplayTimerTimeout();
+    /// Plays the next block, then every further block already due while the page takes each
+    /// at once and the batch is within kMaxBatchMs.
+    void PlayDueSteps();
+    /// The time of `sample` in ns since the epoch; false when it has no valid date-time. The
+    /// date-time is converted once per whole second.
+    bool SampleTimeNs(const CFieldIntensityResult* sample, qint64& ns) const;
+    /// The time of the first sample of `block` in ns since the epoch; false without one.
+    bool BlockTimeNs(const CMeasureBlock* block, qint64& ns) const;
     /// Starts the replay timer single-shot for `milliseconds` and notes when, for the remaining
     /// time a pause keeps.
     void StartReplayTimer(int milliseconds);
     /// The delay from the step playing block `index` to the step of block `index + 1`, on the
-    /// pass's schedule (which this step may start or restart).
+    /// pass's schedule (which this step may start or restart); rounded up, so that no block
+    /// comes before it is due.
     int DelayToNextBlock(int index);
-    /// ms from the schedule's first block to block `index`, scaled by TimeWarp.
-    qint64 ScheduledOffset(int index) const;
+    /// ms from the schedule's first block to block `index`, scaled by TimeWarp; never negative
+    /// (an unordered file or a clock set back plays such a block at once).
+    double ScheduledOffset(int index) const;
     /// Makes `index` the block shown last and sends it to the page.
     void ShowBlock(int index);
 
@@ -292,12 +307,17 @@ private:
     QString m_keptSpan;
 
     QTimer m_replayTimer;
-    QDateTime m_replayTimerStarted;
-    // The pass's schedule: block m_scheduleIndex is due at m_scheduleStart (CClock time); none
-    // while m_scheduleIndex < 0. m_pausedAt: when the running pause began.
-    QDateTime m_scheduleStart;
+    qint64 m_replayTimerStartedMs = 0;  // CClock ms since the epoch
+    // The pass's schedule: block m_scheduleIndex, whose time is m_scheduleBlockNs, is due at
+    // m_scheduleStartMs (CClock ms since the epoch); none while m_scheduleIndex < 0.
+    // m_pausedAtMs: when the running pause began, -1 without one.
+    qint64 m_scheduleStartMs = 0;
+    qint64 m_scheduleBlockNs = 0;
     int m_scheduleIndex = -1;
-    QDateTime m_pausedAt;
+    qint64 m_pausedAtMs = -1;
+    // The last whole-second date-time SampleTimeNs converted, and its seconds since the epoch.
+    mutable QDateTime m_lastStamp;
+    mutable qint64 m_lastStampSeconds = 0;
     qint64 m_savedRemainingTime = 0;
     int m_retryCounter = 0;
     CSettings* m_settings = nullptr;

@@ -83,10 +83,22 @@ int RunToEnd(Manager& manager, const QTimer& endTimer, int limit = 100)
 }
 int RunToEnd(CRecordingManagerMeasure& manager) { return RunToEnd(manager, manager.GetStopReplayTimer()); }
 
+// A block of `samples` samples `stepMs` apart from `start` (ms after noon), stamped as the
+// instruments stamp them: the date-time to the whole second, the fraction in nanoseconds.
+QSharedPointer<CMeasureBlock> StampedBlock(qint64 start, int samples, int stepMs)
+{
+    auto block = QSharedPointer<CMeasureBlock>::create();
+    for (int i = 0; i < samples; ++i) {
+        const qint64 ms = start + qint64(i) * stepMs;
+        block->AppendResult(Sample(Noon().addSecs(ms / 1000), quint64(ms % 1000) * 1000000u, 0.001f * (i + 1)));
+    }
+    return block;
+}
+
 void Fill(CRecordingManagerMeasure& manager, const QList<int>& startSeconds, int samples = 3, int stepMs = 100)
 {
     for (int s : startSeconds) {
-        manager.AddMeasureBlock(MakeBlock(Noon().addSecs(s), samples, stepMs));
+        manager.AddMeasureBlock(StampedBlock(qint64(s) * 1000, samples, stepMs));
     }
 }
 
@@ -98,6 +110,8 @@ void Fill(CRecordingManagerMapping& manager, int blocks)
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(PageStub::Mode)
 
 class tst_CRecordingManager : public QObject
 {
@@ -151,19 +165,50 @@ private slots:
         QVERIFY(manager.GetStopReplayTimer().isActive());  // the end of replay is armed
     }
 
-    void sameSecondBlocksFollowAtOnce()
+    // Blocks already due play in the same timeout, one after the other, while the page takes
+    // each at once; the next one not yet due is armed to the nanosecond of its first sample,
+    // also within one second of the date-time.
+    void dueBlocksPlayInOneTimeout_data()
     {
+        QTest::addColumn<QList<int>>("startMs");
+        QTest::addColumn<double>("timeWarp");
+        QTest::addColumn<PageStub::Mode>("mode");
+        QTest::addColumn<QList<int>>("playedAtOnce");
+        QTest::addColumn<int>("nextDelay");  // -1: nothing armed
+        QTest::newRow("same instant") << QList<int>{0, 0} << 1.0 << PageStub::Mode::ClearAtOnce << QList<int>{0, 1}
+                                      << -1;
+        QTest::newRow("same instant, then 250 ms on")
+            << QList<int>{0, 0, 0, 250} << 1.0 << PageStub::Mode::ClearAtOnce << QList<int>{0, 1, 2} << 250;
+        QTest::newRow("same second, 5 ms apart")
+            << QList<int>{0, 5, 10} << 1.0 << PageStub::Mode::ClearAtOnce << QList<int>{0} << 5;
+        QTest::newRow("0.5 ms apart at 10x, rounded up")
+            << QList<int>{0, 5, 10} << 10.0 << PageStub::Mode::ClearAtOnce << QList<int>{0} << 1;
+        QTest::newRow("a page still drawing holds the next one")
+            << QList<int>{0, 0, 0} << 1.0 << PageStub::Mode::Manual << QList<int>{0} << 0;
+    }
+    void dueBlocksPlayInOneTimeout()
+    {
+        QFETCH(QList<int>, startMs);
+        QFETCH(double, timeWarp);
+        QFETCH(PageStub::Mode, mode);
+        QFETCH(QList<int>, playedAtOnce);
+        QFETCH(int, nextDelay);
         CRecordingManagerMeasure manager(m_settings);
-        PageStub page(manager, PageStub::Mode::ClearAtOnce);
-        Fill(manager, {0, 0});
-        manager.SetEndReplayIndex(1);
+        PageStub page(manager, mode);
+        for (int ms : startMs) {
+            manager.AddMeasureBlock(StampedBlock(ms, 1, 1));
+        }
+        manager.SetEndReplayIndex(startMs.size() - 1);
+        manager.SetTimeWarp(timeWarp);
         manager.StartReplay();
         Fire(manager.GetReplayTimer());
-        QCOMPARE(page.received.size(), 1);
-        QVERIFY(manager.GetReplayTimer().isActive());
-        QCOMPARE(manager.GetReplayTimer().interval(), 0);
-        Fire(manager.GetReplayTimer());
-        QCOMPARE(page.indexes, (QList<int>{0, 1}));
+        QCOMPARE(page.indexes, playedAtOnce);
+        QCOMPARE(manager.GetReplayTimer().isActive(), nextDelay >= 0);
+        if (nextDelay >= 0) {
+            QCOMPARE(manager.GetReplayTimer().interval(), nextDelay);
+        } else {
+            QVERIFY(manager.GetStopReplayTimer().isActive());  // the end of replay is armed
+        }
     }
 
     // A page still drawing holds the next step back in waits of 100 ms; once it is done, the

@@ -9,6 +9,7 @@ class CSystemClock final : public CClock
 {
 public:
     QDateTime Now() const override { return QDateTime::currentDateTime(); }
+    qint64 NowMSecsSinceEpoch() const override { return QDateTime::currentMSecsSinceEpoch(); }
 };
 
 const CSystemClock g_systemClock;
@@ -24,7 +25,4 @@ const CClock& CClock::Instance()
     return clock ? *clock : g_systemClock;
 }
 
-const CClock* CClock::SetInstance(const CClock* clock)
-{
-    return g_clock.exchange(clock);
-}
+const CClock* CClock::SetInstance(const CClock* clock) { return g_clock.exchange(clock); }

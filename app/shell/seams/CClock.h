@@ -12,6 +12,10 @@ public:
     virtual ~CClock();
 
     virtual QDateTime Now() const = 0;
+    /// Now() in ms since the epoch. The system clock reads it without converting a local time
+    /// (which asks the C library for the zone each time), for callers that ask many times a
+    /// second.
+    virtual qint64 NowMSecsSinceEpoch() const { return Now().toMSecsSinceEpoch(); }
 
     /// The clock in force; never null. The default reads the system clock.
     static const CClock& Instance();
@@ -20,6 +24,8 @@ public:
 
     /// Shorthand for Instance().Now().
     static QDateTime CurrentDateTime() { return Instance().Now(); }
+    /// Shorthand for Instance().NowMSecsSinceEpoch().
+    static qint64 CurrentMSecsSinceEpoch() { return Instance().NowMSecsSinceEpoch(); }
 };
 
 /// A clock that shows a fixed time until it is set again; for tests.
