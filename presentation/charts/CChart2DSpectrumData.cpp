@@ -2,6 +2,7 @@
 #include "presentation/charts/CChart2DSpectrumData.h"
 
 #include <QDebug>
+#include <QPen>
 #include <QTimer>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QXYSeries>
@@ -21,6 +22,16 @@ namespace {
 constexpr double kStartSpectrumYmin = 0.01;
 /// Lowest Y of the logarithmic axis relative to its top when the data has no positive minimum.
 constexpr double kFallbackDecades = 1e-3;
+
+/// `pen` drawn one pixel wide whatever the scale: the pixels a one-unit pen gives at the view's
+/// own scale, without the outline a wide pen's item works out each time its line moves.
+QPen Hairline(QPen pen)
+{
+    if (pen.widthF() <= 1.0) {
+        pen.setWidthF(0.0);
+    }
+    return pen;
+}
 
 }  // namespace
 
@@ -47,6 +58,14 @@ CChart2DSpectrumData::~CChart2DSpectrumData() { m_PlotTimer->stop(); }
 void CChart2DSpectrumData::drawInto(QObject* series)
 {
     m_Series = series;
+    if (auto* xy = qobject_cast<QtCharts::QXYSeries*>(m_Series.data())) {
+        const QList<QtCharts::QAbstractAxis*> axes = xy->attachedAxes();
+        for (QtCharts::QAbstractAxis* axis : axes) {
+            axis->setGridLinePen(Hairline(axis->gridLinePen()));
+            axis->setMinorGridLinePen(Hairline(axis->minorGridLinePen()));
+            axis->setLinePen(Hairline(axis->linePen()));
+        }
+    }
     FeedSeries();
 }
 

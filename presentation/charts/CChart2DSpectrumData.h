@@ -76,7 +76,9 @@ public:
     Q_INVOKABLE void refreshAxisX(double axeXMin, double axeXMax);
     /// Makes `series` (an XY series of the view; not owned, null for none) show the rows, now
     /// and after every reset, in one replacement of its points: a row-by-row model mapper
-    /// redraws the whole line once per row it adds.
+    /// redraws the whole line once per row it adds. The grid and axis lines of its axes are
+    /// drawn as hairlines, the same pixels without an outline worked out for every line each
+    /// time the axis moves.
     Q_INVOKABLE void drawInto(QObject* series);
 
     double GetDownsamplingStep() const { return m_DownsamplingStep; }

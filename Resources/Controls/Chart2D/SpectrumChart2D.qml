@@ -210,6 +210,8 @@ Rectangle {
                 antialiasing: true
                 legend.visible: false
                 backgroundRoundness: 0
+                // The white of the frame shows through: the chart paints no background of its own.
+                backgroundColor: "transparent"
 
                 ValueAxis {
                     id: axisX
