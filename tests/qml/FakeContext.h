@@ -35,21 +35,6 @@ public:                                                                       \
 private:                                                                      \
     type m_##name = init;
 
-class FakeLogMessage : public QObject
-{
-    Q_OBJECT
-public:
-    enum eLevel
-    {
-        DEBUG = 0,
-        INFO = 1,
-        WARNING = 2,
-        CRITICAL = 3,
-        FATAL = 4
-    };
-    Q_ENUM(eLevel)
-};
-
 class FakeLogList : public QAbstractListModel
 {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include <QScopedPointer>
 #include <QtTest>
 
+#include "app/shell/logging/CLogMessage.h"
 #include "app/shell/settings/CSettings.h"
 #include "tests/common/QmlTestSupport.h"
 #include "tests/qml/FakeContext.h"
@@ -121,8 +122,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(QmlTestSupport::PrepareForPages());
-        qmlRegisterUncreatableType<FakeLogMessage>("Quvexal.CLogMessage", 1, 0, "LogMessageLevel",
-                                                   QStringLiteral("Cannot create LogMessageLevel in QML"));
+        qmlRegisterUncreatableType<CLogMessage>("Quvexal.CLogMessage", 1, 0, "LogMessageLevel",
+                                                QStringLiteral("Cannot create LogMessageLevel in QML"));
         QmlTestSupport::TakeWarnings();
     }
 
