@@ -20,6 +20,36 @@
 #include "types/plugins/CInstrumentPlugin.h"
 #include "types/plugins/CMapperPlugin.h"
 
+namespace {
+
+/// The settings of the build's program folder, the connection settings in a folder of their
+/// own, and the simulated plug-ins loaded from the program folder as the program loads them.
+struct LoadedPlugins
+{
+    LoadedPlugins()
+    {
+        settings.setInstrumentParameterPath(folder.path());
+        plugins.LoadPlugins();
+    }
+    QTemporaryDir folder;
+    CSettings settings{QStringLiteral(QUVEXAL_BIN_DIR)};
+    CPluginsManager plugins{&settings};
+
+    /// Starts the instrument plug-ins and hands their lists to `supervisor`; true once it has
+    /// been told of the instruments.
+    bool ListInstruments(CInstrumentSupervisor& supervisor)
+    {
+        QSignalSpy listed(&supervisor, &CInstrumentSupervisor::AvailableInstrumentUpdated);
+        for (CInstrumentPlugin* plugin : plugins.GetInstrumentPlugins()) {
+            plugin->Start();
+            supervisor.AddInstrumentListProvider(plugin->GetInstrumentListProvider());
+        }
+        return listed.wait(2000);
+    }
+};
+
+}  // namespace
+
 class tst_PluginRoad : public QObject
 {
     Q_OBJECT
@@ -27,12 +57,10 @@ class tst_PluginRoad : public QObject
 private slots:
     void blocksReachTheMeasureOperationOnceOnTheGuiThread()
     {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        CSettings settings(QStringLiteral(QUVEXAL_BIN_DIR));
-        settings.setInstrumentParameterPath(folder.path());
-        CPluginsManager plugins(&settings);
-        plugins.LoadPlugins();
+        LoadedPlugins loaded;
+        QVERIFY(loaded.folder.isValid());
+        CSettings& settings = loaded.settings;
+        CPluginsManager& plugins = loaded.plugins;
         QCOMPARE(plugins.GetInstrumentPlugins().size(), 1);
         QCOMPARE(plugins.GetMapperPlugins().size(), 2);
         QCOMPARE(plugins.GetTriggerPlugins().size(), 1);
@@ -42,12 +70,7 @@ private slots:
         auto supervisor = std::make_unique<CInstrumentSupervisor>(&settings);
         supervisor->SaveConnectionSettings(QString(), QStringLiteral("9600"), QStringLiteral("QMT-3A Simulated"),
                                            QStringLiteral("QS24-01187"));
-        QSignalSpy listed(supervisor.get(), &CInstrumentSupervisor::AvailableInstrumentUpdated);
-        for (CInstrumentPlugin* plugin : plugins.GetInstrumentPlugins()) {
-            plugin->Start();
-            supervisor->AddInstrumentListProvider(plugin->GetInstrumentListProvider());
-        }
-        QVERIFY(listed.wait(2000));
+        QVERIFY(loaded.ListInstruments(*supervisor));
         const QSharedPointer<CInstrument> instrument = supervisor->GetDefaultInstrument();
         QVERIFY(instrument);
         supervisor->SetActiveInstrument(instrument);
@@ -100,19 +123,12 @@ private slots:
     // block is tagged with the point the simulated stage reached, and the field shows the magnet.
     void mappingRunWithTheSimulatedStageShowsTheBenchField()
     {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        CSettings settings(QStringLiteral(QUVEXAL_BIN_DIR));
-        settings.setInstrumentParameterPath(folder.path());
-        CPluginsManager plugins(&settings);
-        plugins.LoadPlugins();
+        LoadedPlugins loaded;
+        QVERIFY(loaded.folder.isValid());
+        CSettings& settings = loaded.settings;
+        CPluginsManager& plugins = loaded.plugins;
         CInstrumentSupervisor supervisor(&settings);
-        QSignalSpy listed(&supervisor, &CInstrumentSupervisor::AvailableInstrumentUpdated);
-        for (CInstrumentPlugin* plugin : plugins.GetInstrumentPlugins()) {
-            plugin->Start();
-            supervisor.AddInstrumentListProvider(plugin->GetInstrumentListProvider());
-        }
-        QVERIFY(listed.wait(2000));
+        QVERIFY(loaded.ListInstruments(supervisor));
         supervisor.SetActiveInstrument(supervisor.GetAvailableInstruments().value(0));
         QVERIFY(supervisor.GetHasActiveInstrument());
 
