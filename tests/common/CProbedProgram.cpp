@@ -13,6 +13,12 @@
 #include "tests/common/ProgramUnderTest.h"
 #include "tests/common/QmlTestSupport.h"
 
+namespace {
+
+QString FindXdotool() { return QStandardPaths::findExecutable(QStringLiteral("xdotool")); }
+
+}  // namespace
+
 CProbedProgram::CProbedProgram(int stepTimeoutMs) : m_stepTimeoutMs(stepTimeoutMs), m_xdotool(FindXdotool()) {}
 
 CProbedProgram::~CProbedProgram()
@@ -23,7 +29,16 @@ CProbedProgram::~CProbedProgram()
     }
 }
 
-QString CProbedProgram::FindXdotool() { return QStandardPaths::findExecutable(QStringLiteral("xdotool")); }
+QString CProbedProgram::MissingPrerequisite()
+{
+    if (FindXdotool().isEmpty()) {
+        return QStringLiteral("xdotool is not installed (scripts/deps.sh installs it)");
+    }
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return QStringLiteral("needs an X display");
+    }
+    return QString();
+}
 
 bool CProbedProgram::Start(const QString& home)
 {
@@ -31,11 +46,15 @@ bool CProbedProgram::Start(const QString& home)
     return ProgramUnderTest::Start(m_program, ProgramUnderTest::WithUiProbe(ProgramUnderTest::FreshAccount(home)));
 }
 
-bool CProbedProgram::Quit(int timeoutMs)
+void CProbedProgram::QuitCleanly(int timeoutMs)
 {
     const bool exited = ProgramUnderTest::Terminate(m_program, m_pending, timeoutMs);
     ReadOutput();
-    return exited;
+    QVERIFY(exited);
+    QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program.exitCode(), 0);
+    const QStringList problems = QmlProblems();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 }
 
 void CProbedProgram::ReadOutput()

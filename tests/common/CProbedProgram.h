@@ -23,14 +23,18 @@ public:
     CProbedProgram(const CProbedProgram&) = delete;
     CProbedProgram& operator=(const CProbedProgram&) = delete;
 
-    /// xdotool from the PATH; empty when it is not installed.
-    static QString FindXdotool();
+    /// Why the program cannot be driven here (no xdotool, no X display); empty when it can.
+    static QString MissingPrerequisite();
+    /// The xdotool executable in use.
+    const QString& XdotoolPath() const { return m_xdotool; }
 
     /// Starts the built program in a fresh account in the folder `home`, also its working
     /// folder, with the probe on; true once it runs (else see Process().errorString()).
     bool Start(const QString& home);
-    /// Asks the program to quit and reads the rest of what it wrote; true when it exited in time.
-    bool Quit(int timeoutMs);
+    /// Asks the program to quit, reads the rest of what it wrote and fails the running test
+    /// unless it exited in time, normally with code 0, and wrote no line that tells of a fault
+    /// in the QML.
+    void QuitCleanly(int timeoutMs);
     QProcess& Process() { return m_program; }
 
     /// Reads what the program wrote since the last call.

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -34,7 +33,6 @@ class tst_MeasurePagesEndToEnd : public QObject
 private:
     QTemporaryDir m_home;
     CProbedProgram m_program{kStepTimeoutMs};
-    QString m_xdotool;
 
     QString State(const char* key) const { return m_program.Text(key); }
     QJsonValue Value(const char* key) const
@@ -50,7 +48,7 @@ private:
     bool WindowShown(const QString& title) const
     {
         QProcess search;
-        search.start(m_xdotool,
+        search.start(m_program.XdotoolPath(),
                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
         if (!search.waitForFinished(3000)) {
             search.kill();
@@ -75,8 +73,9 @@ private:
         if (shown) {
             // Without a window manager the dialog may refuse the focus while it is being mapped;
             // it takes the keyboard by itself then, so a failed attempt is no fault.
-            QProcess::execute(m_xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--name"), title, QStringLiteral("windowfocus")});
+            QProcess::execute(m_program.XdotoolPath(),
+                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               title, QStringLiteral("windowfocus")});
         } else {
             QProcess names;
             names.start(QStringLiteral("sh"),
@@ -104,12 +103,9 @@ private:
 private slots:
     void initTestCase()
     {
-        m_xdotool = CProbedProgram::FindXdotool();
-        if (m_xdotool.isEmpty()) {
-            QSKIP("xdotool is not installed (scripts/deps.sh installs it)");
-        }
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            QSKIP("needs an X display");
+        const QString missing = CProbedProgram::MissingPrerequisite();
+        if (!missing.isEmpty()) {
+            QSKIP(qPrintable(missing));
         }
         QVERIFY(m_home.isValid());
         QVERIFY2(m_program.Start(m_home.path()), qPrintable(m_program.Process().errorString()));
@@ -374,14 +370,7 @@ private slots:
         m_program.Click("holdButton");
     }
 
-    void quitsCleanlyWithoutQmlWarnings()
-    {
-        QVERIFY(m_program.Quit(kStepTimeoutMs));
-        QCOMPARE(m_program.Process().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(m_program.Process().exitCode(), 0);
-        const QStringList problems = m_program.QmlProblems();
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
-    }
+    void quitsCleanlyWithoutQmlWarnings() { m_program.QuitCleanly(kStepTimeoutMs); }
 };
 
 QTEST_MAIN(tst_MeasurePagesEndToEnd)

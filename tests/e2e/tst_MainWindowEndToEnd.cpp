@@ -50,7 +50,6 @@ class tst_MainWindowEndToEnd : public QObject
 private:
     QTemporaryDir m_home;
     CProbedProgram m_program{kStepTimeoutMs};
-    QString m_xdotool;
 
     QString State(const char* key) const { return m_program.Text(key); }
 
@@ -74,12 +73,9 @@ private:
 private slots:
     void initTestCase()
     {
-        m_xdotool = CProbedProgram::FindXdotool();
-        if (m_xdotool.isEmpty()) {
-            QSKIP("xdotool is not installed (scripts/deps.sh installs it)");
-        }
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            QSKIP("needs an X display");
+        const QString missing = CProbedProgram::MissingPrerequisite();
+        if (!missing.isEmpty()) {
+            QSKIP(qPrintable(missing));
         }
         QVERIFY(m_home.isValid());
     }
@@ -184,7 +180,8 @@ private slots:
         m_program.Click("meterMenuButton");
         QVERIFY(m_program.WaitFor([&] { return State("page") == QLatin1String("MeterOperation"); }));
         QProcess search;
-        search.start(m_xdotool, {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Quvexal v")});
+        search.start(m_program.XdotoolPath(),
+                     {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Quvexal v")});
         QVERIFY(search.waitForFinished(5000));
         const QString window = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
         QVERIFY2(!window.isEmpty(), "the window was not found");
@@ -202,7 +199,7 @@ private slots:
         const QImage shown = grab(before);
         // The window's size in screen pixels, as the X server takes it.
         QProcess geometry;
-        geometry.start(m_xdotool, {QStringLiteral("getwindowgeometry"), window});
+        geometry.start(m_program.XdotoolPath(), {QStringLiteral("getwindowgeometry"), window});
         QVERIFY(geometry.waitForFinished(5000));
         const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)"))
                                                  .match(QString::fromLatin1(geometry.readAllStandardOutput()));
@@ -210,8 +207,8 @@ private slots:
         const int width = size.captured(1).toInt();
         const int height = size.captured(2).toInt();
         for (const int newHeight : {height - 120, height}) {
-            QCOMPARE(QProcess::execute(m_xdotool, {QStringLiteral("windowsize"), window, QString::number(width),
-                                                   QString::number(newHeight)}),
+            QCOMPARE(QProcess::execute(m_program.XdotoolPath(), {QStringLiteral("windowsize"), window,
+                                                                 QString::number(width), QString::number(newHeight)}),
                      0);
             // Back at the first height, the button is back at its first place.
             QVERIFY2(m_program.WaitFor([&] { return (logButton().y() == before.y()) == (newHeight == height); }),
@@ -324,14 +321,7 @@ private slots:
         QVERIFY2(saved.contains("<SaveRecordingsAsCsv>1</SaveRecordingsAsCsv>"), saved.constData());
     }
 
-    void quitsCleanlyWithoutQmlWarnings()
-    {
-        QVERIFY(m_program.Quit(kStepTimeoutMs));
-        QCOMPARE(m_program.Process().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(m_program.Process().exitCode(), 0);
-        const QStringList problems = m_program.QmlProblems();
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
-    }
+    void quitsCleanlyWithoutQmlWarnings() { m_program.QuitCleanly(kStepTimeoutMs); }
 };
 
 QTEST_MAIN(tst_MainWindowEndToEnd)
