@@ -192,6 +192,29 @@ void FiguresPerBand(benchmark::State& state, bool cold)
     }
 }
 
+// The same table as the AC-analysis page computes it: the five components together, two of them
+// to a transform.
+void FiguresPerBandTogether(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const std::vector<float> upper = Bands(int(state.range(1)));
+    const int type = int(state.range(2));
+    std::vector<std::vector<float>> components;
+    for (int c = 0; c < kComponents; ++c) {
+        components.push_back(Block(n, unsigned(c + 1)));
+    }
+    std::vector<const std::vector<float>*> inputs;
+    for (const std::vector<float>& component : components) {
+        inputs.push_back(&component);
+    }
+    std::vector<std::vector<float>> values;
+    Numeric::ComputeACFiguresOfMeritPerBand(inputs, upper, type, values, kSampleRate);
+    for (auto _ : state) {
+        Numeric::ComputeACFiguresOfMeritPerBand(inputs, upper, type, values, kSampleRate);
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
 // One forward transform, with its plan made anew (`cold`) or reused.
 void ForwardTransform(benchmark::State& state, bool cold)
 {
@@ -252,6 +275,7 @@ BENCHMARK_CAPTURE(SpectrumAndPeaks, warm, false)->Apply(BlockSizes)->Unit(benchm
 BENCHMARK_CAPTURE(SpectrumAndPeaks, cold, true)->Apply(BlockSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FiguresPerBand, warm, false)->Apply(BandTables)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FiguresPerBand, cold, true)->Apply(ColdBandTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(FiguresPerBandTogether)->Apply(BandTables)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ForwardTransform, warm, false)->Apply(TransformSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ForwardTransform, cold, true)->Apply(TransformSizes)->Unit(benchmark::kMillisecond);
 

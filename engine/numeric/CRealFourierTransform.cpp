@@ -2,6 +2,7 @@
 #include "engine/numeric/CRealFourierTransform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -61,6 +62,15 @@ struct CRealFourierTransform::Impl
     Plan forward;
     Plan inverse;
     Plan inversePair;
+    Plan forwardPair;
+
+    void MakePairBuffers()
+    {
+        if (!pairIn) {
+            pairIn = Allocate<Complex>(n);
+            pairOut = Allocate<Complex>(n);
+        }
+    }
 };
 
 CRealFourierTransform::CRealFourierTransform(int length) : m_impl(std::make_unique<Impl>())
@@ -83,6 +93,8 @@ int CRealFourierTransform::Length() const { return m_impl->n; }
 int CRealFourierTransform::BinCount() const { return m_impl->n / 2 + 1; }
 
 bool CRealFourierTransform::ForwardIsComplex() const { return m_impl->complexForward; }
+
+bool CRealFourierTransform::ForwardPairPays() const { return m_impl->complexForward || m_impl->n % 2 != 0; }
 
 float* CRealFourierTransform::Signal() { return m_impl->signal.get(); }
 
@@ -152,13 +164,83 @@ void CRealFourierTransform::Inverse(const std::complex<float>* bins, float* sign
     std::copy_n(m_impl->signal.get(), m_impl->n, signal);
 }
 
+namespace {
+
+// The power of two that brings the root of the sum of squares of a signal near 1 (1 for an all-zero
+// or not finite signal). Multiplying by it is exact for every sample that neither overflows nor
+// becomes subnormal, which a factor that only evens out two signals' sizes does not cause in
+// practice.
+float PairScale(const float* signal, int n)
+{
+    // Four sums, so that the additions need not wait for one another.
+    double sums[4] = {0.0, 0.0, 0.0, 0.0};
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        for (int k = 0; k < 4; ++k) {
+            sums[k] += double(signal[j + k]) * double(signal[j + k]);
+        }
+    }
+    for (; j < n; ++j) {
+        sums[0] += double(signal[j]) * double(signal[j]);
+    }
+    const double squares = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    if (!(squares > 0.0) || !std::isfinite(squares)) {
+        return 1.0f;
+    }
+    int exponent = 0;
+    std::frexp(std::sqrt(squares), &exponent);
+    return std::ldexp(1.0f, std::clamp(-exponent, -100, 100));
+}
+
+}  // namespace
+
+void CRealFourierTransform::ForwardPair(const float* signal1, const float* signal2, std::complex<float>* bins1,
+                                        std::complex<float>* bins2)
+{
+    Impl& d = *m_impl;
+    if (!d.forwardPair) {
+        d.MakePairBuffers();
+        d.forwardPair = MakePlanGuarded([&] {
+            return fftwf_plan_dft_1d(d.n, AsFftw(d.pairIn.get()), AsFftw(d.pairOut.get()), FFTW_FORWARD, kScratchInput);
+        });
+    }
+    const int n = d.n;
+    const float scale1 = PairScale(signal1, n);
+    const float scale2 = signal2 ? PairScale(signal2, n) : 1.0f;
+    Complex* z = d.pairIn.get();
+    for (int j = 0; j < n; ++j) {
+        z[j] = Complex(signal1[j] * scale1, signal2 ? signal2[j] * scale2 : 0.0f);
+    }
+    fftwf_execute(d.forwardPair.get());
+    // Z = X1 + i X2 with X1, X2 Hermitian: X1[k] = (Z[k] + conj(Z[n - k])) / 2 and
+    // X2[k] = (Z[k] - conj(Z[n - k])) / 2i, the scales undone on the way.
+    const Complex* spectrum = d.pairOut.get();
+    const float half1 = 0.5f / scale1;
+    const float half2 = 0.5f / scale2;
+    const int bins = BinCount();
+    if (!signal2) {
+        const float back = 1.0f / scale1;
+        for (int k = 0; k < bins; ++k) {
+            bins1[k] = spectrum[k] * back;
+        }
+        return;
+    }
+    for (int k = 0; k < bins; ++k) {
+        const Complex a = spectrum[k];
+        const Complex b = std::conj(spectrum[k == 0 ? 0 : n - k]);
+        const Complex sum = a + b;
+        const Complex difference = a - b;
+        bins1[k] = Complex(sum.real() * half1, sum.imag() * half1);
+        bins2[k] = Complex(difference.imag() * half2, -difference.real() * half2);
+    }
+}
+
 void CRealFourierTransform::InversePair(const std::complex<float>* bins1, const std::complex<float>* bins2,
                                         float* signal1, float* signal2)
 {
     Impl& d = *m_impl;
     if (!d.inversePair) {
-        d.pairIn = Allocate<Complex>(d.n);
-        d.pairOut = Allocate<Complex>(d.n);
+        d.MakePairBuffers();
         d.inversePair = MakePlanGuarded([&] {
             return fftwf_plan_dft_1d(d.n, AsFftw(d.pairIn.get()), AsFftw(d.pairOut.get()), FFTW_BACKWARD,
                                      kScratchInput);

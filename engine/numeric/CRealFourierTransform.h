@@ -32,6 +32,11 @@ public:
     /// large prime factor, where FFTW's real transforms are the slower ones.
     bool ForwardIsComplex() const;
 
+    /// Whether ForwardPair() beats two calls of Forward(): where FFTW's real transform of the
+    /// length is no quicker than its complex one, that is at odd lengths (an even length halves
+    /// into a complex transform of N / 2) and where Forward() runs a complex transform anyway.
+    bool ForwardPairPays() const;
+
     /// The N samples Forward() reads and Inverse() writes.
     float* Signal();
     /// The BinCount() bins Forward() writes and Inverse() reads.
@@ -47,6 +52,14 @@ public:
     /// The same through the caller's arrays (copied in and out of the work buffers).
     void Forward(const float* signal, std::complex<float>* bins);
     void Inverse(const std::complex<float>* bins, float* signal);
+
+    /// Bins 0 .. N/2 of the DFTs of two real signals of N samples through one complex transform of
+    /// length N (the signals as its real and imaginary parts), into `bins1` and `bins2` (BinCount()
+    /// bins each). Each signal is first scaled by a power of two to about the same size as the
+    /// other (undone in its bins), so that neither loses precision to a much larger partner. Not finite samples in one
+    /// signal spoil the bins of both.
+    void ForwardPair(const float* signal1, const float* signal2, std::complex<float>* bins1,
+                     std::complex<float>* bins2);
 
     /// Two inverse transforms as one complex transform of length N (the two real results are its
     /// real and imaginary parts); a null bins pointer stands for an all-zero spectrum, a null

@@ -6,6 +6,8 @@
 #include <complex>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <utility>
 
 #include "engine/numeric/CBandPeakToPeak.h"
 #include "engine/numeric/CHannWindow.h"
@@ -162,6 +164,107 @@ bool DensePeakToPeak(CRealFourierTransform& transform, const Complex* bins, cons
     std::vector<float> samples(std::size_t(transform.Length()));
     transform.InversePair(kept.data(), nullptr, samples.data(), nullptr);
     return ComputeP2PValue(samples, value);
+}
+
+const char* const kBandRoutine = "ComputeACFigureOfMeritPerBand";
+
+// The checks of the per-band figures' arguments, the samples of the signal aside.
+void CheckBandArguments(int n, const std::vector<float>& upperFrequencies, int figureType, float sampleRate)
+{
+    if (n < 2) {
+        Fail(kBandRoutine, "Need signal with at least 2 samples");
+    }
+    if (upperFrequencies.empty()) {
+        Fail(kBandRoutine, "Need at least one frequency range");
+    }
+    float previous = 0.0f;
+    for (float upper : upperFrequencies) {
+        if (!(upper > previous)) {
+            Fail(kBandRoutine, "Frequencies ust be in ascending order");
+        }
+        previous = upper;
+    }
+    if (!std::isfinite(sampleRate) || !(sampleRate > 0.0f) || !(sampleRate / float(n) > 0.0f)) {
+        Fail(kBandRoutine, "Sample rate must be a finite number greater than 0");
+    }
+    if (figureType != kFigureRms && figureType != kFigurePeakToPeak && figureType != kFigureStdDev) {
+        Fail(kBandRoutine, "Unknown figure of merit");
+    }
+}
+
+// Whether two signals of n samples go through one transform: the transform of the length says.
+bool PairPays(int n)
+{
+    CTransformLease transform(n);
+    return transform->ForwardPairPays();
+}
+
+// The figure of each band of the signal of n samples whose half spectrum is `bins`, into `values`.
+void FiguresOfBands(CTransformLease& transform, const Complex* bins, const std::vector<BandBins>& bands, int n,
+                    int figureType, std::vector<float>& values)
+{
+    values.assign(bands.size(), 0.0f);
+    if (figureType != kFigurePeakToPeak) {
+        // Parseval: the energy of the band-limited signal is that of its bins, so neither its
+        // samples nor an inverse transform are needed. Its mean is the DC bin over N, and
+        // nothing unless the band holds bin 0.
+        const double count = double(n);
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            if (!bands[b].computed) {
+                continue;
+            }
+            if (figureType == kFigureRms) {
+                values[b] = float(std::sqrt(BandEnergy(bins, bands[b], n, true)) / count);
+            } else {
+                values[b] = float(std::sqrt(BandEnergy(bins, bands[b], n, false) / count / (count - 1.0)));
+            }
+        }
+        return;
+    }
+
+    // Peak-to-peak needs the band-limited signal itself; two bands share one inverse transform.
+    std::vector<std::size_t> pending;
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        if (bands[b].computed) {
+            pending.push_back(b);
+        }
+    }
+    CBandPeakToPeak& peakToPeak = transform.BandPeakToPeak();
+    for (std::size_t i = 0; i < pending.size(); i += 2) {
+        const std::size_t first = pending[i];
+        const bool hasSecond = i + 1 < pending.size();
+        const std::size_t second = hasSecond ? pending[i + 1] : first;
+        const BandRanges secondRanges = bands[second].Ranges();
+        if (peakToPeak.Pair(bins, bands[first].Ranges(), hasSecond ? &secondRanges : nullptr, values[first],
+                            values[second])) {
+            continue;
+        }
+        for (const std::size_t b : {first, second}) {
+            if (!DensePeakToPeak(*transform, bins, bands[b], values[b])) {
+                Fail(kBandRoutine, "Could not compute figure of merit");
+            }
+            if (!hasSecond) {
+                break;
+            }
+        }
+    }
+}
+
+// The figures per band of a signal that passed the checks.
+void FiguresOfOneSignal(const std::vector<float>& signal, const std::vector<float>& upperFrequencies, int figureType,
+                        std::vector<float>& values, float sampleRate)
+{
+    const int n = int(signal.size());
+    CTransformLease transform(n);
+    Complex* bins = transform->Bins();
+    if (figureType == kFigurePeakToPeak && transform->ForwardIsComplex()) {
+        // The measured complex plan the bands need anyway beats the quickly planned one.
+        transform.BandPeakToPeak().Forward(signal.data(), bins);
+    } else {
+        std::copy(signal.begin(), signal.end(), transform->Signal());
+        transform->Forward();
+    }
+    FiguresOfBands(transform, bins, SplitIntoBands(upperFrequencies, n, sampleRate), n, figureType, values);
 }
 
 }  // namespace
@@ -357,92 +460,84 @@ bool ComputeStdDevValue(const std::vector<float>& signal, float& value)
 bool ComputeACFigureOfMeritPerBand(const std::vector<float>& signal, std::vector<float> upperFrequencies,
                                    int figureType, std::vector<float>& values, float sampleRate)
 {
-    static const char* const kName = "ComputeACFigureOfMeritPerBand";
     values.clear();
     const bool ok = Guarded([&] {
-        const int n = int(signal.size());
-        if (n < 2) {
-            Fail(kName, "Need signal with at least 2 samples");
-        }
-        if (upperFrequencies.empty()) {
-            Fail(kName, "Need at least one frequency range");
-        }
-        float previous = 0.0f;
-        for (float upper : upperFrequencies) {
-            if (!(upper > previous)) {
-                Fail(kName, "Frequencies ust be in ascending order");
-            }
-            previous = upper;
-        }
-        if (!std::isfinite(sampleRate) || !(sampleRate > 0.0f) || !(sampleRate / float(n) > 0.0f)) {
-            Fail(kName, "Sample rate must be a finite number greater than 0");
-        }
-        if (figureType != kFigureRms && figureType != kFigurePeakToPeak && figureType != kFigureStdDev) {
-            Fail(kName, "Unknown figure of merit");
-        }
-        RequireFinite(signal, kName, kNotFiniteSignal);
-
-        CTransformLease transform(n);
-        Complex* bins = transform->Bins();
-        if (figureType == kFigurePeakToPeak && transform->ForwardIsComplex()) {
-            // The measured complex plan the bands need anyway beats the quickly planned one.
-            transform.BandPeakToPeak().Forward(signal.data(), bins);
-        } else {
-            std::copy(signal.begin(), signal.end(), transform->Signal());
-            transform->Forward();
-        }
-        const std::vector<BandBins> bands = SplitIntoBands(upperFrequencies, n, sampleRate);
-        values.assign(bands.size(), 0.0f);
-
-        if (figureType != kFigurePeakToPeak) {
-            // Parseval: the energy of the band-limited signal is that of its bins, so neither its
-            // samples nor an inverse transform are needed. Its mean is the DC bin over N, and
-            // nothing unless the band holds bin 0.
-            const double count = double(n);
-            for (std::size_t b = 0; b < bands.size(); ++b) {
-                if (!bands[b].computed) {
-                    continue;
-                }
-                if (figureType == kFigureRms) {
-                    values[b] = float(std::sqrt(BandEnergy(bins, bands[b], n, true)) / count);
-                } else {
-                    values[b] = float(std::sqrt(BandEnergy(bins, bands[b], n, false) / count / (count - 1.0)));
-                }
-            }
-            return;
-        }
-
-        // Peak-to-peak needs the band-limited signal itself; two bands share one inverse transform.
-        std::vector<std::size_t> pending;
-        for (std::size_t b = 0; b < bands.size(); ++b) {
-            if (bands[b].computed) {
-                pending.push_back(b);
-            }
-        }
-        CBandPeakToPeak& peakToPeak = transform.BandPeakToPeak();
-        for (std::size_t i = 0; i < pending.size(); i += 2) {
-            const std::size_t first = pending[i];
-            const bool hasSecond = i + 1 < pending.size();
-            const std::size_t second = hasSecond ? pending[i + 1] : first;
-            const BandRanges secondRanges = bands[second].Ranges();
-            if (peakToPeak.Pair(bins, bands[first].Ranges(), hasSecond ? &secondRanges : nullptr, values[first],
-                                values[second])) {
-                continue;
-            }
-            for (const std::size_t b : {first, second}) {
-                if (!DensePeakToPeak(*transform, bins, bands[b], values[b])) {
-                    Fail(kName, "Could not compute figure of merit");
-                }
-                if (!hasSecond) {
-                    break;
-                }
-            }
-        }
+        CheckBandArguments(int(signal.size()), upperFrequencies, figureType, sampleRate);
+        RequireFinite(signal, kBandRoutine, kNotFiniteSignal);
+        FiguresOfOneSignal(signal, upperFrequencies, figureType, values, sampleRate);
     });
     if (!ok) {
         values.clear();
     }
     return ok;
+}
+
+bool ComputeACFiguresOfMeritPerBand(const std::vector<const std::vector<float>*>& inputs,
+                                    const std::vector<float>& upperFrequencies, int figureType,
+                                    std::vector<std::vector<float>>& values, float sampleRate)
+{
+    values.assign(inputs.size(), {});
+    bool allOk = true;
+    // The inputs that pass the checks: a sample that is not finite would spoil a partner's bins.
+    std::vector<std::size_t> ready;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const bool ok = Guarded([&] {
+            CheckBandArguments(int(inputs[i]->size()), upperFrequencies, figureType, sampleRate);
+            RequireFinite(*inputs[i], kBandRoutine, kNotFiniteSignal);
+        });
+        if (ok) {
+            ready.push_back(i);
+        } else {
+            allOk = false;
+        }
+    }
+    while (!ready.empty()) {
+        const std::size_t first = ready.front();
+        ready.erase(ready.begin());
+        const std::size_t n = inputs[first]->size();
+        const auto partner =
+            std::find_if(ready.begin(), ready.end(), [&](std::size_t j) { return inputs[j]->size() == n; });
+        if (!PairPays(int(n))) {
+            std::vector<float>& out = values[first];
+            if (!Guarded([&] { FiguresOfOneSignal(*inputs[first], upperFrequencies, figureType, out, sampleRate); })) {
+                out.clear();
+                allOk = false;
+            }
+            continue;
+        }
+        // A signal without a partner still goes through the complex transform, the quicker one.
+        const bool paired = partner != ready.end();
+        const std::size_t second = paired ? *partner : first;
+        if (paired) {
+            ready.erase(partner);
+        }
+        std::vector<Complex> secondBins;
+        std::vector<BandBins> bands;
+        std::unique_ptr<CTransformLease> transform;
+        const bool transformed = Guarded([&] {
+            transform = std::make_unique<CTransformLease>(int(n));
+            secondBins.resize(paired ? std::size_t((*transform)->BinCount()) : 0);
+            (*transform)
+                ->ForwardPair(inputs[first]->data(), paired ? inputs[second]->data() : nullptr, (*transform)->Bins(),
+                              secondBins.data());
+            bands = SplitIntoBands(upperFrequencies, int(n), sampleRate);
+        });
+        if (!transformed) {
+            allOk = false;
+            continue;
+        }
+        const std::pair<std::size_t, const Complex*> halves[] = {{first, (*transform)->Bins()},
+                                                                 {second, secondBins.data()}};
+        for (std::size_t h = 0; h < (paired ? 2u : 1u); ++h) {
+            std::vector<float>& out = values[halves[h].first];
+            const Complex* bins = halves[h].second;
+            if (!Guarded([&] { FiguresOfBands(*transform, bins, bands, int(n), figureType, out); })) {
+                out.clear();
+                allOk = false;
+            }
+        }
+    }
+    return allOk;
 }
 
 bool RotationMatrixFromAngles(std::array<float, 9>& matrix, float a, float b, float c)

@@ -58,6 +58,14 @@ bool ComputeStdDevValue(const std::vector<float>& signal, float& value);
 bool ComputeACFigureOfMeritPerBand(const std::vector<float>& signal, std::vector<float> upperFrequencies,
                                    int figureType, std::vector<float>& values, float sampleRate);
 
+/// ComputeACFigureOfMeritPerBand of several signals (none null): values[i] is what it gives for
+/// *inputs[i] (empty where that fails; false when any fails). Two signals of one length share one
+/// complex transform where that is quicker than two real ones (odd lengths and lengths with a
+/// large prime factor), which nearly halves the cost of a table of several field components.
+bool ComputeACFiguresOfMeritPerBand(const std::vector<const std::vector<float>*>& inputs,
+                                    const std::vector<float>& upperFrequencies, int figureType,
+                                    std::vector<std::vector<float>>& values, float sampleRate);
+
 /// The rotation matrix Rz(a) * Rx(b) * Ry(c) for angles in degrees (callers pass roll, pitch,
 /// yaw), stored column after column: element 3 * column + row.
 bool RotationMatrixFromAngles(std::array<float, 9>& matrix, float a, float b, float c);

@@ -2,6 +2,7 @@
 #include "presentation/acanalysis/CAcAnalysisOperationViewModel.h"
 
 #include "app/shell/utils/PropertySetters.h"
+#include "presentation/charts/CBlockFieldColumns.h"
 #include "presentation/operations/MeasurePageRules.h"
 #include "types/core/CMeasureBlock.h"
 #include "types/parameters/CMeasurementParameters.h"
@@ -100,7 +101,12 @@ void CAcAnalysisOperationViewModel::OnNewMeasure(QSharedPointer<CMeasureBlock> b
     } else if (m_ChartReload) {
         chart->LoadDataset(blocks, m_SelectedFigureOfMeritIndex);
     } else {
-        chart->ProcessMeasureBlock(block, m_SelectedFigureOfMeritIndex);
+        // The chart's point and the table of a live block come from one reading of its samples.
+        const CBlockFieldColumns columns(*block);
+        chart->ProcessMeasureBlock(columns, m_SelectedFigureOfMeritIndex);
+        m_DatasetViewModel.TableData()->Update(m_SelectedFigureOfMeritIndex, &columns);
+        MeasurePageRules::BlockDrawn(*rm);
+        return;
     }
     m_DatasetViewModel.TableData()->Update(m_SelectedFigureOfMeritIndex);
     MeasurePageRules::BlockDrawn(*rm);

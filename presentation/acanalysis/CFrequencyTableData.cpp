@@ -3,7 +3,8 @@
 
 #include <QDebug>
 #include <algorithm>
-#include <array>
+#include <iterator>
+#include <optional>
 #include <utility>
 
 #include "app/shell/seams/CNotifier.h"
@@ -11,6 +12,7 @@
 #include "app/shell/utils/PropertySetters.h"
 #include "engine/data/CBackgroundRelease.h"
 #include "engine/numeric/Numeric.h"
+#include "presentation/charts/CBlockFieldColumns.h"
 #include "presentation/operations/BlockSampleRate.h"
 #include "presentation/operations/CExposureLimits.h"
 #include "presentation/operations/MeasurePageRules.h"
@@ -98,7 +100,7 @@ QHash<int, QByteArray> CFrequencyTableData::roleNames() const
             {ExposureLimitRole, "ExposureLimit"}};
 }
 
-void CFrequencyTableData::Update(int figure)
+void CFrequencyTableData::Update(int figure, const CBlockFieldColumns* columns)
 {
     if (!m_Operation) {
         return;
@@ -109,19 +111,10 @@ void CFrequencyTableData::Update(int figure)
     if (!block) {
         return;
     }
-    std::vector<float> signals_[5];
-    for (std::vector<float>& values : signals_) {
-        values.reserve(static_cast<std::size_t>(block->GetResults().size()));
-    }
-    for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {
-        if (!sample) {
-            continue;
-        }
-        signals_[0].push_back(sample->GetB());
-        signals_[1].push_back(sample->GetBBprime());
-        signals_[2].push_back(sample->GetBx());
-        signals_[3].push_back(sample->GetBy());
-        signals_[4].push_back(sample->GetBz());
+    std::optional<CBlockFieldColumns> read;
+    if (!columns || columns->Block() != block.data()) {
+        read.emplace(*block);
+        columns = &*read;
     }
     const int figureShown = (figure >= 0 && figure <= 2) ? figure : 0;
     const double rate = BlockSampleRate::Of(*block, dataSet->GetMeasurementParameters());
@@ -134,11 +127,13 @@ void CFrequencyTableData::Update(int figure)
             bandFrequencies.push_back(static_cast<float>(limits.UpperFrequency(i)));
         }
     }
-    std::array<std::vector<float>, 5> values;
-    for (int c = 0; c < 5; ++c) {
-        Numeric::ComputeACFigureOfMeritPerBand(signals_[c], bandFrequencies, figureShown,
-                                               values[static_cast<std::size_t>(c)], static_cast<float>(rate));
-    }
+    // B, B·B′, Bx, By, Bz: the table's value columns in order.
+    const std::vector<const std::vector<float>*> components{
+        &columns->Values(CBlockFieldColumns::B), &columns->Values(CBlockFieldColumns::BBprime),
+        &columns->Values(CBlockFieldColumns::Bx), &columns->Values(CBlockFieldColumns::By),
+        &columns->Values(CBlockFieldColumns::Bz)};
+    std::vector<std::vector<float>> values;
+    Numeric::ComputeACFiguresOfMeritPerBand(components, bandFrequencies, figureShown, values, static_cast<float>(rate));
     const int rows = static_cast<int>(bandFrequencies.size());
     // The same rows with new values only change what the rows show: the table keeps its
     // delegates. Another number of rows resets it.
@@ -151,7 +146,7 @@ void CFrequencyTableData::Update(int figure)
     CBackgroundRelease::Release(std::move(previous));
     m_Figure = figureShown;
     m_BandFrequencies = std::move(bandFrequencies);
-    for (std::size_t c = 0; c < values.size(); ++c) {
+    for (std::size_t c = 0; c < values.size() && c < std::size(m_Values); ++c) {
         m_Values[c] = std::move(values[c]);
     }
     m_RowCount = rows;

@@ -10,6 +10,7 @@
 #include "presentation/operations/CAlarmRearm.h"
 #include "types/core/CUnits.h"
 
+class CBlockFieldColumns;
 class CMeasureBlock;
 
 /// The band table of the AC-analysis page: for the block on display, one figure of merit (RMS,
@@ -51,8 +52,9 @@ public:
 
     /// Recomputes the table from the block on display with figure `figure` (0 RMS, 1 peak-to-
     /// peak, 2 standard deviation; anything else RMS) and checks the limits. An empty dataset
-    /// keeps what the table shows.
-    void Update(int figure);
+    /// keeps what the table shows. `columns`, when they are those of the block on display, spare
+    /// reading its samples again.
+    void Update(int figure, const CBlockFieldColumns* columns = nullptr);
     void Clear();
     /// The unit the page shows (the limits are compared and shown in it).
     void SetDisplayUnits(CUnits::UnitType unit) { m_DisplayUnits = unit; }

@@ -7,6 +7,7 @@
 
 #include "engine/numeric/Numeric.h"
 #include "engine/operations/COperationMeasure.h"
+#include "presentation/charts/CBlockFieldColumns.h"
 #include "types/core/CMeasureBlock.h"
 #include "types/parameters/CMeasurementParameters.h"
 
@@ -44,30 +45,36 @@ void CChart2DAcAnalysisData::ProcessMeasureBlock(const QSharedPointer<CMeasureBl
     if (block.isNull()) {
         return;
     }
-    std::array<std::vector<float>, kSeriesCount> series;
-    const CMeasureBlock::Results& results = block->GetResults();
-    for (std::vector<float>& signal : series) {
-        signal.reserve(static_cast<std::size_t>(results.size()));
-    }
-    QSharedPointer<CFieldIntensityResult> last;
-    for (const QSharedPointer<CFieldIntensityResult>& sample : results) {
-        if (sample.isNull()) {
-            continue;
-        }
-        const FieldValues values = FieldValuesOf(*sample);
-        for (int c = 0; c < kSeriesCount; ++c) {
-            series[static_cast<std::size_t>(c)].push_back(SeriesValue(values, c));
-        }
-        last = sample;
-    }
-    if (last.isNull()) {
+    ProcessMeasureBlock(CBlockFieldColumns(*block), figure);
+}
+
+void CChart2DAcAnalysisData::ProcessMeasureBlock(const CBlockFieldColumns& block, int figure)
+{
+    const CFieldIntensityResult* last = block.Last();
+    if (!last) {
         return;  // an empty block has no figure and no time
     }
+    // The two bound series, B - dB and B + dB, as the rows show them.
+    const std::vector<float>& b = block.Values(CBlockFieldColumns::B);
+    const std::vector<float>& db = block.Values(CBlockFieldColumns::dB);
+    std::vector<float> lower(b.size());
+    std::vector<float> upper(b.size());
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        lower[i] = b[i] - db[i];
+        upper[i] = b[i] + db[i];
+    }
+    const std::array<const std::vector<float>*, kSeriesCount> series{&b,
+                                                                     &block.Values(CBlockFieldColumns::BBprime),
+                                                                     &block.Values(CBlockFieldColumns::Bx),
+                                                                     &block.Values(CBlockFieldColumns::By),
+                                                                     &block.Values(CBlockFieldColumns::Bz),
+                                                                     &lower,
+                                                                     &upper};
 
     std::array<float, kSeriesCount> figures{};
     for (int c = 0; c < kSeriesCount; ++c) {
         float& value = figures[static_cast<std::size_t>(c)];
-        const std::vector<float>& signal = series[static_cast<std::size_t>(c)];
+        const std::vector<float>& signal = *series[static_cast<std::size_t>(c)];
         bool ok = false;
         const char* routine = nullptr;
         if (figure == Numeric::kFigurePeakToPeak) {
@@ -87,18 +94,19 @@ void CChart2DAcAnalysisData::ProcessMeasureBlock(const QSharedPointer<CMeasureBl
         }
     }
 
-    auto point = QSharedPointer<CFieldIntensityResult>::create();
-    point->SetB(figures[0]);
-    point->SetBBprime(figures[1]);
-    point->SetBx(figures[2]);
-    point->SetBy(figures[3]);
-    point->SetBz(figures[4]);
-    point->SetdB(std::fabs(figures[6] - figures[5]) * 0.5f);
-    point->SetTimestamp(last->GetTimestamp());
-    point->SetNanoseconds(last->GetNanoseconds());
+    // The chart keeps the point's values, not the point.
+    CFieldIntensityResult point;
+    point.SetB(figures[0]);
+    point.SetBBprime(figures[1]);
+    point.SetBx(figures[2]);
+    point.SetBy(figures[3]);
+    point.SetBz(figures[4]);
+    point.SetdB(std::fabs(figures[6] - figures[5]) * 0.5f);
+    point.SetTimestamp(last->GetTimestamp());
+    point.SetNanoseconds(last->GetNanoseconds());
 
-    AppendReceived(*point);
-    AppendDisplayed(FieldValuesOf(*point));
+    AppendReceived(point);
+    AppendDisplayed(FieldValuesOf(point));
     const std::size_t budget = PointBudget();
     if (GetReceivedValues().size() > budget) {
         DropOldest(GetReceivedValues().size() - budget);

@@ -6,6 +6,7 @@
 #include "engine/data/CDataSetMeasurement.h"
 #include "presentation/charts/CChart2DFieldsData.h"
 
+class CBlockFieldColumns;
 class CMeasureBlock;
 class COperationMeasure;
 
@@ -23,6 +24,8 @@ public:
 
     /// Adds the point of one block; a block without samples adds nothing.
     void ProcessMeasureBlock(const QSharedPointer<CMeasureBlock>& block, int figure);
+    /// The same from the block's columns, read once for the whole page.
+    void ProcessMeasureBlock(const CBlockFieldColumns& block, int figure);
     /// Every block, the 10-second window ending at the newest point.
     void LoadDataset(const CDataSetMeasurement::BlockQueue& blocks, int figure);
     /// The blocks up to `index` (placeAtIndex false) or every block with the window ending at

@@ -469,6 +469,115 @@ private slots:
         QVERIFY(table->FlagNotification());
     }
 
+    // What the AC page shows of a live block, component by component: the table's figure in each
+    // band (the tones sit on bins, so the figures are known), the chart's point of the block and
+    // the alarm on the component it watches. The second block has other amplitudes: the page
+    // shows its figures, not those of the block before.
+    void acPageShowsTheFiguresOfEachComponent_data()
+    {
+        QTest::addColumn<int>("figure");
+        QTest::newRow("rms") << 0;
+        QTest::newRow("peak to peak") << 1;
+        QTest::newRow("standard deviation") << 2;
+    }
+
+    void acPageShowsTheFiguresOfEachComponent()
+    {
+        QFETCH(int, figure);
+        ViewModelBench bench;
+        CRecordingNotifier notifier;
+        LoadLimits(bench);  // bands up to 50, 400 and 3000 Hz, limits 200, 100 and 27 µT
+        constexpr int kSamples = 1000;
+        constexpr double kRate = 10000.0;
+        SetBinWidth(bench, kRate, kSamples);
+        CAlarmParametersAcAnalysis* alarm = bench.measure.GetOperationParameters()->GetAlarmParametersAcAnalysis();
+        alarm->SetAxis(CAxis::Bx);
+        alarm->SetState(CAlarm::Notification);
+        CAcAnalysisOperationViewModel vm(&bench.measure, nullptr);
+        vm.setSelectedFigureOfMeritIndex(figure);
+        struct Component
+        {
+            int role;
+            double offset;
+            double frequency;  // Hz, on a bin
+            double amplitude;
+            int band;
+        };
+        // B, B·B′, Bx, By, Bz: each its own tone in its own band, with a whole number of samples
+        // to a quarter period, so that the samples reach its peaks.
+        const Component components[] = {{CFrequencyTableData::BRole, 5.0, 10.0, 1.0, 0},
+                                        {CFrequencyTableData::BBprimeRole, 0.0, 250.0, 3.0, 1},
+                                        {CFrequencyTableData::BxRole, 0.0, 1250.0, 50.0, 2},
+                                        {CFrequencyTableData::ByRole, -1.0, 100.0, 0.5, 1},
+                                        {CFrequencyTableData::BzRole, 0.0, 20.0, 4.0, 0}};
+        const auto deliver = [&](double scale) {
+            auto block = QSharedPointer<CMeasureBlock>::create();
+            for (int i = 0; i < kSamples; ++i) {
+                double v[5];
+                for (int c = 0; c < 5; ++c) {
+                    const Component& k = components[c];
+                    v[c] = k.offset + scale * k.amplitude * std::sin(2.0 * M_PI * k.frequency * i / kRate);
+                }
+                auto sample = MakeSample(i / 10);
+                sample->SetB(float(v[0]));
+                sample->SetBBprime(float(v[1]));
+                sample->SetBx(float(v[2]));
+                sample->SetBy(float(v[3]));
+                sample->SetBz(float(v[4]));
+                sample->SetdB(0.1f);
+                block->AppendResult(sample);
+            }
+            bench.manager().AddMeasureBlock(block);
+            emit bench.measure.NewMeasure(block);
+        };
+        // The figure of a tone of amplitude `a` over an offset, in a band with (dc) or without
+        // the offset, and of nothing.
+        const double stdScale = std::sqrt(double(kSamples) / double(kSamples - 1));
+        const auto expected = [figure, stdScale](double offset, double a, bool dc, bool tone) {
+            const double ac = tone ? a : 0.0;
+            switch (figure) {
+                case 1:
+                    return 2.0 * ac;
+                case 2:
+                    return ac / std::sqrt(2.0) * stdScale;
+                default:
+                    return std::sqrt((dc ? offset * offset : 0.0) + ac * ac / 2.0);
+            }
+        };
+        const auto close = [](double value, double wanted) {
+            return std::abs(value - wanted) <= 1e-3 * (1.0 + std::abs(wanted));
+        };
+        deliver(1.0);
+        deliver(2.0);
+        CFrequencyTableData* table = vm.AcAnalysisOperationDatasetViewModel()->TableData();
+        QCOMPARE(table->rowCount(), 3);
+        for (const Component& k : components) {
+            for (int band = 0; band < 3; ++band) {
+                const double value = table->data(table->index(band, 0), k.role).toDouble();
+                const double wanted = expected(k.offset, 2.0 * k.amplitude, band == 0, band == k.band);
+                QVERIFY2(close(value, wanted), qPrintable(QStringLiteral("role %1, band %2: %3 instead of %4")
+                                                              .arg(k.role)
+                                                              .arg(band)
+                                                              .arg(value)
+                                                              .arg(wanted)));
+            }
+        }
+        // Bx's tone lies above the 27 µT of its band whatever the figure.
+        QVERIFY(table->FlagNotification());
+        QCOMPARE(notifier.titles.value(0), QStringLiteral("Bx is out-of-limit"));
+
+        CChart2DAcAnalysisData* chart = vm.AcAnalysisOperationDatasetViewModel()->Chart2DData();
+        QCOMPARE(chart->GetMeasureResultCount(), qulonglong(2));
+        // B, B·B′, Bx, By, Bz of the newest point.
+        const CChart2DFieldsData::FieldValues& shown = chart->GetReceivedValues().back();
+        for (int c = 0; c < 5; ++c) {
+            const Component& k = components[c];
+            const double wanted = expected(k.offset, 2.0 * k.amplitude, true, true);
+            QVERIFY2(close(shown[c], wanted),
+                     qPrintable(QStringLiteral("series %1: %2 instead of %3").arg(c).arg(shown[c]).arg(wanted)));
+        }
+    }
+
     void acFigureChangeRebuildsFromTheDataset()
     {
         ViewModelBench bench;

@@ -118,7 +118,11 @@ QString Describe(const std::vector<float>& values)
     return texts.join(QStringLiteral(", "));
 }
 
+using Signals = std::vector<std::vector<float>>;
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Signals)
 
 class tst_Numeric : public QObject
 {
@@ -140,6 +144,8 @@ private slots:
     void bandsAreCutAtHalfTheSampleRate();
     void fastFiguresPerBandMatchTheStraightforwardOnes_data();
     void fastFiguresPerBandMatchTheStraightforwardOnes();
+    void figuresOfSeveralSignalsMatchThoseOfEachAlone_data();
+    void figuresOfSeveralSignalsMatchThoseOfEachAlone();
     void badInputFails_data();
     void badInputFails();
     void peakToPeakOfAnOverflowingSpectrumFails_data();
@@ -462,6 +468,86 @@ void tst_Numeric::fastFiguresPerBandMatchTheStraightforwardOnes()
                                     .arg(type)
                                     .arg(Describe(fast), Describe(straightforward))));
         }
+    }
+}
+
+void tst_Numeric::figuresOfSeveralSignalsMatchThoseOfEachAlone_data()
+{
+    QTest::addColumn<Signals>("inputs");
+    QTest::addColumn<std::vector<float>>("bands");
+    QTest::addColumn<float>("rate");
+
+    std::vector<float> thirtyBands;
+    for (int b = 1; b <= 30; ++b) {
+        thirtyBands.push_back(20.0f * float(b));
+    }
+    const std::vector<Tone> mains{{50.0, 1.0}, {150.0, 0.2}};
+    // The five components of a field as a page gets them: a large steady |B| and smaller axes.
+    Signals field;
+    for (double offset : {450.0, 450.0, 200.0, -100.0, 400.0}) {
+        field.push_back(Tones(19683, 20000.0, offset, mains));
+    }
+    QTest::addRow("five components, 30 bands") << field << thirtyBands << 20000.0f;
+    // A partner a million times larger must not drown the small signal's bands in its rounding.
+    std::vector<float> tiny = Noise(19999, 5u, 0.0f);
+    for (float& sample : tiny) {
+        sample *= 1e-6f;
+    }
+    QTest::addRow("tiny beside large") << Signals{tiny, Tones(19999, 20000.0, 1e3, mains)} << thirtyBands << 20000.0f;
+    QTest::addRow("large beside tiny") << Signals{Tones(19999, 20000.0, 1e3, mains), tiny} << thirtyBands << 20000.0f;
+    // Only signals of one length share a transform; an odd one out is computed alone. Odd
+    // lengths and lengths with a large prime factor share, others go through real transforms.
+    QTest::addRow("mixed lengths") << Signals{Noise(1001, 6u, 1.0f), Noise(257, 7u, 0.0f), Noise(1001, 8u, -2.0f),
+                                              Noise(1018, 9u, 0.5f), Noise(1018, 15u, 0.0f)}
+                                   << std::vector<float>{10.0f, 100.0f, 499.0f} << 1000.0f;
+    QTest::addRow("even length with a large prime factor and a Nyquist bin")
+        << Signals{Noise(1042, 10u, 0.0f), Tones(1042, 1000.0, 0.5, {{500.0, 1.0}, {100.0, 0.5}})}
+        << std::vector<float>{100.0f, 500.0f} << 1000.0f;
+    // A signal that fails leaves the others as they are alone, and takes no partner with it.
+    std::vector<float> withNaN = Noise(1001, 11u, 0.0f);
+    withNaN[500] = kNaN;
+    QTest::addRow("one not finite") << Signals{withNaN, Noise(1001, 12u, 0.0f), Noise(1001, 13u, 3.0f)}
+                                    << std::vector<float>{10.0f, 500.0f} << 1000.0f;
+    QTest::addRow("one too short") << Signals{{1.0f}, Noise(1001, 14u, 0.0f)} << std::vector<float>{10.0f, 500.0f}
+                                   << 1000.0f;
+}
+
+void tst_Numeric::figuresOfSeveralSignalsMatchThoseOfEachAlone()
+{
+    QFETCH(Signals, inputs);
+    QFETCH(std::vector<float>, bands);
+    QFETCH(float, rate);
+
+    std::vector<const std::vector<float>*> pointers;
+    for (const std::vector<float>& input : inputs) {
+        pointers.push_back(&input);
+    }
+    CaptureStdErr capture;
+    for (int type : {Numeric::kFigureRms, Numeric::kFigurePeakToPeak, Numeric::kFigureStdDev}) {
+        Signals together{{1.0f}};
+        const bool ok = Numeric::ComputeACFiguresOfMeritPerBand(pointers, bands, type, together, rate);
+        QCOMPARE(together.size(), inputs.size());
+        bool allAlone = true;
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            std::vector<float> alone;
+            allAlone = Numeric::ComputeACFigureOfMeritPerBand(inputs[i], bands, type, alone, rate) && allAlone;
+            QCOMPARE(together[i].size(), alone.size());
+            // Within 1e-5 of the largest band, or of the samples' own resolution (a float holds
+            // a value to about its epsilon): a band whose content lies below that shows rounding,
+            // whichever transform computed it.
+            float rms = 0.0f;
+            Numeric::ComputeRMSValue(inputs[i], rms);
+            const float largest = alone.empty() ? 0.0f : *std::max_element(alone.begin(), alone.end());
+            const float tolerance = 1e-5f * largest + std::numeric_limits<float>::epsilon() * rms;
+            for (std::size_t b = 0; b < alone.size(); ++b) {
+                QVERIFY2(std::abs(together[i][b] - alone[b]) <= tolerance,
+                         qPrintable(QStringLiteral("type %1, signal %2: %3 instead of %4")
+                                        .arg(type)
+                                        .arg(i)
+                                        .arg(Describe(together[i]), Describe(alone))));
+            }
+        }
+        QCOMPARE(ok, allAlone);
     }
 }
 
