@@ -55,11 +55,7 @@ def main():
 
     # A first run writes the mapping operation's parameter file, which the load then edits.
     first = load.Program(binary, home, False)
-    first.wait_for(lambda s: "connectButton0" in s.get("items", {}))
-    first.click("connectButton0")
-    first.wait_for(lambda s: s.get("status") == "Connected")
-    first.click("mappingMenuButton")
-    first.wait_for(lambda s: s.get("page") == "MappingOperation")
+    first.connect_and_open("mappingMenuButton", "MappingOperation")
     first.quit()
     path = load.find_file(home, "QuvexalMappingSettings.xml")
     if not path:
@@ -72,11 +68,7 @@ def main():
     open(path, "w").write(text)
 
     program = load.Program(binary, home, True)
-    program.wait_for(lambda s: "connectButton0" in s.get("items", {}))
-    program.click("connectButton0")
-    program.wait_for(lambda s: s.get("status") == "Connected")
-    program.click("mappingMenuButton")
-    program.wait_for(lambda s: s.get("page") == "MappingOperation")
+    program.connect_and_open("mappingMenuButton", "MappingOperation")
     if args.tab == "vector":
         program.click("mappingVectorTab")
         program.wait_for(lambda s: s.get("values", {}).get("SectionIndex") == 3)

@@ -91,6 +91,14 @@ class Program:
         else:
             subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
 
+    def connect_and_open(self, button, page):
+        """Connects the first instrument listed, then opens the page `page` with the menu button `button`."""
+        self.wait_for(lambda s: "connectButton0" in s.get("items", {}))
+        self.click("connectButton0")
+        self.wait_for(lambda s: s.get("status") == "Connected")
+        self.click(button)
+        self.wait_for(lambda s: s.get("page") == page)
+
     def quit(self):
         os.kill(self.pid(), signal.SIGTERM)
         try:
@@ -151,11 +159,7 @@ def main():
 
     # A first run writes the measure operation's parameter file, which the load then edits.
     first = Program(binary, home, False)
-    first.wait_for(lambda s: "connectButton0" in s.get("items", {}))
-    first.click("connectButton0")
-    first.wait_for(lambda s: s.get("status") == "Connected")
-    first.click("meterMenuButton")
-    first.wait_for(lambda s: s.get("page") == "MeterOperation")
+    first.connect_and_open("meterMenuButton", "MeterOperation")
     first.quit()
     path = find_file(home, "QuvexalMeasureSettings.xml")
     if not path:
@@ -181,13 +185,9 @@ def main():
     open(path, "w").write(text)
 
     program = Program(binary, home, True)
-    program.wait_for(lambda s: "connectButton0" in s.get("items", {}))
-    program.click("connectButton0")
-    program.wait_for(lambda s: s.get("status") == "Connected")
     button = {"meter": "meterMenuButton", "spectrum": "spectrumMenuButton", "ac": "acAnalysisMenuButton"}[args.page]
     page = {"meter": "MeterOperation", "spectrum": "SpectrumOperation", "ac": "AcAnalysisOperation"}[args.page]
-    program.click(button)
-    program.wait_for(lambda s: s.get("page") == page)
+    program.connect_and_open(button, page)
     if args.page == "ac":
         program.click("acTableTab")
     program.click("resumeButton")
