@@ -38,6 +38,16 @@ CRecordingManager::CRecordingManager(CSettings* settings, QObject* parent) : QOb
 {
     m_replayTimer.setObjectName(QStringLiteral("replayTimer"));
     connect(&m_replayTimer, &QTimer::timeout, this, &CRecordingManager::OnReplayTimerTimeout);
+    m_indexTimer.setObjectName(QStringLiteral("replayIndexTimer"));
+    m_indexTimer.setSingleShot(true);
+    m_indexTimer.setInterval(kIndexIntervalMs);
+    connect(&m_indexTimer, &QTimer::timeout, this, [this] {
+        if (m_indexPending) {
+            m_indexPending = false;
+            emit ReplayIndexChanged(m_replayIndex);
+            m_indexTimer.start();
+        }
+    });
     connect(this, &CRecordingManager::ReplayBlockDelayMillisecondChanged, this,
             [this](int value) { m_replayTimer.setInterval(value); });
     connect(this, &CRecordingManager::IsProcessingBlockChanged, this, &CRecordingManager::OnBlockProcessed);
@@ -182,6 +192,8 @@ void CRecordingManager::StopRecord()
 
 void CRecordingManager::ResetReplayState()
 {
+    m_indexTimer.stop();
+    m_indexPending = false;
     SetNextReplayIndex(0);
     SetReplayIndex(0);
     SetStartReplayIndex(0);
@@ -202,38 +214,16 @@ void CRecordingManager::ResetReplayState()
 
 // ---- Replay ----------------------------------------------------------------------------------
 
-bool CRecordingManager::SampleTimeNs(const CFieldIntensityResult* sample, qint64& ns) const
-{
-    if (!sample) {
-        return false;
-    }
-    const QDateTime& stamp = sample->GetTimestamp();
-    if (!stamp.isValid()) {
-        return false;
-    }
-    // The samples of one second share their date-time: a local one costs a zone lookup of the
-    // C library to convert, so each is converted once.
-    if (!m_lastStamp.isValid() || !(stamp == m_lastStamp)) {
-        const qint64 msecs = stamp.toMSecsSinceEpoch();
-        // Whole seconds, rounded toward the past also before 1970: the fraction is the sample's
-        // own (a date-time read from a record holds its milliseconds too).
-        m_lastStampSeconds = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
-        m_lastStamp = stamp;
-    }
-    ns = m_lastStampSeconds * 1000000000LL + static_cast<qint64>(sample->GetNanoseconds());
-    return true;
-}
-
 bool CRecordingManager::BlockTimeNs(const CMeasureBlock* block, qint64& ns) const
 {
-    return block && !block->GetResults().isEmpty() && SampleTimeNs(block->GetResults().first().data(), ns);
+    return block && !block->GetResults().isEmpty() && m_sampleTime.Ns(block->GetResults().first().data(), ns);
 }
 
 qint64 CRecordingManager::BlockSpan(const CMeasureBlock* block) const
 {
     qint64 first = 0;
     qint64 last = 0;
-    if (!BlockTimeNs(block, first) || !SampleTimeNs(block->GetResults().last().data(), last) || last <= first) {
+    if (!BlockTimeNs(block, first) || !m_sampleTime.Ns(block->GetResults().last().data(), last) || last <= first) {
         return 0;
     }
     return (last - first + 500000) / 1000000;
@@ -307,8 +297,33 @@ int CRecordingManager::DelayToNextBlock(int index)
 void CRecordingManager::FinishStep(const StepResult& result)
 {
     if (result.played) {
-        emit ReplayIndexChanged(m_replayIndex);
+        NotifyReplayIndex();
         EmitReplayBlock(m_replayIndex);
+    }
+}
+
+void CRecordingManager::NotifyReplayIndex()
+{
+    if (!m_isPlayingBack || m_replayStepByStep) {
+        m_indexTimer.stop();
+        m_indexPending = false;
+        emit ReplayIndexChanged(m_replayIndex);
+        return;
+    }
+    if (m_indexTimer.isActive()) {
+        m_indexPending = true;
+        return;
+    }
+    emit ReplayIndexChanged(m_replayIndex);
+    m_indexTimer.start();
+}
+
+void CRecordingManager::FlushReplayIndex()
+{
+    m_indexTimer.stop();
+    if (m_indexPending) {
+        m_indexPending = false;
+        emit ReplayIndexChanged(m_replayIndex);
     }
 }
 
@@ -343,6 +358,7 @@ void CRecordingManager::PauseReplay()
     SetIsIdleWithData(false);
     m_savedRemainingTime = ReplayTimerRemaining();
     m_replayTimer.stop();
+    FlushReplayIndex();
     if (m_pausedAtMs < 0) {
         m_pausedAtMs = CClock::CurrentMSecsSinceEpoch();
     }
@@ -351,6 +367,7 @@ void CRecordingManager::PauseReplay()
 void CRecordingManager::StopReplay()
 {
     m_replayTimer.stop();
+    FlushReplayIndex();
     SetIsIdleWithData(!m_isDataSetEmpty);
     SetIsPlayingBack(false);
     SetIsHolding(true);

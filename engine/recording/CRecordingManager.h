@@ -10,6 +10,7 @@
 
 #include "engine/files/CCSVResultsSerializer.h"
 #include "engine/files/CXMLResultsSerializer.h"
+#include "engine/recording/CSampleTime.h"
 
 class CDataset;
 class CFieldIntensityResult;
@@ -31,6 +32,10 @@ class QIODevice;
 /// length. Every block already due is played in the same timeout, one after the other, as long
 /// as the page takes each at once (for at most `kMaxBatchMs`): a fast replay thus costs one
 /// pass of the event loop per timeout, not per block, as live blocks arriving together do.
+/// During a paced replay `ReplayIndexChanged` is told at most once per `kIndexIntervalMs`, as a
+/// frame shows it: the views of the block number need not follow 2000 blocks a second; the index
+/// itself (GetReplayIndex) is always that of the block sent last, and a pause, a stop or the
+/// next timeout tells the last one.
 ///
 /// Indexes are 0-based positions in the dataset's queue. GUI thread only.
 class CRecordingManager : public QObject
@@ -72,6 +77,8 @@ public:
     /// How long one timeout may go on playing blocks that are due before the event loop gets
     /// its turn (drawing, input); the rest follow at the next pass.
     static constexpr qint64 kMaxBatchMs = 10;
+    /// The shortest time between two ReplayIndexChanged of a paced replay.
+    static constexpr int kIndexIntervalMs = 20;
 
     explicit CRecordingManager(CSettings* settings, QObject* parent = nullptr);
     ~CRecordingManager() override;
@@ -259,12 +266,14 @@ private:
     /// Notes a block dropped from the recording and tells what the recording keeps.
     void UpdateKeptSpan();
     void OnReplayTimerTimeout();
+    /// Tells the index of the block just sent: at once, or during a paced replay when the
+    /// index timer next fires.
+    void NotifyReplayIndex();
+    /// Tells an index still untold now.
+    void FlushReplayIndex();
     /// Plays the next block, then every further block already due while the page takes each
     /// at once and the batch is within kMaxBatchMs.
     void PlayDueSteps();
-    /// The time of `sample` in ns since the epoch; false when it has no valid date-time. The
-    /// date-time is converted once per whole second.
-    bool SampleTimeNs(const CFieldIntensityResult* sample, qint64& ns) const;
     /// The time of the first sample of `block` in ns since the epoch; false without one.
     bool BlockTimeNs(const CMeasureBlock* block, qint64& ns) const;
     /// Starts the replay timer single-shot for `milliseconds` and notes when, for the remaining
@@ -307,6 +316,8 @@ private:
     QString m_keptSpan;
 
     QTimer m_replayTimer;
+    QTimer m_indexTimer;  // single shot, runs kIndexIntervalMs after an index was told
+    bool m_indexPending = false;
     qint64 m_replayTimerStartedMs = 0;  // CClock ms since the epoch
     // The pass's schedule: block m_scheduleIndex, whose time is m_scheduleBlockNs, is due at
     // m_scheduleStartMs (CClock ms since the epoch); none while m_scheduleIndex < 0.
@@ -315,9 +326,7 @@ private:
     qint64 m_scheduleBlockNs = 0;
     int m_scheduleIndex = -1;
     qint64 m_pausedAtMs = -1;
-    // The last whole-second date-time SampleTimeNs converted, and its seconds since the epoch.
-    mutable QDateTime m_lastStamp;
-    mutable qint64 m_lastStampSeconds = 0;
+    mutable CSampleTime m_sampleTime;
     qint64 m_savedRemainingTime = 0;
     int m_retryCounter = 0;
     CSettings* m_settings = nullptr;

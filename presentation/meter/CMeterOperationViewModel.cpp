@@ -6,6 +6,7 @@
 #include <QVector3D>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "app/shell/settings/CSettings.h"
 #include "app/shell/utils/CUtils.h"
@@ -20,14 +21,6 @@
 #include "types/parameters/CMeasurementParameters.h"
 
 namespace {
-
-/// The full time of a sample in nanoseconds since the epoch: the whole seconds of its date-time
-/// and its nanosecond fraction. The date-time of a sample read from a record also holds the
-/// milliseconds, which the fraction already counts, so only its whole seconds are taken.
-qint64 SampleTimeNs(const CFieldIntensityResult& sample)
-{
-    return sample.GetTimestamp().toSecsSinceEpoch() * 1000000000LL + static_cast<qint64>(sample.GetNanoseconds());
-}
 
 /// A delay in ms for a timer: rounded, at least 1, at most what an int holds.
 int TimerDelay(double milliseconds)
@@ -322,38 +315,61 @@ void CMeterOperationViewModel::CutIntoSubBlocks(const QSharedPointer<CMeasureBlo
                                                            : 0;  // ns of data per sub-block
     const qint64 endLimit = SampleTimeNs(*lastSample) - (w / 1000000LL / 2) * 1000000LL;
 
-    QSharedPointer<CMeasureBlock> current;
-    qint64 currentStart = 0;
+    // Where the block is cut: at each sample a sub-block's span after the start of the current
+    // one, short of the last half sub-block.
+    std::vector<bool> cuts;
+    cuts.reserve(static_cast<std::size_t>(samples.size()));
+    bool anyCut = false;
+    qint64 start = 0;
     bool first = true;
     for (const QSharedPointer<CFieldIntensityResult>& sample : samples) {
         if (!sample) {
             continue;
         }
         const qint64 t = SampleTimeNs(*sample);
-        if (first || (t >= currentStart + w && t < endLimit)) {
+        const bool cut = first || (t >= start + w && t < endLimit);
+        if (cut) {
+            start = t;
+            anyCut = anyCut || !first;
+        }
+        cuts.push_back(cut);
+        first = false;
+    }
+    if (nothingQueued && !anyCut) {
+        // The block is shorter than what the page shows per step of its pacing: nothing to
+        // pace, it is taken at once and shown at the next frame, as a live block, and the
+        // replay may send the next one.
+        TakeForNextFrame(block);
+        MeasurePageRules::BlockDrawn(*rm);
+        return;
+    }
+
+    QSharedPointer<CMeasureBlock> current;
+    std::size_t next = 0;
+    for (const QSharedPointer<CFieldIntensityResult>& sample : samples) {
+        if (!sample) {
+            continue;
+        }
+        if (cuts[next]) {
             current = QSharedPointer<CMeasureBlock>::create();
             current->SetComment(block->GetComment());
             current->GetBprime().SetX(block->GetBprime().GetX());
             current->GetBprime().SetY(block->GetBprime().GetY());
             current->GetBprime().SetZ(block->GetBprime().GetZ());
-            currentStart = t;
-            m_Queue.push_back({current, first});
-            first = false;
+            m_Queue.push_back({current, next == 0});
         }
+        ++next;
         current->AppendResult(sample);
-    }
-    if (nothingQueued && m_Queue.size() == 1) {
-        // The block is shorter than what the page shows per step of its pacing: nothing to
-        // pace, it is taken at once and shown at the next frame, as a live block, and the
-        // replay may send the next one.
-        m_Queue.clear();
-        TakeForNextFrame(block);
-        MeasurePageRules::BlockDrawn(*rm);
-        return;
     }
     if (!m_SubBlockTimer.isActive()) {
         m_SubBlockTimer.start(1);
     }
+}
+
+qint64 CMeterOperationViewModel::SampleTimeNs(const CFieldIntensityResult& sample)
+{
+    qint64 ns = 0;
+    return m_SampleTime.Ns(&sample, ns) ? ns : static_cast<qint64>(sample.GetNanoseconds());
 }
 
 void CMeterOperationViewModel::OnSmallBlockTimer()

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <deque>
 
+#include "engine/recording/CSampleTime.h"
 #include "presentation/meter/CMeterOperationDatasetViewModel.h"
 #include "presentation/operations/CAlarmRearm.h"
 #include "presentation/operations/CMeasurementOperationViewModel.h"
@@ -15,6 +16,7 @@
 #include "types/core/CAlarm.h"
 #include "types/core/CAxis.h"
 
+class CFieldIntensityResult;
 class CMeasureBlock;
 
 /// The view model of the Meter page ("MeterOperation"). For every block of the measure operation
@@ -254,6 +256,9 @@ private:
     void CheckAlarm(const CMeasureBlock& block);
     void UpdateChart(const QSharedPointer<CMeasureBlock>& block, bool fromDataset);
     void CutIntoSubBlocks(const QSharedPointer<CMeasureBlock>& block);
+    /// The full time of a sample in ns since the epoch (see CSampleTime); the fraction alone
+    /// without a valid date-time.
+    qint64 SampleTimeNs(const CFieldIntensityResult& sample);
     /// Maxima, chart and alarm now; the page shows the newest such block at the next frame.
     void TakeForNextFrame(const QSharedPointer<CMeasureBlock>& block);
     void ShowStoredBlock(const QSharedPointer<CMeasureBlock>& block);
@@ -304,6 +309,7 @@ private:
     std::deque<SubBlock> m_Queue;
     QTimer m_SubBlockTimer;
     double m_Speed = 1.0;
+    CSampleTime m_SampleTime;
     bool m_ChartReload = false;
     CAlarmRearm m_Rearm;
     QTimer m_PresentTimer;

@@ -2,13 +2,12 @@
 // The pace of a replay on the Meter, Spectrum and AC-analysis pages: 1000 short recorded blocks
 // replayed at 1x, 10x and 100x keep the chosen speed within 10 %, each block comes when it is due
 // (not early with the others of its second, not late), every block reaches the page in order (on
-// the Meter page its chart, maxima and alarm; on the AC page its chart), and the Meter page is
-// drawn at most once per frame. The blocks are stamped as the instruments and the record files
-// stamp them: a date-time to the whole second and the fraction of that second in nanoseconds.
-// Some rows charge every pass of the event loop a millisecond of other work (drawing, the
-// charts' timers), as the whole program does: the replay must then still keep its pace.
-// Every timer of the test runs on simulated time (CFakeTimerDispatcher) with the clock following
-// it, so the pace is exact and the test never waits.
+// the Meter page its chart, maxima and alarm; on the AC page its chart), the Meter page is drawn
+// and the block number told (replay box, "Block:") at most once per frame, the last one shown. The blocks are stamped
+// as the instruments and the record files stamp them: a date-time to the whole second and the fraction of that second
+// in nanoseconds. Some rows charge every pass of the event loop a millisecond of other work (drawing, the charts'
+// timers), as the whole program does: the replay must then still keep its pace. Every timer of the test runs on
+// simulated time (CFakeTimerDispatcher) with the clock following it, so the pace is exact and the test never waits.
 
 #include <QtTest>
 #include <cmath>
@@ -135,6 +134,8 @@ private slots:
             order << rm.GetReplayIndex();
             sentAt << g_dispatcher->Elapsed();
         });
+        int indexTold = 0;
+        connect(&rm, &CRecordingManager::ReplayIndexChanged, this, [&indexTold] { ++indexTold; });
         int frames = 0;
         int flagRaised = 0;
         if (meter) {
@@ -178,6 +179,11 @@ private slots:
                                     .arg(std::fabs(off))
                                     .arg(off < 0 ? QStringLiteral("early") : QStringLiteral("late"))));
         }
+        // The block number at most once a frame (and at the start and the end); the replay box
+        // ends on the last block.
+        QVERIFY2(indexTold <= wallMs / CRecordingManager::kIndexIntervalMs + 5,
+                 qPrintable(QStringLiteral("block number told %1 times in %2 ms").arg(indexTold).arg(wallMs)));
+        QCOMPARE(vm->ReplayParametersViewModel()->CurrentBlock(), kBlocks);
         if (meter) {
             // The chart, the maxima and the alarm saw every block, the values at most once a frame.
             QCOMPARE(meter->MeterOperationDatasetViewModel()->Chart2DData()->GetMeasureResultCount(),
