@@ -258,6 +258,33 @@ void BM_RedrawWithVectorView(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawWithVectorView)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+/// Resident memory each frame of the vector view adds while nothing but the camera changes
+/// (the software renderer's own buffers), over a held recording of n blocks.
+void BM_MemoryPerFrame(benchmark::State& state)
+{
+    constexpr int kFrames = 300;
+    double perFrame = 0.0;
+    for (auto _ : state) {
+        Rig rig;
+        rig.Hold(static_cast<int>(state.range(0)));
+        rig.ShowVectorView();
+        QObject* camera = rig.Camera();
+        for (int i = 0; i < 20; ++i) {
+            rig.Frame();
+        }
+        const long before = RssKib();
+        for (int i = 0; i < kFrames; ++i) {
+            if (camera != nullptr) {
+                camera->setProperty("xRotation", static_cast<float>(i % 360));
+            }
+            rig.Frame();
+        }
+        perFrame = 1024.0 * static_cast<double>(RssKib() - before) / kFrames;
+    }
+    state.counters["bytes_per_frame"] = perFrame;
+}
+BENCHMARK(BM_MemoryPerFrame)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 /// Memory each block of a live run adds (resident, heap in use, resident after giving free heap
 /// back): 0 the recording alone, 1 the page without the vector view, 2 the page with it (a frame
 /// every 100 blocks); the second argument is the number of blocks.
@@ -315,6 +342,8 @@ BENCHMARK(BM_MemoryPerLiveBlock)
     ->Args({0, 20000})
     ->Args({1, 20000})
     ->Args({2, 20000})
+    ->Args({0, 100000})
+    ->Args({1, 100000})
     ->Args({2, 100000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

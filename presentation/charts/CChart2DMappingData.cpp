@@ -63,36 +63,48 @@ double CChart2DMappingData::KeyOf(const CMeasureBlockMapping& block) const
 CChart2DMappingData::RecordPointer CChart2DMappingData::BuildRecord(const QSharedPointer<CMeasureBlockMapping>& block)
 {
     const CMeasureBlock::Results& results = block->GetResults();
-    std::vector<double> times;
-    times.reserve(static_cast<std::size_t>(results.size()));
-    std::vector<FieldValues> samples;
-    samples.reserve(static_cast<std::size_t>(results.size()));
+    std::vector<double>& times = m_TimeScratch;
+    times.clear();
     for (const QSharedPointer<CFieldIntensityResult>& sample : results) {
-        if (sample.isNull()) {
-            continue;
+        if (!sample.isNull()) {
+            times.push_back(TimeOf(*sample));
         }
-        times.push_back(TimeOf(*sample));
-        samples.push_back(FieldValuesOf(*sample));
     }
-    if (samples.empty()) {
+    if (times.empty()) {
         return RecordPointer();
     }
     const double key = IsTimeAxis() ? times.front() : KeyOf(*block);
     if (!std::isfinite(key)) {
         return RecordPointer();  // a pose without a number cannot be placed on the axis
     }
-    const std::size_t n = samples.size();
-    std::vector<float> values(static_cast<std::size_t>(CMappingBlockColumns::kColumnCount) * n);
-    for (int c = 0; c < CMappingBlockColumns::kColumnCount; ++c) {
-        float* column = values.data() + static_cast<std::size_t>(c) * n;
-        for (std::size_t k = 0; k < n; ++k) {
-            column[k] = SeriesValue(samples[k], c);
+    // A filter of length 0 (only possible through the settings file) leaves the samples as
+    // they are, as on the Meter chart. Unfiltered values of a block without gaps are read from
+    // its samples; the record keeps its own otherwise.
+    const int mode = GetAveragingMode();
+    const bool filtered =
+        GetAveragingCount() > 0 && (mode == CSampleFilter::kExponential || mode == CSampleFilter::kMoving);
+    const std::size_t n = times.size();
+    std::vector<float>& values = m_ValueScratch;
+    values.clear();
+    if (filtered || n != static_cast<std::size_t>(results.size())) {
+        values.resize(static_cast<std::size_t>(CMappingBlockColumns::kColumnCount) * n);
+        std::size_t k = 0;
+        for (const QSharedPointer<CFieldIntensityResult>& sample : results) {
+            if (sample.isNull()) {
+                continue;
+            }
+            const FieldValues fields = FieldValuesOf(*sample);
+            for (int c = 0; c < CMappingBlockColumns::kColumnCount; ++c) {
+                values[static_cast<std::size_t>(c) * n + k] = SeriesValue(fields, c);
+            }
+            ++k;
         }
-        // A filter of length 0 (only possible through the settings file) leaves the samples
-        // as they are, as on the Meter chart.
-        CSampleFilter::FilterColumn(GetAveragingMode(), GetAveragingCount(), column, n, m_Scratch);
+        for (int c = 0; filtered && c < CMappingBlockColumns::kColumnCount; ++c) {
+            CSampleFilter::FilterColumn(mode, GetAveragingCount(), values.data() + static_cast<std::size_t>(c) * n, n,
+                                        m_Scratch);
+        }
     }
-    return RecordPointer::create(block, key, std::move(values), std::move(times));
+    return RecordPointer::create(block, key, times, values);
 }
 
 void CChart2DMappingData::SortAllRecords()
@@ -348,15 +360,12 @@ void CChart2DMappingData::UpdateAxisXLabels()
     const CMappingBlockColumns& low = *m_Records.At(loRecord);
     const double origin = GetTimeOrigin();
     const double xmin = GetXmin() + origin;
-    int loSample =
-        static_cast<int>(std::upper_bound(low.Times().begin(), low.Times().end(), xmin) - low.Times().begin()) - 1;
-    loSample = std::max(0, loSample);
+    const int loSample = std::max(0, low.CountAtOrBelow(xmin) - 1);
 
     int hiRecord = std::max(0, LastRecordAtOrBelow(GetXmax()));
     const double xmax = GetXmax() + origin;
     const CMappingBlockColumns* high = m_Records.At(hiRecord).data();
-    int hiSample =
-        static_cast<int>(std::lower_bound(high->Times().begin(), high->Times().end(), xmax) - high->Times().begin());
+    int hiSample = high->CountBelow(xmax);
     if (hiSample >= high->SampleCount()) {
         if (hiRecord + 1 < count) {
             ++hiRecord;

@@ -97,4 +97,6 @@ private:
     bool m_LoadingBlocks = false;                               ///< records are sorted once the load is done
     unsigned long long m_SampleCount = 0;
     std::vector<float> m_Scratch;
+    std::vector<double> m_TimeScratch;  ///< times of the block being made a record
+    std::vector<float> m_ValueScratch;  ///< its columns
 };

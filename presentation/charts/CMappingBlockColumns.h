@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSharedPointer>
+#include <memory>
 #include <vector>
 
 class CMeasureBlockMapping;
@@ -9,29 +10,42 @@ class CMeasureBlockMapping;
 /// One mapping block as the mapping chart plots it: the seven series (B, B·B', Bx, By, Bz,
 /// B - dB, B + dB) of each of its samples after the block's own filter, the time of each sample
 /// (s since the epoch) and the key under which the chart orders it.
+///
+/// A record keeps little beside the block it was made from: the times as offsets from the first
+/// sample's time (single precision: a block spans seconds at most, so the offsets keep well below
+/// a microsecond), and the filtered values only when they differ from the samples' own, that is
+/// when a filter is on or the block has null samples; otherwise the values are read from the
+/// block's samples, which the dataset holds anyway.
 class CMappingBlockColumns
 {
 public:
     static constexpr int kColumnCount = 7;
 
-    CMappingBlockColumns(QSharedPointer<CMeasureBlockMapping> block, double key, std::vector<float> values,
-                         std::vector<double> times);
+    /// `times` holds one time per sample plotted; `values` the kColumnCount columns one after
+    /// the other, or nothing when the block's samples (all of them, none null) are plotted as
+    /// they are.
+    CMappingBlockColumns(QSharedPointer<CMeasureBlockMapping> block, double key, const std::vector<double>& times,
+                         const std::vector<float>& values);
 
     const QSharedPointer<CMeasureBlockMapping>& GetBlock() const { return m_Block; }
     double GetKey() const { return m_Key; }
-    int SampleCount() const { return static_cast<int>(m_Times.size()); }
-    float Value(int column, int sample) const
+    int SampleCount() const { return m_SampleCount; }
+    float Value(int column, int sample) const;
+    double Time(int sample) const
     {
-        return m_Values[static_cast<std::size_t>(column) * m_Times.size() + static_cast<std::size_t>(sample)];
+        return m_FirstTime + static_cast<double>(m_Numbers[static_cast<std::size_t>(sample)]);
     }
-    /// Column `column`, SampleCount() values.
-    float* Column(int column) { return m_Values.data() + static_cast<std::size_t>(column) * m_Times.size(); }
-    double Time(int sample) const { return m_Times[static_cast<std::size_t>(sample)]; }
-    const std::vector<double>& Times() const { return m_Times; }
+    /// Samples whose time is at or below `time` (times never decrease within a block).
+    int CountAtOrBelow(double time) const;
+    /// Samples whose time is below `time`.
+    int CountBelow(double time) const;
 
 private:
     QSharedPointer<CMeasureBlockMapping> m_Block;
     double m_Key = 0.0;
-    std::vector<float> m_Values;  ///< column after column
-    std::vector<double> m_Times;
+    double m_FirstTime = 0.0;
+    /// The time offsets (SampleCount()), then the columns one after the other when kept.
+    std::unique_ptr<float[]> m_Numbers;
+    int m_SampleCount = 0;
+    bool m_HasValues = false;
 };

@@ -35,6 +35,15 @@ constexpr int kSides = 3;
 constexpr double kPi = 3.14159265358979323846;
 const QColor kArrowColour(220, 30, 30);
 
+/// The scatter item of an arrow: where it stands and how it is turned.
+QScatterDataItem ItemOf(const CVector3DRecord& record)
+{
+    return QScatterDataItem(
+        QVector3D(static_cast<float>(record.PosX), static_cast<float>(record.PosY), static_cast<float>(record.PosZ)),
+        QQuaternion(static_cast<float>(record.QuatScalar), static_cast<float>(record.QuatX),
+                    static_cast<float>(record.QuatY), static_cast<float>(record.QuatZ)));
+}
+
 QString ObjNumber(double value) { return QString::number(value, 'f', 6); }
 
 /// Calls the graph's invokable `name` with one series.
@@ -249,12 +258,7 @@ void CArrowBatches::Refill(const CVectorStore& store, const Targets& targets)
                 array = std::make_unique<QScatterDataArray>();
                 array->reserve(target);
             }
-            const CVector3DRecord* record = store.At(i);
-            array->append(
-                QScatterDataItem(QVector3D(static_cast<float>(record->PosX), static_cast<float>(record->PosY),
-                                           static_cast<float>(record->PosZ)),
-                                 QQuaternion(static_cast<float>(record->QuatScalar), static_cast<float>(record->QuatX),
-                                             static_cast<float>(record->QuatY), static_cast<float>(record->QuatZ))));
+            array->append(ItemOf(store.At(i)));
         }
         if (++placeOf[step] >= batches[b].count) {
             ++batchOf[step];
@@ -292,7 +296,7 @@ void CArrowBatches::Rebuild(const CVectorStore& store, double maxScale)
     m_MaxScale = maxScale;
     m_Count = store.Size();
     for (int i = 0; i < m_Count; ++i) {
-        const int step = StepOf(*store.At(i));
+        const int step = StepOf(store.At(i));
         m_Steps.push_back(static_cast<unsigned char>(step));
         Batches& batches = m_Batches[static_cast<std::size_t>(step)];
         if (batches.empty() || batches.back().count >= kBatchSize) {
@@ -386,7 +390,7 @@ void CArrowBatches::Flush()
     std::array<int, kLengthSteps> lastAdded;
     lastAdded.fill(-1);
     for (int i = size - appends; i < size; ++i) {
-        const CVector3DRecord& record = *store.At(i);
+        const CVector3DRecord record = store.At(i);
         const int step = StepOf(record);
         m_Steps.push_back(static_cast<unsigned char>(step));
         ++m_Count;
@@ -402,15 +406,22 @@ void CArrowBatches::Flush()
             added.push_back({&batch, step, {}});
             last = static_cast<int>(added.size()) - 1;
         }
-        added[static_cast<std::size_t>(last)].items.append(
-            QScatterDataItem(QVector3D(static_cast<float>(record.PosX), static_cast<float>(record.PosY),
-                                       static_cast<float>(record.PosZ)),
-                             QQuaternion(static_cast<float>(record.QuatScalar), static_cast<float>(record.QuatX),
-                                         static_cast<float>(record.QuatY), static_cast<float>(record.QuatZ))));
+        added[static_cast<std::size_t>(last)].items.append(ItemOf(record));
     }
     for (Added& one : added) {
-        if (Series* series = SeriesFor(*one.batch, one.step)) {
-            series->dataProxy()->addItems(one.items);
+        Series* series = SeriesFor(*one.batch, one.step);
+        if (series == nullptr) {
+            continue;
+        }
+        series->dataProxy()->addItems(one.items);
+        if (one.batch->count == kBatchSize) {
+            // A full batch only loses arrows from now on: its items without the room to grow.
+            const QScatterDataArray& items = *series->dataProxy()->array();
+            auto* exact = new QScatterDataArray();
+            exact->reserve(items.size());
+            exact->resize(items.size());
+            std::copy(items.cbegin(), items.cend(), exact->begin());
+            series->dataProxy()->resetArray(exact);  // the proxy takes the array
         }
     }
     emit CountsChanged();

@@ -398,18 +398,18 @@ void CMappingOperationViewModel::ShowArrowsUpToCurrentBlock()
 
 void CMappingOperationViewModel::getComputeVector3D(int blockIndex)
 {
-    const CVector3DRecord* record = m_Vectors3D.At(blockIndex);
-    if (record == nullptr) {
+    if (!m_Vectors3D.Holds(blockIndex)) {
         return;
     }
-    setScale(record->Scale);
-    setPosX(record->PosX);
-    setPosY(record->PosY);
-    setPosZ(record->PosZ);
-    setQuatX(record->QuatX);
-    setQuatY(record->QuatY);
-    setQuatZ(record->QuatZ);
-    setQuatScalar(record->QuatScalar);
+    const CVector3DRecord record = m_Vectors3D.At(blockIndex);
+    setScale(record.Scale);
+    setPosX(record.PosX);
+    setPosY(record.PosY);
+    setPosZ(record.PosZ);
+    setQuatX(record.QuatX);
+    setQuatY(record.QuatY);
+    setQuatZ(record.QuatZ);
+    setQuatScalar(record.QuatScalar);
 }
 
 void CMappingOperationViewModel::CheckAlarm(const CMeasureBlockMapping& block)

@@ -19,7 +19,8 @@ struct CVector3DRecord
 
 /// The field vectors of a mapping run, oldest first, bounded by a capacity that the caller
 /// passes with every append (the capacity follows the block size and may change during a page's
-/// life). Appending and dropping the oldest are constant time.
+/// life). Appending and dropping the oldest are constant time. The vectors are kept in single
+/// precision, as the graph draws them: a store may hold a hundred thousand.
 class CVectorStore
 {
 public:
@@ -30,9 +31,21 @@ public:
     void Clear();
     int Size() const { return static_cast<int>(m_Records.size()); }
     bool IsEmpty() const { return m_Records.empty(); }
-    /// Record `index` (0 is the oldest), or null outside the store.
-    const CVector3DRecord* At(int index) const;
+    bool Holds(int index) const { return index >= 0 && index < Size(); }
+    /// Record `index`, 0 the oldest (Holds(index) must be true).
+    CVector3DRecord At(int index) const;
 
 private:
-    std::deque<CVector3DRecord> m_Records;
+    struct Packed
+    {
+        float Scale;
+        float PosX;
+        float PosY;
+        float PosZ;
+        float QuatX;
+        float QuatY;
+        float QuatZ;
+        float QuatScalar;
+    };
+    std::deque<Packed> m_Records;
 };

@@ -84,9 +84,12 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QVector<float>>("values");
         QTest::addColumn<QVector<float>>("shown");
-        QTest::newRow("exponential 2") << 1 << QVector<float>{0, 2, 2} << QVector<float>{0, 1, 1.5f};
-        QTest::newRow("moving 2") << 2 << QVector<float>{4, 8, 8} << QVector<float>{4, 6, 8};
-        QTest::newRow("off") << 0 << QVector<float>{4, 8, 8} << QVector<float>{4, 8, 8};
+        QTest::addColumn<int>("missing");  // a sample left out of each block (null), -1 for none
+        QTest::newRow("exponential 2") << 1 << QVector<float>{0, 2, 2} << QVector<float>{0, 1, 1.5f} << -1;
+        QTest::newRow("moving 2") << 2 << QVector<float>{4, 8, 8} << QVector<float>{4, 6, 8} << -1;
+        QTest::newRow("off") << 0 << QVector<float>{4, 8, 8} << QVector<float>{4, 8, 8} << -1;
+        QTest::newRow("off, a sample missing") << 0 << QVector<float>{4, 8, 6} << QVector<float>{4, 6} << 1;
+        QTest::newRow("moving 2, a sample missing") << 2 << QVector<float>{4, 8, 8} << QVector<float>{4, 6} << 1;
     }
 
     void filterWithinEachBlock()
@@ -94,23 +97,29 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QVector<float>, values);
         QFETCH(QVector<float>, shown);
+        QFETCH(int, missing);
         Bench bench;
         bench.settings.setAveragingCount(2);
         bench.settings.setAveragingMode(mode);
         CChart2DMappingData chart(&bench.mapping);
         // Two blocks: the filter restarts at each.
         for (int b = 0; b < 2; ++b) {
-            chart.AddMeasureBlock(MakeBlock<CMeasureBlockMapping>(values, b, 0.1));
+            auto block = MakeBlock<CMeasureBlockMapping>(values, b, 0.1);
+            if (missing >= 0) {
+                block->GetResults()[missing].reset();
+            }
+            chart.AddMeasureBlock(block);
         }
         QCOMPARE(chart.RecordCount(), 2);
         for (int b = 0; b < 2; ++b) {
+            QCOMPARE(chart.RecordAt(b)->SampleCount(), shown.size());
             for (int k = 0; k < shown.size(); ++k) {
                 QCOMPARE(chart.RecordAt(b)->Value(0, k), shown[k]);
             }
         }
         // A change of filter rebuilds the records from the blocks.
         chart.SetAveragingModeIndex(0);
-        QCOMPARE(chart.RecordAt(1)->Value(0, 2), values[2]);
+        QCOMPARE(chart.RecordAt(1)->Value(0, shown.size() - 1), values.last());
     }
 
     void recordsInKeyOrder()

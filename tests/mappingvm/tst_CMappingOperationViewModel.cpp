@@ -84,11 +84,11 @@ private slots:
             store.Append(Record(i), capacity);
         }
         QCOMPARE(store.Size(), kept);
-        QCOMPARE(store.At(-1), nullptr);
-        QCOMPARE(store.At(kept), nullptr);
+        QVERIFY(!store.Holds(-1));
+        QVERIFY(!store.Holds(kept));
         if (kept > 0) {
-            QCOMPARE(store.At(0)->Scale, oldestScale);
-            QCOMPARE(store.At(kept - 1)->Scale, double(appended - 1));
+            QCOMPARE(store.At(0).Scale, oldestScale);
+            QCOMPARE(store.At(kept - 1).Scale, double(appended - 1));
         }
         store.Clear();
         QVERIFY(store.IsEmpty());
