@@ -4,7 +4,6 @@
 // high as the field's alignment with it; the probe axis and the DC or AC vector are chosen below.
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
-import QtQuick.Shapes 1.15
 import "../Controls"
 import "../Utils/Style.js" as Style
 
@@ -54,51 +53,26 @@ Column {
             color: Style.White
             border.color: Style.BorderColor
 
-            Item {
+            CompassTriangle {
                 id: leftHalf
                 objectName: "compassLeftHalf"
                 x: 0
                 width: bar.width / 2
                 height: bar.height
                 visible: !root.showRight && !root.cleared
-                readonly property real th: root.compasHeight * height
-                readonly property real tw: Math.abs(root.compasWidth) * width
-                Shape {
-                    anchors.fill: parent
-                    ShapePath {
-                        strokeWidth: 3
-                        strokeColor: Style.AccentColor
-                        fillColor: Qt.lighter(Style.AccentColor, 1.6)
-                        startX: leftHalf.width
-                        startY: (leftHalf.height - leftHalf.th) / 2
-                        PathLine { x: leftHalf.width - leftHalf.tw; y: leftHalf.height / 2 }
-                        PathLine { x: leftHalf.width; y: leftHalf.height - (leftHalf.height - leftHalf.th) / 2 }
-                        PathLine { x: leftHalf.width; y: (leftHalf.height - leftHalf.th) / 2 - 1 }
-                    }
-                }
+                pointsLeft: true
+                tipWidth: Math.abs(root.compasWidth) * width
+                baseHeight: root.compasHeight * height
             }
-            Item {
+            CompassTriangle {
                 id: rightHalf
                 objectName: "compassRightHalf"
                 x: bar.width / 2
                 width: bar.width / 2
                 height: bar.height
                 visible: root.showRight && !root.cleared
-                readonly property real th: root.compasHeight * height
-                readonly property real tw: Math.abs(root.compasWidth) * width
-                Shape {
-                    anchors.fill: parent
-                    ShapePath {
-                        strokeWidth: 3
-                        strokeColor: Style.AccentColor
-                        fillColor: Qt.lighter(Style.AccentColor, 1.6)
-                        startX: 0
-                        startY: (rightHalf.height - rightHalf.th) / 2
-                        PathLine { x: rightHalf.tw; y: rightHalf.height / 2 }
-                        PathLine { x: 0; y: rightHalf.height - (rightHalf.height - rightHalf.th) / 2 }
-                        PathLine { x: 0; y: (rightHalf.height - rightHalf.th) / 2 - 1 }
-                    }
-                }
+                tipWidth: Math.abs(root.compasWidth) * width
+                baseHeight: root.compasHeight * height
             }
             Rectangle {
                 x: bar.width / 2

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -18,6 +19,19 @@ constexpr float kFloatMax = std::numeric_limits<float>::max();
 
 /// Equality that takes two NaNs as equal, so a NaN range does not look new at every tick.
 bool SameValue(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+/// True when `b` is a copy of `a`: a date-time is one word, its value or a pointer to a value it
+/// shares with its copies. Samples of one second carry copies of one date-time, so this spares
+/// the full comparison for nearly every sample.
+bool IsCopyOf(const QDateTime& a, const QDateTime& b)
+{
+    static_assert(sizeof(QDateTime) == sizeof(quintptr), "a date-time is one word");
+    quintptr x = 0;
+    quintptr y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 
 }  // namespace
 
@@ -464,8 +478,9 @@ void CChart2DFieldsData::ResetFilterState() {}
 void CChart2DFieldsData::AppendReceived(const CFieldIntensityResult& sample)
 {
     const QDateTime& stamp = sample.GetTimestamp();
-    if (m_StampRuns.empty() || !(m_StampRuns.back().stamp == stamp) ||
-        m_StampRuns.back().stamp.timeSpec() != stamp.timeSpec()) {
+    if (m_StampRuns.empty() ||
+        (!IsCopyOf(m_StampRuns.back().stamp, stamp) &&
+         (!(m_StampRuns.back().stamp == stamp) || m_StampRuns.back().stamp.timeSpec() != stamp.timeSpec()))) {
         m_StampRuns.push_back({m_DroppedCount + m_ReceivedValues.size(), stamp, WholeSeconds(stamp)});
     }
     double time = m_StampRuns.back().seconds + static_cast<double>(sample.GetNanoseconds()) / 1e9;

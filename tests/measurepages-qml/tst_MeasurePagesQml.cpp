@@ -397,6 +397,45 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
+    // The compass follows each block shown, its triangle on the half of the field's sign along
+    // the probe axis, as wide as the share of the field along it and as high as its alignment.
+    void meterCompassFollowsEachBlock_data()
+    {
+        QTest::addColumn<float>("bz");
+        QTest::addColumn<bool>("leftHalf");
+        QTest::newRow("field along the probe axis") << 0.4f << false;
+        QTest::newRow("field against the probe axis") << -0.4f << true;
+    }
+    void meterCompassFollowsEachBlock()
+    {
+        QFETCH(float, bz);
+        QFETCH(bool, leftHalf);
+        std::unique_ptr<Page> page = Open(QStringLiteral("MeterPage.qml"));
+        auto* meter = static_cast<CMeterOperationViewModel*>(page->viewModel.get());
+        const auto show = [&](float x, float z) {
+            auto block = QSharedPointer<CMeasureBlock>::create();
+            auto sample = QSharedPointer<CFieldIntensityResult>::create();
+            sample->SetTimestamp(QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0), Qt::UTC));
+            sample->SetBx(x);
+            sample->SetBz(z);
+            sample->SetB(std::sqrt(x * x + z * z));
+            block->AppendResult(sample);
+            page->bench.manager().AddMeasureBlock(block);
+            emit page->bench.measure.NewMeasure(block);
+            meter->PresentPendingBlock();
+        };
+        show(0.1f, -bz);
+        show(0.3f, bz);  // |B| = 0.5: 80 % of it along the axis, 60 % across
+        QQuickItem* shown = Find(*page, leftHalf ? "compassLeftHalf" : "compassRightHalf");
+        QVERIFY(shown && shown->isVisible());
+        QVERIFY(!Shown(*page, leftHalf ? "compassRightHalf" : "compassLeftHalf"));
+        QVERIFY(std::fabs(shown->property("tipWidth").toDouble() - 0.8 * shown->width()) < 1e-3);
+        QVERIFY(std::fabs(shown->property("baseHeight").toDouble() - 0.4 * shown->height()) < 1e-3);
+        Grab(*page, QStringLiteral("pages-meter-compass-%1.png").arg(leftHalf ? "left" : "right"));
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
     void openingAPageChangesNoSetting()
     {
         for (const QString& file : {QStringLiteral("MeterPage.qml"), QStringLiteral("SpectrumPage.qml"),
