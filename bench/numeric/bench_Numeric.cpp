@@ -215,6 +215,42 @@ void FiguresPerBandTogether(benchmark::State& state)
     }
 }
 
+// The AC-analysis page's table at ten blocks a second of N samples with thirty 20 Hz bands up to
+// 600 Hz (bench/measure_pages_load.py's load): the five components one by one (`together`
+// false, as the page computed them before) or together.
+void PageTable(benchmark::State& state, bool together)
+{
+    const int n = int(state.range(0));
+    const float rate = 10.0f * float(n);
+    std::vector<float> upper;
+    for (int b = 1; b <= 30; ++b) {
+        upper.push_back(20.0f * float(b));
+    }
+    std::vector<std::vector<float>> components;
+    std::vector<const std::vector<float>*> inputs;
+    for (int c = 0; c < kComponents; ++c) {
+        components.push_back(Block(n, unsigned(c + 1)));
+    }
+    for (const std::vector<float>& component : components) {
+        inputs.push_back(&component);
+    }
+    std::vector<std::vector<float>> values(components.size());
+    const auto table = [&] {
+        if (together) {
+            Numeric::ComputeACFiguresOfMeritPerBand(inputs, upper, Numeric::kFigureRms, values, rate);
+            return;
+        }
+        for (std::size_t c = 0; c < components.size(); ++c) {
+            Numeric::ComputeACFigureOfMeritPerBand(components[c], upper, Numeric::kFigureRms, values[c], rate);
+        }
+    };
+    table();
+    for (auto _ : state) {
+        table();
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
 // One forward transform, with its plan made anew (`cold`) or reused.
 void ForwardTransform(benchmark::State& state, bool cold)
 {
@@ -276,6 +312,8 @@ BENCHMARK_CAPTURE(SpectrumAndPeaks, cold, true)->Apply(BlockSizes)->Unit(benchma
 BENCHMARK_CAPTURE(FiguresPerBand, warm, false)->Apply(BandTables)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FiguresPerBand, cold, true)->Apply(ColdBandTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(FiguresPerBandTogether)->Apply(BandTables)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PageTable, one_by_one, false)->Arg(65535)->Arg(65536)->Arg(65521)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PageTable, together, true)->Arg(65535)->Arg(65536)->Arg(65521)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ForwardTransform, warm, false)->Apply(TransformSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ForwardTransform, cold, true)->Apply(TransformSizes)->Unit(benchmark::kMillisecond);
 

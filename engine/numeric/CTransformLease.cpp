@@ -14,6 +14,7 @@ struct CTransformLease::Entry
     CRealFourierTransform transform;
     std::unique_ptr<CHannWindow> window;
     std::unique_ptr<CBandPeakToPeak> bandPeakToPeak;
+    std::unique_ptr<CLowBinsTransform> lowBins;
 };
 
 namespace {
@@ -75,6 +76,15 @@ CBandPeakToPeak& CTransformLease::BandPeakToPeak()
         m_entry->bandPeakToPeak = std::make_unique<CBandPeakToPeak>(m_entry->transform.Length());
     }
     return *m_entry->bandPeakToPeak;
+}
+
+CLowBinsTransform& CTransformLease::LowBins(int bins)
+{
+    if (!m_entry->lowBins || m_entry->lowBins->BinCount() != bins) {
+        m_entry->lowBins.reset();
+        m_entry->lowBins = std::make_unique<CLowBinsTransform>(m_entry->transform.Length(), bins);
+    }
+    return *m_entry->lowBins;
 }
 
 void CTransformLease::ClearCache() { Cache().clear(); }

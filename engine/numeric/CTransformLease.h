@@ -5,6 +5,7 @@
 
 #include "engine/numeric/CBandPeakToPeak.h"
 #include "engine/numeric/CHannWindow.h"
+#include "engine/numeric/CLowBinsTransform.h"
 #include "engine/numeric/CRealFourierTransform.h"
 
 namespace Numeric {
@@ -33,6 +34,10 @@ public:
 
     /// The band peak-to-peak transform of the lease's length, made on first use.
     CBandPeakToPeak& BandPeakToPeak();
+
+    /// The transform of the first `bins` bins at the lease's length, made on first use and again
+    /// when the number of bins changes.
+    CLowBinsTransform& LowBins(int bins);
 
     /// Empties the calling thread's cache (for measurements of the first call at a new length).
     static void ClearCache();

@@ -267,6 +267,75 @@ void FiguresOfOneSignal(const std::vector<float>& signal, const std::vector<floa
     FiguresOfBands(transform, bins, SplitIntoBands(upperFrequencies, n, sampleRate), n, figureType, values);
 }
 
+// The bins 0 .. end - 1 hold every bin the bands read.
+int BinsTheBandsRead(const std::vector<BandBins>& bands)
+{
+    long end = 0;
+    for (const BandBins& band : bands) {
+        if (band.computed) {
+            for (const BinRange& range : band.Ranges()) {
+                if (!range.IsEmpty()) {
+                    end = std::max(end, range.end);
+                }
+            }
+        }
+    }
+    return int(end);
+}
+
+// Where the bands need only the lowest bins of a long block, the figures of the `ready` inputs of
+// the first one's length from those bins alone; the inputs done leave `ready`.
+void LowBinsFigures(const std::vector<const std::vector<float>*>& inputs, const std::vector<float>& upperFrequencies,
+                    int figureType, std::vector<std::vector<float>>& values, float sampleRate,
+                    std::vector<std::size_t>& ready, bool& allOk)
+{
+    if (ready.empty()) {
+        return;
+    }
+    const int n = int(inputs[ready.front()]->size());
+    std::vector<BandBins> bands;
+    int needed = 0;
+    if (!Guarded([&] {
+            bands = SplitIntoBands(upperFrequencies, n, sampleRate);
+            needed = BinsTheBandsRead(bands);
+        }) ||
+        needed < 1 || !CLowBinsTransform::Pays(n, needed)) {
+        return;
+    }
+    std::vector<std::size_t> chosen;
+    std::vector<std::size_t> rest;
+    for (std::size_t i : ready) {
+        (int(inputs[i]->size()) == n ? chosen : rest).push_back(i);
+    }
+    std::unique_ptr<CTransformLease> transform;
+    std::vector<std::vector<Complex>> spectra;
+    const bool transformed = Guarded([&] {
+        transform = std::make_unique<CTransformLease>(n);
+        CLowBinsTransform& low = transform->LowBins(needed);
+        // The bands read no bin beyond these.
+        spectra.assign(chosen.size(), std::vector<Complex>(std::size_t(needed)));
+        std::vector<const float*> signalsIn;
+        std::vector<Complex*> binsOut;
+        for (std::size_t c = 0; c < chosen.size(); ++c) {
+            signalsIn.push_back(inputs[chosen[c]]->data());
+            binsOut.push_back(spectra[c].data());
+        }
+        low.Forward(signalsIn, binsOut);
+    });
+    if (!transformed) {
+        return;  // the transforms below try again
+    }
+    for (std::size_t c = 0; c < chosen.size(); ++c) {
+        std::vector<float>& out = values[chosen[c]];
+        const Complex* bins = spectra[c].data();
+        if (!Guarded([&] { FiguresOfBands(*transform, bins, bands, n, figureType, out); })) {
+            out.clear();
+            allOk = false;
+        }
+    }
+    ready = std::move(rest);
+}
+
 }  // namespace
 
 bool ComputeSpectrum(const std::vector<float>& signal, std::vector<float>& spectrum)
@@ -491,6 +560,7 @@ bool ComputeACFiguresOfMeritPerBand(const std::vector<const std::vector<float>*>
             allOk = false;
         }
     }
+    LowBinsFigures(inputs, upperFrequencies, figureType, values, sampleRate, ready, allOk);
     while (!ready.empty()) {
         const std::size_t first = ready.front();
         ready.erase(ready.begin());

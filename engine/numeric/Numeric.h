@@ -59,9 +59,10 @@ bool ComputeACFigureOfMeritPerBand(const std::vector<float>& signal, std::vector
                                    int figureType, std::vector<float>& values, float sampleRate);
 
 /// ComputeACFigureOfMeritPerBand of several signals (none null): values[i] is what it gives for
-/// *inputs[i] (empty where that fails; false when any fails). Two signals of one length share one
-/// complex transform where that is quicker than two real ones (odd lengths and lengths with a
-/// large prime factor), which nearly halves the cost of a table of several field components.
+/// *inputs[i] (empty where that fails; false when any fails). Where the bands need only the lowest
+/// bins of a long block, only those are computed (CLowBinsTransform); otherwise two signals of one
+/// length share one complex transform where that is quicker than two real ones (odd lengths and
+/// lengths with a large prime factor).
 bool ComputeACFiguresOfMeritPerBand(const std::vector<const std::vector<float>*>& inputs,
                                     const std::vector<float>& upperFrequencies, int figureType,
                                     std::vector<std::vector<float>>& values, float sampleRate);

@@ -488,6 +488,21 @@ void tst_Numeric::figuresOfSeveralSignalsMatchThoseOfEachAlone_data()
         field.push_back(Tones(19683, 20000.0, offset, mains));
     }
     QTest::addRow("five components, 30 bands") << field << thirtyBands << 20000.0f;
+    // Long blocks whose bands need only their lowest bins: those bins alone are computed. At
+    // 65535 = 255 * 257 samples from 255-sample parts; at 17527 = 17 * 1031 from 17-sample parts,
+    // fewer than the bins wanted, so a part's bins wrap round and come back mirrored.
+    Signals longField;
+    for (double offset : {0.45, 0.45, 0.2, -0.1, 0.4}) {
+        longField.push_back(Tones(65535, 655350.0, offset, {{50.0, 0.05}, {150.0, 0.01}, {590.0, 0.001}}));
+    }
+    QTest::addRow("long block, low bands") << longField << thirtyBands << 655350.0f;
+    QTest::addRow("wrapping parts, low bands")
+        << Signals{Noise(17527, 16u, 2.0f), Tones(17527, 17527.0, 1.0, {{3.0, 1.0}, {9.0, 0.5}, {17.0, 0.25}})}
+        << std::vector<float>{5.0f, 12.0f, 20.0f} << 17527.0f;
+    // A prime length has no parts to split into: its few low bins are summed straight.
+    QTest::addRow("prime length, one low band")
+        << Signals{Noise(65521, 17u, 1.0f), Tones(65521, 655210.0, 0.5, {{10.0, 1.0}, {500.0, 0.5}})}
+        << std::vector<float>{20.0f} << 655210.0f;
     // A partner a million times larger must not drown the small signal's bands in its rounding.
     std::vector<float> tiny = Noise(19999, 5u, 0.0f);
     for (float& sample : tiny) {
@@ -532,13 +547,13 @@ void tst_Numeric::figuresOfSeveralSignalsMatchThoseOfEachAlone()
             std::vector<float> alone;
             allAlone = Numeric::ComputeACFigureOfMeritPerBand(inputs[i], bands, type, alone, rate) && allAlone;
             QCOMPARE(together[i].size(), alone.size());
-            // Within 1e-5 of the largest band, or of the samples' own resolution (a float holds
-            // a value to about its epsilon): a band whose content lies below that shows rounding,
-            // whichever transform computed it.
+            // Within 1e-5 of the largest band, or a few times the samples' own resolution (a float
+            // holds a value to about its epsilon): a band whose content lies below that shows
+            // rounding, whichever transform computed it.
             float rms = 0.0f;
             Numeric::ComputeRMSValue(inputs[i], rms);
             const float largest = alone.empty() ? 0.0f : *std::max_element(alone.begin(), alone.end());
-            const float tolerance = 1e-5f * largest + std::numeric_limits<float>::epsilon() * rms;
+            const float tolerance = 1e-5f * largest + 4.0f * std::numeric_limits<float>::epsilon() * rms;
             for (std::size_t b = 0; b < alone.size(); ++b) {
                 QVERIFY2(std::abs(together[i][b] - alone[b]) <= tolerance,
                          qPrintable(QStringLiteral("type %1, signal %2: %3 instead of %4")

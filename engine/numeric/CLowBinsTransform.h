@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <complex>
+#include <memory>
+#include <vector>
+
+namespace Numeric {
+
+/// The first K bins of the DFT of real signals of length N, when K is small beside N: a table of
+/// exposure bands up to a few hundred hertz over a block sampled at hundreds of kilohertz needs a
+/// few dozen of its tens of thousands of bins.
+///
+/// With N = P * Q, the signal splits into Q interleaved parts of P samples (part q holds samples
+/// q, q + Q, q + 2Q, ...); bin k is the sum over the parts of the bin k mod P of the part's own
+/// DFT turned by exp(-2 pi i k q / N). The Q short transforms run as one batch in FFTW, the sums
+/// in double precision, so the bins are at least as exact as a full transform's. P is a divisor
+/// of N whose prime factors are small, chosen to make the whole as cheap as can be; Pays() tells
+/// whether that beats one full transform.
+class CLowBinsTransform
+{
+public:
+    /// Signals of `length` (>= 1) samples, bins 0 .. `bins` - 1 (1 <= bins <= length / 2 + 1).
+    CLowBinsTransform(int length, int bins);
+    ~CLowBinsTransform();
+    CLowBinsTransform(const CLowBinsTransform&) = delete;
+    CLowBinsTransform& operator=(const CLowBinsTransform&) = delete;
+
+    /// Whether a length and a bin count are worth doing this way rather than by a full transform.
+    static bool Pays(int length, int bins);
+
+    int Length() const;
+    int BinCount() const;
+
+    /// The bins of each of the signals (none null, Length() samples each) into the matching
+    /// `bins` (BinCount() values each, none null); the bins of all signals are summed in one pass.
+    void Forward(const std::vector<const float*>& signals, const std::vector<std::complex<float>*>& bins);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace Numeric
