@@ -7,6 +7,8 @@
 // the release of the block that left the window). The time reported is the GUI thread's CPU
 // time of that period; "frames" counts the window's frames per block. Run it with
 // LIBGL_ALWAYS_SOFTWARE=1 as the load script runs the program.
+//
+// And the spectrum alarm's check of one such block (no view), with the alarm on.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationMeasure.h"
 #include "presentation/spectrum/CSpectrumOperationViewModel.h"
+#include "types/core/CAlarm.h"
 #include "types/core/CFieldIntensityResult.h"
 #include "types/core/CMeasureBlock.h"
 #include "types/core/CUnits.h"
@@ -86,7 +89,8 @@ struct Rig
     std::unique_ptr<QQuickView> view;
     int frames = 0;
 
-    Rig()
+    /// Limits of 30 bands `bandHz` wide; the chart view shown in a window when `show`.
+    explicit Rig(int bandHz = 20, bool show = true)
     {
         settings.RestoreDefaults(false);
         CMeasurementParameters* p = measure.MeasurementParameters();
@@ -102,7 +106,7 @@ struct Rig
         const QString limits = folder.filePath(QStringLiteral("thirty_bands.xml"));
         QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuorvaneExposureLimitsFile ver=\"1.0\">\n";
         for (int band = 1; band <= 30; ++band) {
-            text += "<freqRange><upperFreqLimit>" + QByteArray::number(20 * band) +
+            text += "<freqRange><upperFreqLimit>" + QByteArray::number(bandHz * band) +
                     "</upperFreqLimit><freqUnits>Hz</freqUnits><exposureLimitValue>200</exposureLimitValue>"
                     "<valueUnits>\xc2\xb5T</valueUnits></freqRange>\n";
         }
@@ -115,6 +119,9 @@ struct Rig
         measure.GetOperationParameters()->GetLimitsParameters()->SetLimitsFilePath(limits);
 
         vm = std::make_unique<CSpectrumOperationViewModel>(&measure, nullptr);
+        if (!show) {
+            return;
+        }
         view = std::make_unique<QQuickView>();
         QQmlContext* context = view->engine()->rootContext();
         context->setContextProperty(QStringLiteral("ActivePageViewModel"), vm.get());
@@ -178,6 +185,24 @@ void BM_SpectrumChartBlock(benchmark::State& state)
     state.counters["rows"] = rig.vm->SpectrumOperationDatasetViewModel()->FFTChart2DData()->rowCount();
 }
 BENCHMARK(BM_SpectrumChartBlock)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50)->Repetitions(3);
+
+// The spectrum alarm's comparison of every bin of a 65535-sample block with the band it lies
+// in, the alarm on, limits of 30 bands over the whole range and a spectrum under them (the walk
+// goes through every bin).
+void BM_SpectrumAlarmCheck(benchmark::State& state)
+{
+    Rig rig(11000, false);
+    rig.measure.GetOperationParameters()->GetAlarmParametersSpectrum()->SetState(CAlarm::Notification);
+    std::mt19937 generator(5);
+    rig.vm->OnNewMeasure(Block(0, generator));
+    const std::vector<float> spectrum(kSamples / 2 + 1, 1e-6f);
+    for (auto _ : state) {
+        rig.vm->CheckSpectrumAlarm(spectrum);
+    }
+    state.counters["bands"] = rig.vm->getLimitsCount();
+    state.counters["raised"] = rig.vm->AlarmParametersViewModel()->FlagNotification() ? 1 : 0;
+}
+BENCHMARK(BM_SpectrumAlarmCheck)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

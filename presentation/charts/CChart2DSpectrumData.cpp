@@ -174,7 +174,8 @@ void CChart2DSpectrumData::Update(const QSharedPointer<CMeasureBlock>& block, in
     if (block.isNull() || block->GetResults().isEmpty()) {
         return;
     }
-    std::vector<float> signal;
+    std::vector<float>& signal = m_Signal;
+    signal.clear();
     if (field >= 0 && field <= 4) {
         signal.reserve(static_cast<std::size_t>(block->GetResults().size()));
         for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {

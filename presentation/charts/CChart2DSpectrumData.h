@@ -63,8 +63,8 @@ public:
     /// The spectrum of component `field` (0 B, 1 B·B', 2 Bx, 3 By, 4 Bz) of `block`; the X range
     /// returns to the whole frequency range. A block without samples changes nothing.
     void Update(const QSharedPointer<CMeasureBlock>& block, int field);
-    /// A copy of the last spectrum, one amplitude per bin.
-    std::vector<float> GetSpectrum() const { return m_LastSpectrum; }
+    /// The last spectrum, one amplitude per bin (until the next update).
+    const std::vector<float>& GetSpectrum() const { return m_LastSpectrum; }
     /// The width in Hz of one bin of the last spectrum: the rate its block was taken at over the
     /// block's sample count (0 before the first update).
     double GetBinWidth() const { return m_BinWidth; }
@@ -114,7 +114,8 @@ private:
     int m_NbPointsAxeX = kDefaultRowCount;
     int m_DownsampledSignalLength = 0;
     COperationMeasure* m_OwnerOperation = nullptr;
-    QVector<double> m_RowX;  ///< Hz
+    QVector<double> m_RowX;       ///< Hz
+    std::vector<float> m_Signal;  ///< the component of the last block, kept for the next one's storage
     std::vector<float> m_LastSpectrum;
     double m_BinWidth = 0.0;
     QVector<float> m_RowAmplitude;

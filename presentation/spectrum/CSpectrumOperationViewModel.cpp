@@ -115,14 +115,21 @@ void CSpectrumOperationViewModel::CheckSpectrumAlarm(const std::vector<float>& s
     if (limits.Count() == 0 || limits.BandOf(fMin) < 0 || !(w > 0.0) || !(fMin < static_cast<double>(n) * w)) {
         return;
     }
-    // Each bin is compared with the band its own frequency lies in.
+    // Each bin is compared with the band its own frequency lies in. The frequencies rise with
+    // the bins, so a band is looked up again only when a bin leaves the one before.
+    int band = -1;
+    double upper = 0.0;
+    double limit = 0.0;
     for (std::size_t i = static_cast<std::size_t>(fMin / w); i < n; ++i) {
         const double frequency = static_cast<double>(i) * w;
-        const int band = limits.BandOf(frequency);
-        if (band < 0) {
-            return;
+        if (band < 0 || !(frequency <= upper)) {
+            band = limits.BandOf(frequency);
+            if (band < 0) {
+                return;
+            }
+            upper = limits.UpperFrequency(band);
+            limit = limits.Limit(band);
         }
-        const double limit = limits.Limit(band);
         if (!(spectrum[i] > limit)) {
             if (m_AlarmParametersViewModel.FlagNotification()) {
                 m_AlarmParametersViewModel.setFlagNotification(false);
