@@ -155,7 +155,8 @@ void BM_LiveBlock(benchmark::State& state)
     }
 }
 
-/// Block `index` of a recording at `blocksPerSecond`: ten contiguous samples.
+/// Block `index` of a recording at `blocksPerSecond`: ten contiguous samples, stamped as the
+/// instruments stamp them (the date-time to the whole second, the fraction in nanoseconds).
 QSharedPointer<CMeasureBlock> ShortBlock(int index, double blocksPerSecond)
 {
     auto block = QSharedPointer<CMeasureBlock>::create();
@@ -163,8 +164,8 @@ QSharedPointer<CMeasureBlock> ShortBlock(int index, double blocksPerSecond)
     for (int i = 0; i < 10; ++i) {
         const qint64 ns = std::llround(index * blockNs + i * blockNs / 10);
         auto sample = QSharedPointer<CFieldIntensityResult>::create();
-        sample->SetTimestamp(QDateTime::fromMSecsSinceEpoch(kEpoch * 1000 + ns / 1000000));
-        sample->SetNanoseconds(static_cast<quint64>(ns % 1000000));
+        sample->SetTimestamp(QDateTime::fromSecsSinceEpoch(kEpoch + ns / 1000000000));
+        sample->SetNanoseconds(static_cast<quint64>(ns % 1000000000));
         sample->SetB(1.0f);
         sample->SetBz(1.0f);
         block->AppendResult(sample);
