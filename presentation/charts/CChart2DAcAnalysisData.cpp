@@ -111,7 +111,7 @@ void CChart2DAcAnalysisData::ProcessMeasureBlock(const CBlockFieldColumns& block
     if (GetReceivedValues().size() > budget) {
         DropOldest(GetReceivedValues().size() - budget);
     }
-    const std::deque<double>& times = GetResultTimes();
+    const TimeQueue& times = GetResultTimes();
     SetTimeOrigin(times.front());
     SetHasNewData(true);
     SetMeasureResultCount(times.size());
@@ -122,7 +122,7 @@ void CChart2DAcAnalysisData::ProcessMeasureBlock(const CBlockFieldColumns& block
 
 void CChart2DAcAnalysisData::AppendNewResults()
 {
-    const std::deque<FieldValues>& received = GetReceivedValues();
+    const ValueQueue& received = GetReceivedValues();
     for (std::size_t i = GetDisplayedValues().size(); i < received.size(); ++i) {
         AppendDisplayed(received[i]);
     }

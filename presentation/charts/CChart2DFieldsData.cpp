@@ -494,16 +494,14 @@ void CChart2DFieldsData::AppendReceived(const CFieldIntensityResult& sample)
 void CChart2DFieldsData::DropOldest(std::size_t count)
 {
     count = std::min(count, m_ReceivedValues.size());
-    m_ReceivedValues.erase(m_ReceivedValues.begin(), m_ReceivedValues.begin() + static_cast<long>(count));
+    m_ReceivedValues.pop_front(count);
     m_DroppedCount += count;
     // The run of the oldest kept sample stays.
     while (m_StampRuns.size() >= 2 && m_StampRuns[1].first <= m_DroppedCount) {
         m_StampRuns.pop_front();
     }
-    const std::size_t times = std::min(count, m_ResultTimes.size());
-    m_ResultTimes.erase(m_ResultTimes.begin(), m_ResultTimes.begin() + static_cast<long>(times));
-    const std::size_t displayed = std::min(count, m_DisplayedValues.size());
-    m_DisplayedValues.erase(m_DisplayedValues.begin(), m_DisplayedValues.begin() + static_cast<long>(displayed));
+    m_ResultTimes.pop_front(count);
+    m_DisplayedValues.pop_front(count);
 }
 
 double CChart2DFieldsData::TimeOf(const CFieldIntensityResult& sample)

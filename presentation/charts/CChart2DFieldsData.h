@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "presentation/charts/CChart2D.h"
+#include "presentation/charts/CRingQueue.h"
 
 class CFieldIntensityResult;
 class COperationParameters;
@@ -54,6 +55,8 @@ public:
     /// The six filtered values of one sample: B, B·B', Bx, By, Bz, dB. The two bound series
     /// (B - dB, B + dB) are derived from them when the rows are built.
     using FieldValues = std::array<float, 6>;
+    using ValueQueue = CRingQueue<FieldValues>;
+    using TimeQueue = CRingQueue<double>;
 
     /// `parameters` (not owned) are those of the owning operation; their acquisition and display
     /// rates re-place the X window.
@@ -116,9 +119,9 @@ public:
 
     // Read access for the page view models and the tests.
     /// The unfiltered values of the kept samples, oldest first.
-    const std::deque<FieldValues>& GetReceivedValues() const { return m_ReceivedValues; }
-    const std::deque<FieldValues>& GetDisplayedValues() const { return m_DisplayedValues; }
-    const std::deque<double>& GetResultTimes() const { return m_ResultTimes; }
+    const ValueQueue& GetReceivedValues() const { return m_ReceivedValues; }
+    const ValueQueue& GetDisplayedValues() const { return m_DisplayedValues; }
+    const TimeQueue& GetResultTimes() const { return m_ResultTimes; }
     double GetTimeOrigin() const { return m_TimeOrigin; }
     bool GetHasNewData() const { return m_HasNewData; }
     bool IsComponentVisible(int index) const;
@@ -236,9 +239,9 @@ private:
     /// 0 for an invalid one.
     static double WholeSeconds(const QDateTime& stamp);
 
-    std::deque<FieldValues> m_ReceivedValues;
-    std::deque<FieldValues> m_DisplayedValues;  ///< entry i stands for received sample i
-    std::deque<double> m_ResultTimes;           ///< s since the epoch, non-decreasing
+    ValueQueue m_ReceivedValues;
+    ValueQueue m_DisplayedValues;  ///< entry i stands for received sample i
+    TimeQueue m_ResultTimes;       ///< s since the epoch, non-decreasing
     std::deque<StampRun> m_StampRuns;
     qulonglong m_DroppedCount = 0;  ///< samples dropped since the last clear
     double m_TimeOrigin = 0.0;

@@ -30,8 +30,8 @@ void CChart2DMeterData::ResetFilterState() { m_Filter.Reset(); }
 
 void CChart2DMeterData::AppendNewResults()
 {
-    const std::deque<FieldValues>& received = GetReceivedValues();
-    const std::deque<FieldValues>& displayed = GetDisplayedValues();
+    const ValueQueue& received = GetReceivedValues();
+    const ValueQueue& displayed = GetDisplayedValues();
     const std::size_t count = static_cast<std::size_t>(GetAveragingCount());
     for (std::size_t i = displayed.size(); i < received.size(); ++i) {
         const FieldValues& input = received[i];
@@ -64,7 +64,7 @@ void CChart2DMeterData::ProcessMeasureBlock(const QSharedPointer<CMeasureBlock>&
     if (budget > 0 && kept > budget) {
         DropOldest(kept - static_cast<std::size_t>(budget));
     }
-    const std::deque<double>& times = GetResultTimes();
+    const TimeQueue& times = GetResultTimes();
     SetTimeOrigin(times.empty() ? 0.0 : times.front());
     SetHasNewData(true);
     SetMeasureResultCount(times.size());

@@ -293,6 +293,38 @@ private slots:
         QCOMPARE(chart.GetDisplayedValues().back()[0], 3.5f);
     }
 
+    // A long run through a small budget: the chart keeps the newest samples in their order,
+    // with their times, smoothed values and date-times, however often its storage came round.
+    void longRunKeepsTheNewestSamplesInOrder()
+    {
+        Bench bench;
+        bench.settings.setMeasurementMaxMeasurementCount(100);
+        CChart2DMeterData chart(&bench.measure);
+        chart.SetAveragingCount(3);
+        chart.SetAveragingModeIndex(2);
+        int next = 0;
+        for (int b = 0; b < 60; ++b) {
+            QVector<float> values;
+            for (int i = 0; i < 7; ++i) {
+                values << static_cast<float>(next + i);
+            }
+            chart.AddMeasureBlock(MakeBlock(values, next * 0.1, 0.1));
+            next += 7;
+        }
+        QCOMPARE(chart.GetMeasureResultCount(), 100ull);
+        const int first = next - 100;
+        for (int i = 0; i < 100; ++i) {
+            QCOMPARE(chart.GetReceivedValues()[static_cast<std::size_t>(i)][0], static_cast<float>(first + i));
+            QVERIFY(std::fabs(chart.SampleX(i) - i * 0.1) < 1e-6);
+        }
+        QVERIFY(std::fabs(chart.GetDisplayedValues().back()[0] - static_cast<float>(next - 2)) < 1e-3f);
+        QCOMPARE(chart.StampOf(0), QDateTime::fromSecsSinceEpoch(kEpoch + first / 10, Qt::UTC));
+        chart.resetAxisXDelta(true);
+        chart.UpdatePlot();
+        QCOMPARE(chart.FindFirstIndexAtOrAbove(5.0), 50);
+        QCOMPARE(chart.GetXminTime(), QDateTime::fromSecsSinceEpoch(kEpoch + first / 10, Qt::UTC).toString("HH:mm:ss"));
+    }
+
     void windowAtABlockOfAReplay()
     {
         Bench bench;
