@@ -578,6 +578,60 @@ private slots:
         }
     }
 
+    // A null sample in a block is skipped by the AC page as by every page: the chart's point and
+    // the band table of a block holding some are those of the block without them, and a block
+    // of nothing but null samples adds no point.
+    void acPageSkipsNullSamples()
+    {
+        ViewModelBench bench;
+        SetBinWidth(bench, 1000.0, 1000);
+        CAcAnalysisOperationViewModel vm(&bench.measure, nullptr);
+        CChart2DAcAnalysisData* chart = vm.AcAnalysisOperationDatasetViewModel()->Chart2DData();
+        CFrequencyTableData* table = vm.AcAnalysisOperationDatasetViewModel()->TableData();
+        const auto block = [](bool holes, qint64 startMs) {
+            auto made = QSharedPointer<CMeasureBlock>::create();
+            for (int i = 0; i < 1000; ++i) {
+                SampleValues v;
+                v.b = static_cast<float>(2.0 + std::sin(2.0 * M_PI * 20.0 * i / 1000.0));
+                v.bx = static_cast<float>(0.5 * std::cos(2.0 * M_PI * 30.0 * i / 1000.0));
+                v.db = 0.01f;
+                made->AppendResult(MakeSample(startMs + i, v));
+            }
+            if (holes) {
+                made->GetResults().insert(0, QSharedPointer<CFieldIntensityResult>());
+                made->GetResults().insert(500, QSharedPointer<CFieldIntensityResult>());
+                made->AppendResult(QSharedPointer<CFieldIntensityResult>());
+            }
+            return made;
+        };
+        const auto deliver = [&bench](const QSharedPointer<CMeasureBlock>& b) {
+            bench.manager().AddMeasureBlock(b);
+            emit bench.measure.NewMeasure(b);
+        };
+        const auto shown = [&] {
+            QList<double> values;
+            for (int role = CFrequencyTableData::BRole; role <= CFrequencyTableData::BzRole; ++role) {
+                values << table->data(table->index(0, 0), role).toDouble();
+            }
+            return values;
+        };
+        deliver(block(false, 0));
+        const CChart2DFieldsData::FieldValues plain = chart->GetReceivedValues().back();
+        const QList<double> plainTable = shown();
+        deliver(block(true, 1000));
+        QCOMPARE(chart->GetMeasureResultCount(), qulonglong(2));
+        QCOMPARE(chart->GetReceivedValues().back(), plain);
+        QCOMPARE(shown(), plainTable);
+        // Stamped with the newest sample there is, not with the null one after it.
+        QVERIFY(std::abs(chart->GetResultTimes().back() - chart->GetResultTimes().front() - 1.0) < 1e-6);
+
+        auto onlyHoles = QSharedPointer<CMeasureBlock>::create();
+        onlyHoles->AppendResult(QSharedPointer<CFieldIntensityResult>());
+        onlyHoles->AppendResult(QSharedPointer<CFieldIntensityResult>());
+        deliver(onlyHoles);
+        QCOMPARE(chart->GetMeasureResultCount(), qulonglong(2));
+    }
+
     void acFigureChangeRebuildsFromTheDataset()
     {
         ViewModelBench bench;
