@@ -42,6 +42,16 @@ std::vector<float> Block(int n, unsigned seed)
     return signal;
 }
 
+// One block of each of the five components, each with noise of its own.
+std::vector<std::vector<float>> Components(int n)
+{
+    std::vector<std::vector<float>> components;
+    for (int c = 0; c < kComponents; ++c) {
+        components.push_back(Block(n, unsigned(c + 1)));
+    }
+    return components;
+}
+
 std::vector<float> Bands(int count)
 {
     std::vector<float> upper(static_cast<std::size_t>(count));
@@ -172,10 +182,7 @@ void FiguresPerBand(benchmark::State& state, bool cold)
     const int n = int(state.range(0));
     const std::vector<float> upper = Bands(int(state.range(1)));
     const int type = int(state.range(2));
-    std::vector<std::vector<float>> components;
-    for (int c = 0; c < kComponents; ++c) {
-        components.push_back(Block(n, unsigned(c + 1)));
-    }
+    const std::vector<std::vector<float>> components = Components(n);
     std::vector<float> values;
     if (!cold) {
         // Plans made before timing starts: a measured plan takes about a second to make.
@@ -199,10 +206,7 @@ void FiguresPerBandTogether(benchmark::State& state)
     const int n = int(state.range(0));
     const std::vector<float> upper = Bands(int(state.range(1)));
     const int type = int(state.range(2));
-    std::vector<std::vector<float>> components;
-    for (int c = 0; c < kComponents; ++c) {
-        components.push_back(Block(n, unsigned(c + 1)));
-    }
+    const std::vector<std::vector<float>> components = Components(n);
     std::vector<const std::vector<float>*> inputs;
     for (const std::vector<float>& component : components) {
         inputs.push_back(&component);
@@ -226,11 +230,8 @@ void PageTable(benchmark::State& state, bool together)
     for (int b = 1; b <= 30; ++b) {
         upper.push_back(20.0f * float(b));
     }
-    std::vector<std::vector<float>> components;
+    const std::vector<std::vector<float>> components = Components(n);
     std::vector<const std::vector<float>*> inputs;
-    for (int c = 0; c < kComponents; ++c) {
-        components.push_back(Block(n, unsigned(c + 1)));
-    }
     for (const std::vector<float>& component : components) {
         inputs.push_back(&component);
     }

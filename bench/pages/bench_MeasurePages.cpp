@@ -24,6 +24,7 @@
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/settings/CSettings.h"
 #include "bench/common/BenchmarkMain.h"
+#include "bench/pages/MeasureLoad.h"
 #include "engine/data/CBackgroundRelease.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationMeasure.h"
@@ -49,17 +50,7 @@ struct Bench
 
     Bench()
     {
-        settings.RestoreDefaults(false);
-        CMeasurementParameters* p = measure.MeasurementParameters();
-        p->SetApplyConfiguration(false);
-        p->SetUnits(CUnits::MILLI_TESLA);
-        p->SetDisplayUnits(CUnits::MILLI_TESLA);
-        p->SetAcquisitionRate(kRate);
-        p->SetBlockSize(kBlockSize);
-        p->SetFrequencyMin(0.0);
-        p->SetFrequencyMax(600.0);
-        p->SetApplyConfiguration(true);
-        measure.GetRecordingManager()->GetDataSet()->SetMeasurementParameters(p);
+        SetMeasureLoad(settings, measure, kRate, kBlockSize, 600.0);
     }
 };
 

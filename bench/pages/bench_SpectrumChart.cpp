@@ -30,6 +30,7 @@
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/settings/CSettings.h"
 #include "bench/common/BenchmarkMain.h"
+#include "bench/pages/MeasureLoad.h"
 #include "engine/instruments/CInstrumentSupervisor.h"
 #include "engine/operations/COperationMeasure.h"
 #include "presentation/spectrum/CSpectrumOperationViewModel.h"
@@ -92,17 +93,8 @@ struct Rig
     /// Limits of 30 bands `bandHz` wide; the chart view shown in a window when `show`.
     explicit Rig(int bandHz = 20, bool show = true)
     {
-        settings.RestoreDefaults(false);
-        CMeasurementParameters* p = measure.MeasurementParameters();
-        p->SetApplyConfiguration(false);
-        p->SetUnits(CUnits::MILLI_TESLA);
-        p->SetDisplayUnits(CUnits::MILLI_TESLA);
-        p->SetAcquisitionRate(kRate);
-        p->SetBlockSize(kSamples);
-        p->SetFrequencyMin(0.0);
-        p->SetFrequencyMax(kRate / 2);  // as the load script's settings end up: up to half the rate
-        p->SetApplyConfiguration(true);
-        measure.GetRecordingManager()->GetDataSet()->SetMeasurementParameters(p);
+        // Frequencies up to half the rate, as the load script's settings end up.
+        SetMeasureLoad(settings, measure, kRate, kSamples, kRate / 2);
         const QString limits = folder.filePath(QStringLiteral("thirty_bands.xml"));
         QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuorvaneExposureLimitsFile ver=\"1.0\">\n";
         for (int band = 1; band <= 30; ++band) {
