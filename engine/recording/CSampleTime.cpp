@@ -13,11 +13,15 @@ bool CSampleTime::Ns(const CFieldIntensityResult* sample, qint64& ns)
         return false;
     }
     if (!m_lastStamp.isValid() || !(stamp == m_lastStamp)) {
-        const qint64 msecs = stamp.toMSecsSinceEpoch();
-        // Whole seconds, rounded toward the past also before 1970.
-        m_lastStampSeconds = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
+        m_lastStampSeconds = WholeSeconds(stamp);
         m_lastStamp = stamp;
     }
     ns = m_lastStampSeconds * 1000000000LL + static_cast<qint64>(sample->GetNanoseconds());
     return true;
+}
+
+qint64 CSampleTime::WholeSeconds(const QDateTime& stamp)
+{
+    const qint64 msecs = stamp.isValid() ? stamp.toMSecsSinceEpoch() : 0;
+    return msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
 }

@@ -17,6 +17,9 @@ class CSampleTime
 public:
     /// False (and `ns` unchanged) for a null sample or one without a valid date-time.
     bool Ns(const CFieldIntensityResult* sample, qint64& ns);
+    /// The whole seconds since the epoch of a date-time, rounded toward the past also before
+    /// 1970; 0 for an invalid one.
+    static qint64 WholeSeconds(const QDateTime& stamp);
 
 private:
     QDateTime m_lastStamp;

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine/operations/COperationParameters.h"
+#include "engine/recording/CSampleTime.h"
 #include "presentation/charts/ChartScaling.h"
 #include "types/core/CFieldIntensityResult.h"
 #include "types/parameters/CMeasurementParameters.h"
@@ -516,12 +517,7 @@ double CChart2DFieldsData::TimeOf(const CFieldIntensityResult& sample)
 
 double CChart2DFieldsData::WholeSeconds(const QDateTime& stamp)
 {
-    const qint64 msecs = stamp.isValid() ? stamp.toMSecsSinceEpoch() : 0;
-    qint64 seconds = msecs / 1000;
-    if (msecs % 1000 < 0) {
-        --seconds;
-    }
-    return static_cast<double>(seconds);
+    return static_cast<double>(CSampleTime::WholeSeconds(stamp));
 }
 
 void CChart2DFieldsData::StopPlotTimer() { m_PlotTimer->stop(); }
