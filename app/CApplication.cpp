@@ -283,6 +283,12 @@ void CApplication::SetContextProperties()
     // sets this variable; the program has no command-line options.
     context->setContextProperty(QStringLiteral("UiProbeActive"),
                                 qEnvironmentVariable("QUVEXAL_UI_PROBE") == QLatin1String("1"));
+    // How often the probe reports, in ms (QUVEXAL_UI_PROBE_INTERVAL_MS; 100 when unset or out of
+    // range): the load benchmarks slow it down so that its own walks weigh little in what they measure.
+    bool intervalValid = false;
+    const int interval = qEnvironmentVariableIntValue("QUVEXAL_UI_PROBE_INTERVAL_MS", &intervalValid);
+    context->setContextProperty(QStringLiteral("UiProbeInterval"),
+                                intervalValid && interval >= 20 && interval <= 60000 ? interval : 100);
 }
 
 void CApplication::WaitForFirstInstrumentList()

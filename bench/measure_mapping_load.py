@@ -5,7 +5,8 @@
     xvfb-run -a -s "-screen 0 1920x1080x24" python3 bench/measure_mapping_load.py \
         --bin build-release/bin --rate 200 --seconds 300 --screenshot /tmp/mapping.png
 
-Starts the program in a fresh account with "--ui-probe", writes the mapping operation's
+Starts the program in a fresh account with its window probe on (reporting every
+--probe-interval ms, 1000 by default), writes the mapping operation's
 parameter file (Timer trigger: the instrument sends --rate blocks of 10 samples per second once
 the run has started it), connects the simulated USB instrument, opens the Mapping page, shows the
 Vector tab (or stays on Numeric with --tab numeric) and presses Start with real X input
@@ -49,6 +50,7 @@ def main():
     parser.add_argument("--interval", type=int, default=30)
     parser.add_argument("--tab", choices=["vector", "numeric"], default="vector")
     parser.add_argument("--screenshot", default="")
+    load.add_probe_interval_option(parser, 1000)
     args = parser.parse_args()
     binary = os.path.abspath(os.path.join(args.bin, "Quvexal"))
     home = tempfile.mkdtemp(prefix="quvexal-mapping-load-")
@@ -67,7 +69,7 @@ def main():
         text = load.set_tag(text, tag, value)
     open(path, "w").write(text)
 
-    program = load.Program(binary, home, True)
+    program = load.Program(binary, home, True, args.probe_interval)
     program.connect_and_open("mappingMenuButton", "MappingOperation")
     if args.tab == "vector":
         program.click("mappingVectorTab")

@@ -5,7 +5,8 @@
     xvfb-run -a -s "-screen 0 1920x1080x24" python3 bench/measure_pages_load.py \
         --bin build/bin --page meter --seconds 600
 
-Starts the program in a fresh account with its window probe on (QUVEXAL_UI_PROBE=1), writes the
+Starts the program in a fresh account with its window probe on (QUVEXAL_UI_PROBE=1, reporting
+every --probe-interval ms, 1000 by default, so that its own walks weigh little), writes the
 measure operation's parameter file for the load asked for (Meter: 100 blocks of 100 samples per second; Spectrum and
 AC: one 65535-sample block per second, with a 30-band limits file), connects the simulated USB
 instrument, opens the page and presses Resume with real X input (xdotool). Every 30 s it prints
@@ -29,12 +30,12 @@ CLK_TCK = os.sysconf("SC_CLK_TCK")
 
 
 class Program:
-    def __init__(self, binary, home, use_time):
+    def __init__(self, binary, home, use_time, probe_interval_ms=100):
         env = dict(os.environ)
         env.update({"HOME": home, "XDG_DATA_HOME": home + "/.local/share", "XDG_CONFIG_HOME": home + "/.config",
                     "XDG_CACHE_HOME": home + "/.cache", "XDG_RUNTIME_DIR": home + "/.runtime",
                     "QT_QPA_PLATFORM": "xcb", "LIBGL_ALWAYS_SOFTWARE": "1", "LC_ALL": "C.UTF-8",
-                    "QUVEXAL_UI_PROBE": "1"})
+                    "QUVEXAL_UI_PROBE": "1", "QUVEXAL_UI_PROBE_INTERVAL_MS": str(probe_interval_ms)})
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         command = [binary]
         if use_time:
@@ -70,7 +71,7 @@ class Program:
             children = []
         return int(children[0]) if children else self.process.pid
 
-    def wait_for(self, condition, timeout=20):
+    def wait_for(self, condition, timeout=30):
         end = time.time() + timeout
         while time.time() < end:
             if condition(self.state):
@@ -105,6 +106,14 @@ class Program:
             self.process.wait(20)
         except subprocess.TimeoutExpired:
             self.process.kill()
+
+
+def add_probe_interval_option(parser, default_ms):
+    # The probe walks the window's items and reads the page's tables at each report: at the
+    # 100 ms the end-to-end tests use, that walk alone costs the GUI thread 1.5-7 % of a core
+    # on the pages measured here, so the load runs let it report less often by default.
+    parser.add_argument("--probe-interval", type=int, default=default_ms,
+                        help="ms between window probe reports (default %d)" % default_ms)
 
 
 def find_file(root, name):
@@ -153,6 +162,7 @@ def main():
     # -DQUVEXAL_SIMULATED_FAST_PROBE=ON (e.g. --block-size 65535 --display-rate 10).
     parser.add_argument("--block-size", type=int, default=0)
     parser.add_argument("--display-rate", type=float, default=0.0)
+    add_probe_interval_option(parser, 1000)
     args = parser.parse_args()
     binary = os.path.abspath(os.path.join(args.bin, "Quvexal"))
     home = tempfile.mkdtemp(prefix="quvexal-load-")
@@ -184,7 +194,7 @@ def main():
         text = set_tag(text, tag, value)
     open(path, "w").write(text)
 
-    program = Program(binary, home, True)
+    program = Program(binary, home, True, args.probe_interval)
     button = {"meter": "meterMenuButton", "spectrum": "spectrumMenuButton", "ac": "acAnalysisMenuButton"}[args.page]
     page = {"meter": "MeterOperation", "spectrum": "SpectrumOperation", "ac": "AcAnalysisOperation"}[args.page]
     program.connect_and_open(button, page)

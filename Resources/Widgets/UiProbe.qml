@@ -6,7 +6,7 @@
 // the buttons are on the screen and what the window shows, without guessing coordinates or
 // reading pixels back: while active, this item logs one line "ui-probe <json>" whenever the
 // page, the status texts, the log dialog or the screen centre of a named, visible item has
-// changed, and "ui-probe first-frame" once the window has drawn its first frame. It also tells
+// changed (it looks every 100 ms, or at the pace QUVEXAL_UI_PROBE_INTERVAL_MS asks for), and "ui-probe first-frame" once the window has drawn its first frame. It also tells
 // which item has the keyboard focus (the objectName of it or of its nearest named ancestor),
 // whether that item lies in the visible part of the lists around it, and whether the window is
 // the active one (a modal box of the program takes that from it). Positions are
@@ -154,7 +154,8 @@ Item {
     }
 
     Timer {
-        interval: 100
+        // 100 ms unless the harness asks for another pace (QUVEXAL_UI_PROBE_INTERVAL_MS).
+        interval: typeof UiProbeInterval === "number" ? UiProbeInterval : 100
         repeat: true
         running: root.active
         onTriggered: root.report()
