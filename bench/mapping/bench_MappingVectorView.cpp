@@ -287,7 +287,11 @@ BENCHMARK(BM_MemoryPerFrame)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisec
 
 /// Memory each block of a live run adds (resident, heap in use, resident after giving free heap
 /// back): 0 the recording alone, 1 the page without the vector view, 2 the page with it (a frame
-/// every 100 blocks); the second argument is the number of blocks.
+/// every 100 blocks); the second argument is the number of blocks. "heap_last_fifth" is the heap
+/// each of the last fifth of the blocks adds. Part of the figures with the view is the software
+/// renderer's own: it bins the triangles of a frame into scenes of up to 36 MiB each, kept from
+/// frame to frame, which fill as the arrows grow (about 38 MB at 80 000 arrows and still at
+/// 100 000 when they arrive at once, 64 MB at 100 000 in a live run); see RESULTS.md.
 void BM_MemoryPerLiveBlock(benchmark::State& state)
 {
     const int kBlocks = static_cast<int>(state.range(1));
@@ -296,6 +300,7 @@ void BM_MemoryPerLiveBlock(benchmark::State& state)
     double perBlock = 0.0;
     double heapPerBlock = 0.0;
     double trimmedPerBlock = 0.0;
+    double heapLastFifth = 0.0;
     for (auto _ : state) {
         Rig rig;
         if (mode == 0) {
@@ -314,7 +319,15 @@ void BM_MemoryPerLiveBlock(benchmark::State& state)
         }
         const long before = RssKib();
         const double heapBefore = HeapBytes();
+        const int lastFifth = 200 + kBlocks - kBlocks / 5;
+        double heapAtLastFifth = heapBefore;
         for (int i = 200; i < 200 + kBlocks; ++i) {
+            if (i == lastFifth) {
+                if (mode == 2) {
+                    rig.Frame();
+                }
+                heapAtLastFifth = HeapBytes();
+            }
             if (mode == 0) {
                 rig.Recording().AddMeasureBlock(Block(i));
             } else {
@@ -329,6 +342,7 @@ void BM_MemoryPerLiveBlock(benchmark::State& state)
         }
         perBlock = 1024.0 * static_cast<double>(RssKib() - before) / kBlocks;
         heapPerBlock = (HeapBytes() - heapBefore) / kBlocks;
+        heapLastFifth = (HeapBytes() - heapAtLastFifth) / (kBlocks / 5);
         malloc_trim(0);
         trimmedPerBlock = 1024.0 * static_cast<double>(RssKib() - before) / kBlocks;
         series = rig.view ? rig.SeriesCount() : 0;
@@ -336,6 +350,7 @@ void BM_MemoryPerLiveBlock(benchmark::State& state)
     state.counters["bytes_per_block"] = perBlock;
     state.counters["heap_per_block"] = heapPerBlock;
     state.counters["trimmed_per_block"] = trimmedPerBlock;
+    state.counters["heap_last_fifth"] = heapLastFifth;
     state.counters["series"] = series;
 }
 BENCHMARK(BM_MemoryPerLiveBlock)

@@ -413,16 +413,24 @@ void CArrowBatches::Flush()
         if (series == nullptr) {
             continue;
         }
-        series->dataProxy()->addItems(one.items);
-        if (one.batch->count == kBatchSize) {
-            // A full batch only loses arrows from now on: its items without the room to grow.
-            const QScatterDataArray& items = *series->dataProxy()->array();
-            auto* exact = new QScatterDataArray();
-            exact->reserve(items.size());
-            exact->resize(items.size());
-            std::copy(items.cbegin(), items.cend(), exact->begin());
-            series->dataProxy()->resetArray(exact);  // the proxy takes the array
+        const QScatterDataArray& items = *series->dataProxy()->array();
+        const int size = items.size() + one.items.size();
+        if (size <= items.capacity()) {
+            series->dataProxy()->addItems(one.items);
+            continue;
         }
+        // The series' items grow by kGrowthStep at a time, a full batch to its size exactly:
+        // the proxy's own growth would leave up to as much room again unused in every series.
+        auto* grown = new QScatterDataArray();
+        grown->reserve(std::max(size, std::min(kBatchSize, (size + kGrowthStep - 1) / kGrowthStep * kGrowthStep)));
+        // (operator+= would take over the reserved array's place when it is empty.)
+        for (const QScatterDataItem& item : items) {
+            grown->append(item);
+        }
+        for (const QScatterDataItem& item : one.items) {
+            grown->append(item);
+        }
+        series->dataProxy()->resetArray(grown);  // the proxy takes the array
     }
     emit CountsChanged();
 }

@@ -41,6 +41,8 @@ public:
     static constexpr int kLengthSteps = 32;
     static constexpr int kBatchSize = 4000;
     static constexpr int kFlushIntervalMs = 200;
+    /// Arrows a batch's series makes room for at a time as its batch grows.
+    static constexpr int kGrowthStep = 500;
 
     explicit CArrowBatches(QObject* parent = nullptr);
     ~CArrowBatches() override;

@@ -13,6 +13,7 @@
 #include <QtDataVisualization/QScatter3DSeries>
 #include <QtDataVisualization/QScatterDataProxy>
 #include <QtTest>
+#include <algorithm>
 
 #include "app/shell/utils/ApplicationConstants.h"
 #include "app/shell/utils/CUtils.h"
@@ -425,12 +426,16 @@ private slots:
     void vectorViewDrawsArrowsInBatches_data()
     {
         QTest::addColumn<bool>("spread");
-        QTest::newRow("two magnitudes") << false;
-        QTest::newRow("magnitudes in every step") << true;
+        QTest::addColumn<int>("burst");  // blocks fed between two flushes, 0: all in one
+        QTest::newRow("two magnitudes") << false << 0;
+        QTest::newRow("magnitudes in every step") << true << 0;
+        // The series grow flush after flush, past their first room and through the drops.
+        QTest::newRow("two magnitudes, flush after flush") << false << 300;
     }
     void vectorViewDrawsArrowsInBatches()
     {
         QFETCH(bool, spread);
+        QFETCH(int, burst);
         MappingBench bench;
         bench.settings.setMappingMaxMeasurementCount(25000);  // 2500 vectors of blocks of 10
         bench.mapping().MeasurementParameters()->SetBlockSize(10);
@@ -457,6 +462,9 @@ private slots:
         for (int i = 0; i < 2600; ++i) {
             const float m = magnitude(i);
             bench.Feed(MappingBench::Block(i % 2 == 0 ? m : 0.0F, i % 2 == 0 ? 0.0F : m, 0.0F, i));
+            if (burst > 0 && (i + 1) % burst == 0) {
+                QTRY_COMPARE(chart->property("arrowCount").toInt(), std::min(i + 1, 2500));
+            }
         }
         // The recording keeps the same window as the store, and says so.
         for (const QString& note : QmlTestSupport::TakeWarnings()) {
@@ -489,7 +497,10 @@ private slots:
         }
         QCOMPARE(items, 2500);
         QCOMPARE(oldest, 100.0F);
-        Grab(rig.host, spread ? QStringLiteral("MappingVectorSteps.png") : QStringLiteral("MappingVectorBatches.png"));
+        if (burst == 0) {
+            Grab(rig.host,
+                 spread ? QStringLiteral("MappingVectorSteps.png") : QStringLiteral("MappingVectorBatches.png"));
+        }
 
         // Browsing: the first 1000 arrows (blocks 100 to 1099), then all again.
         bench.recording().StopRecord();
