@@ -129,7 +129,7 @@ public:
     bool IsPlotTimerActive() const;
     /// Whether a view shows the rows (from the start): while not, the timer rests and nothing
     /// is rebuilt; shown again, the rows are rebuilt at once and the timer runs again.
-    void SetShown(bool shown);
+    virtual void SetShown(bool shown);
     bool IsShown() const { return m_Shown; }
     /// X of kept sample `index`: its time minus the time of the oldest kept sample.
     double SampleX(int index) const;

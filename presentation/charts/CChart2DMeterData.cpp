@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/charts/CChart2DMeterData.h"
 
+#include <iterator>
+#include <vector>
+
 #include "app/shell/settings/CSettings.h"
+#include "engine/data/CBackgroundRelease.h"
 #include "engine/operations/COperationMeasure.h"
+#include "presentation/charts/SamplePrefetch.h"
 #include "types/core/CMeasureBlock.h"
 #include "types/parameters/CMeasurementParameters.h"
 
@@ -14,7 +19,19 @@ CChart2DMeterData::CChart2DMeterData(COperationMeasure* operation, QObject* pare
     ReadAveragingSettings();
 }
 
-CChart2DMeterData::~CChart2DMeterData() = default;
+namespace {
+
+// An exponential filter of length N forgets a sample's weight by e after N samples: after this
+// many lengths what came before the first drawn sample no longer shows in a float.
+constexpr std::size_t kExponentialSettleLengths = 20;
+
+}  // namespace
+
+CChart2DMeterData::~CChart2DMeterData()
+{
+    CBackgroundRelease::Release(std::vector<QSharedPointer<CMeasureBlock>>(std::make_move_iterator(m_Waiting.begin()),
+                                                                           std::make_move_iterator(m_Waiting.end())));
+}
 
 CSettings* CChart2DMeterData::Settings() const
 {
@@ -53,8 +70,13 @@ void CChart2DMeterData::ProcessMeasureBlock(const QSharedPointer<CMeasureBlock>&
     if (block.isNull()) {
         return;
     }
-    for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {
-        if (!sample.isNull()) {
+    const CMeasureBlock::Results& samples = block->GetResults();
+    const int count = samples.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + SamplePrefetch::kAhead < count) {
+            SamplePrefetch::Ahead(samples[i + SamplePrefetch::kAhead].data());
+        }
+        if (const CFieldIntensityResult* sample = samples[i].data()) {
             AppendReceived(*sample);
         }
     }
@@ -82,6 +104,17 @@ void CChart2DMeterData::ProcessMeasureBlock(const QSharedPointer<CMeasureBlock>&
 
 void CChart2DMeterData::AddMeasureBlock(const QSharedPointer<CMeasureBlock>& block)
 {
+    const quint64 budget = m_OwnerOperation ? m_OwnerOperation->GetMaxMeasurementCount() : 0;
+    if (!IsShown() && budget > 0) {
+        Wait(block);
+        return;
+    }
+    CatchUp();
+    TakeMeasureBlock(block);
+}
+
+void CChart2DMeterData::TakeMeasureBlock(const QSharedPointer<CMeasureBlock>& block)
+{
     if (GetMeasureResultCount() == 0) {
         resetAxisXDelta(false);
         resetAxisYDelta();
@@ -89,8 +122,83 @@ void CChart2DMeterData::AddMeasureBlock(const QSharedPointer<CMeasureBlock>& blo
     ProcessMeasureBlock(block);
 }
 
+std::size_t CChart2DMeterData::FilterHistory() const
+{
+    switch (GetAveragingMode()) {
+        case Moving:
+            return GetAveragingCount();
+        case Exponential:
+            return kExponentialSettleLengths * GetAveragingCount();
+        default:
+            return 0;
+    }
+}
+
+void CChart2DMeterData::Wait(const QSharedPointer<CMeasureBlock>& block)
+{
+    if (block.isNull()) {
+        return;
+    }
+    m_Waiting.push_back(block);
+    m_WaitingSamples += static_cast<std::size_t>(block->GetResults().size());
+    const std::size_t needed = static_cast<std::size_t>(m_OwnerOperation->GetMaxMeasurementCount()) + FilterHistory();
+    std::vector<QSharedPointer<CMeasureBlock>> unneeded;
+    while (m_Waiting.size() > 1) {
+        const std::size_t oldest = static_cast<std::size_t>(m_Waiting.front()->GetResults().size());
+        if (m_WaitingSamples - oldest < needed) {
+            break;
+        }
+        m_WaitingSamples -= oldest;
+        unneeded.push_back(std::move(m_Waiting.front()));
+        m_Waiting.pop_front();
+        m_WaitingReplacesDrawn = true;
+    }
+    CBackgroundRelease::Release(std::move(unneeded));
+}
+
+void CChart2DMeterData::CatchUp()
+{
+    if (m_Waiting.empty()) {
+        return;
+    }
+    std::deque<QSharedPointer<CMeasureBlock>> waiting;
+    waiting.swap(m_Waiting);
+    m_WaitingSamples = 0;
+    if (m_WaitingReplacesDrawn) {
+        // The waiting blocks hold every sample still to be drawn and the filter's history
+        // before them: they start from an empty filter, as after a change of filter.
+        m_WaitingReplacesDrawn = false;
+        DropOldest(GetReceivedValues().size());
+        ResetFilterState();
+    }
+    for (const QSharedPointer<CMeasureBlock>& block : waiting) {
+        TakeMeasureBlock(block);
+    }
+    CBackgroundRelease::Release(std::vector<QSharedPointer<CMeasureBlock>>(std::make_move_iterator(waiting.begin()),
+                                                                           std::make_move_iterator(waiting.end())));
+}
+
+void CChart2DMeterData::SetShown(bool shown)
+{
+    if (shown) {
+        CatchUp();
+    }
+    CChart2DSmoothedFieldsData::SetShown(shown);
+}
+
+void CChart2DMeterData::ClearChartData()
+{
+    m_WaitingSamples = 0;
+    m_WaitingReplacesDrawn = false;
+    CBackgroundRelease::Release(std::vector<QSharedPointer<CMeasureBlock>>(std::make_move_iterator(m_Waiting.begin()),
+                                                                           std::make_move_iterator(m_Waiting.end())));
+    m_Waiting.clear();
+    CChart2DSmoothedFieldsData::ClearChartData();
+}
+
 void CChart2DMeterData::LoadDataset(const CDataSetMeasurement::BlockQueue& blocks)
 {
+    CatchUp();
     if (blocks.empty()) {
         return;
     }
@@ -140,6 +248,7 @@ void CChart2DMeterData::SetXmaxAndWindow(double end)
 
 void CChart2DMeterData::LoadDatasetUntil(const CDataSetMeasurement::BlockQueue& blocks, int index, bool placeAtIndex)
 {
+    CatchUp();
     if (blocks.empty() || index < 0) {
         return;
     }
@@ -156,6 +265,7 @@ void CChart2DMeterData::LoadDatasetUntil(const CDataSetMeasurement::BlockQueue& 
 
 void CChart2DMeterData::ScrollToBlock(const CDataSetMeasurement::BlockQueue& blocks, int index, bool placeAtIndex)
 {
+    CatchUp();
     if (blocks.empty() || index < 0) {
         return;
     }

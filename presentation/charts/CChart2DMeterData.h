@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSharedPointer>
+#include <deque>
 
 #include "engine/data/CDataSetMeasurement.h"
 #include "presentation/charts/CChart2DSmoothedFieldsData.h"
@@ -12,6 +13,12 @@ class COperationMeasure;
 
 /// The Meter page's chart: every sample of every block is one point, smoothed by the filter
 /// the user picks in the "Smoothing filter" box (kept in the application settings).
+///
+/// While its tab is hidden the chart only holds on to the live blocks it is given, as many of the
+/// newest as it draws plus what its filter needs before them, and reads their samples when the
+/// tab is shown again (or when anything else asks for its data): reading 65535 sample objects
+/// per block costs far more than keeping a pointer to the block. Without a sample budget it
+/// reads every block at once, as it would have to keep all of them.
 class CChart2DMeterData : public CChart2DSmoothedFieldsData
 {
     Q_OBJECT
@@ -33,6 +40,10 @@ public:
     void ScrollToBlock(const CDataSetMeasurement::BlockQueue& blocks, int index, bool placeAtIndex);
     /// Appends the samples of a block, filters them and drops the oldest beyond the budget.
     void ProcessMeasureBlock(const QSharedPointer<CMeasureBlock>& block);
+    void SetShown(bool shown) override;
+    void ClearChartData() override;
+    /// The live blocks taken while hidden whose samples are still to be read.
+    std::size_t WaitingBlockCount() const { return m_Waiting.size(); }
 
 protected:
     void AppendNewResults() override;
@@ -41,9 +52,21 @@ protected:
     void AveragingChanged() override;
 
 private:
+    void TakeMeasureBlock(const QSharedPointer<CMeasureBlock>& block);
+    /// Keeps a block taken while hidden, and lets go of the oldest kept ones no longer needed.
+    void Wait(const QSharedPointer<CMeasureBlock>& block);
+    /// Reads the samples of the blocks kept while hidden, as if each had been taken on arrival.
+    void CatchUp();
+    /// How many samples before the first drawn one the filter needs to reach the values it would
+    /// have had with every sample before.
+    std::size_t FilterHistory() const;
     double WindowEnd(const CDataSetMeasurement::BlockQueue& blocks, int index, bool placeAtIndex);
     void SetXmaxAndWindow(double end);
 
     COperationMeasure* m_OwnerOperation = nullptr;
     CSampleFilter m_Filter;
+    std::deque<QSharedPointer<CMeasureBlock>> m_Waiting;
+    std::size_t m_WaitingSamples = 0;
+    /// Older blocks were let go while waiting: the samples drawn before are no longer the newest.
+    bool m_WaitingReplacesDrawn = false;
 };

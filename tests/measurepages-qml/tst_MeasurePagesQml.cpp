@@ -15,6 +15,7 @@
 #include <QStyleHints>
 #include <QtCharts/QAbstractSeries>
 #include <QtCharts/QLogValueAxis>
+#include <QtCharts/QXYSeries>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
@@ -432,6 +433,81 @@ private slots:
         QVERIFY(std::fabs(shown->property("tipWidth").toDouble() - 0.8 * shown->width()) < 1e-3);
         QVERIFY(std::fabs(shown->property("baseHeight").toDouble() - 0.4 * shown->height()) < 1e-3);
         Grab(*page, QStringLiteral("pages-meter-compass-%1.png").arg(leftHalf ? "left" : "right"));
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // Blocks that come while the "2D Plot" tab is hidden are drawn the moment it is shown: the
+    // same curve, on the same axes, as on a page whose plot was on show all along, also after the
+    // chart let go of the blocks it no longer needed.
+    void meterPlotShownLaterDrawsTheSameCurve()
+    {
+        std::unique_ptr<Page> later = Open(QStringLiteral("MeterPage.qml"));
+        std::unique_ptr<Page> allAlong = Open(QStringLiteral("MeterPage.qml"));
+        QmlTestSupport::ClickCentre(Find(*allAlong, "meterPlotTab"));
+        QCOMPARE(allAlong->viewModel->SectionIndex(), CMeterOperationViewModel::kPlotSection);
+        const auto chartOf = [](Page& page) {
+            return static_cast<CMeterOperationViewModel*>(page.viewModel.get())
+                ->MeterOperationDatasetViewModel()
+                ->Chart2DData();
+        };
+        for (Page* page : {later.get(), allAlong.get()}) {
+            page->bench.settings.setMeasurementMaxMeasurementCount(500);
+        }
+        for (int i = 0; i < 12; ++i) {
+            for (Page* page : {later.get(), allAlong.get()}) {
+                auto block = FieldBlock(i * 200);
+                page->bench.manager().AddMeasureBlock(block);
+                emit page->bench.measure.NewMeasure(block);
+                static_cast<CMeterOperationViewModel*>(page->viewModel.get())->PresentPendingBlock();
+            }
+        }
+        QCOMPARE(chartOf(*later)->GetMeasureResultCount(), qulonglong(0));
+        QCOMPARE(chartOf(*allAlong)->GetMeasureResultCount(), qulonglong(500));
+
+        QmlTestSupport::ClickCentre(Find(*later, "meterPlotTab"));
+        QCOMPARE(later->viewModel->SectionIndex(), CMeterOperationViewModel::kPlotSection);
+        CChart2DMeterData* drawn = chartOf(*later);
+        CChart2DMeterData* reference = chartOf(*allAlong);
+        QCOMPARE(drawn->GetMeasureResultCount(), qulonglong(500));
+        QTest::qWait(100);  // the charts' next repaint tick
+        QCOMPARE(drawn->GetDownsampledSignalLength(), reference->GetDownsampledSignalLength());
+        const int rows = reference->GetDownsampledSignalLength();
+        QVERIFY(rows > 100);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column <= CChart2DFieldsData::kSeriesCount; ++column) {
+                QCOMPARE(drawn->data(drawn->index(row, column)), reference->data(reference->index(row, column)));
+            }
+        }
+        QCOMPARE(drawn->GetXmin(), reference->GetXmin());
+        QCOMPARE(drawn->GetXmax(), reference->GetXmax());
+        QCOMPARE(drawn->GetYmin(), reference->GetYmin());
+        QCOMPARE(drawn->GetYmax(), reference->GetYmax());
+        QCOMPARE(drawn->GetXmaxTime(), reference->GetXmaxTime());
+        // The view draws those rows: the B curve ends on the newest row.
+        for (Page* page : {later.get(), allAlong.get()}) {
+            QQuickItem* view = Find(*page, "measurementsChartView");
+            QVERIFY(view);
+            QtCharts::QXYSeries* line = nullptr;
+            for (int i = 0; i < view->property("count").toInt() && !line; ++i) {
+                QtCharts::QAbstractSeries* series = nullptr;
+                QVERIFY(QMetaObject::invokeMethod(view, "series", Q_RETURN_ARG(QtCharts::QAbstractSeries*, series),
+                                                  Q_ARG(int, i)));
+                if (series && series->name() == QLatin1String("B")) {
+                    line = qobject_cast<QtCharts::QXYSeries*>(series);
+                }
+            }
+            QVERIFY(line);
+            QTRY_COMPARE(line->count(), rows);
+            const QPointF last = line->at(rows - 1);
+            const int lastRow = rows - 1;
+            QCOMPARE(last.x(), reference->data(reference->index(lastRow, 0)).toDouble());
+            QCOMPARE(last.y(), reference->data(reference->index(lastRow, 1)).toDouble());
+        }
+        const QImage drawnImage = later->host.Window()->grabWindow();
+        const QImage referenceImage = allAlong->host.Window()->grabWindow();
+        QVERIFY(QmlTestSupport::SaveScreenshot(drawnImage, QStringLiteral("pages-meter-plot-shown-later.png")));
+        QVERIFY(QmlTestSupport::SaveScreenshot(referenceImage, QStringLiteral("pages-meter-plot-all-along.png")));
         const QStringList warnings = QmlTestSupport::TakeWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }

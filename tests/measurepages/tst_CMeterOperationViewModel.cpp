@@ -3,10 +3,13 @@
 // paced sub-blocks and the handshake with the replay, live blocks presented once per frame, the
 // compass, the signed maxima, the 3-D arrow, and the alarm with its notices.
 
+#include <QPointer>
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/data/CBackgroundRelease.h"
 #include "presentation/meter/CMeterOperationViewModel.h"
@@ -79,6 +82,7 @@ private slots:
 
         ViewModelBench bench;
         CMeterOperationViewModel vm(&bench.measure, nullptr);
+        vm.setSectionIndex(CMeterOperationViewModel::kPlotSection);  // the chart takes blocks as they come
         StartPacedReplay(bench, speed);
         vm.OnNewMeasure(MakeBlock(times));
         QCOMPARE(vm.QueuedSubBlockSizes(), sizes);
@@ -255,26 +259,136 @@ private slots:
         QCOMPARE(notifier.titles.size(), 0);
     }
 
-    // The chart rebuilds its rows only while the "2D Plot" tab is on show; shown, it catches up
-    // at once.
+    // The chart rebuilds its rows only while the "2D Plot" tab is on show, and reads the samples
+    // of the blocks that came while it was hidden only when it is shown again.
     void chartRestsWhileItsTabIsHidden()
     {
         ViewModelBench bench;
+        bench.measure.Activate();
         CMeterOperationViewModel vm(&bench.measure, nullptr);
         CChart2DMeterData* chart = vm.MeterOperationDatasetViewModel()->Chart2DData();
         QVERIFY(!chart->IsPlotTimerActive());
         vm.OnNewMeasure(MakeBlock({0, 10, 20}));
         vm.PresentPendingBlock();
         QVERIFY(!chart->IsPlotTimerActive());
-        QVERIFY(chart->GetHasNewData());
+        QCOMPARE(chart->GetMeasureResultCount(), qulonglong(0));
+        QCOMPARE(chart->GetReceivedValues().size(), std::size_t(0));
         vm.setSectionIndex(CMeterOperationViewModel::kPlotSection);
         QVERIFY(chart->IsPlotTimerActive());
         QVERIFY(!chart->GetHasNewData());
+        QCOMPARE(chart->GetMeasureResultCount(), qulonglong(3));
+        QCOMPARE(chart->rowCount(), 3);
         vm.setSectionIndex(2);
         QVERIFY(!chart->IsPlotTimerActive());
         vm.OnNewMeasure(MakeBlock({30, 40}));
         QVERIFY(!chart->IsPlotTimerActive());
+        QCOMPARE(chart->GetMeasureResultCount(), qulonglong(3));
+        vm.setSectionIndex(CMeterOperationViewModel::kPlotSection);
         QCOMPARE(chart->GetMeasureResultCount(), qulonglong(5));
+        QCOMPARE(chart->rowCount(), 5);
+    }
+
+    // The chart of a hidden "2D Plot" tab holds on to the live blocks instead of reading their
+    // samples, no more of them than it draws plus what its filter needs before them; shown again,
+    // it draws what a chart on show all along draws, after any filter and however many blocks the
+    // dataset and the chart let go meanwhile.
+    void hiddenChartDrawsOnShowWhatAChartOnShowDraws_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("hiddenBlocks");
+        QTest::addColumn<int>("mostWaiting");  // blocks of 5 samples held while hidden
+        // Budget 12 samples: 3 blocks are enough to draw it.
+        QTest::newRow("no filter, a few blocks") << int(CChart2DMeterData::Off) << 1 << 2 << 2;
+        QTest::newRow("no filter, many blocks") << int(CChart2DMeterData::Off) << 1 << 20 << 3;
+        // 12 + 4 samples.
+        QTest::newRow("moving average of 4") << int(CChart2DMeterData::Moving) << 4 << 20 << 4;
+        // 12 + 20 x 2 samples.
+        QTest::newRow("exponential of 2") << int(CChart2DMeterData::Exponential) << 2 << 30 << 11;
+    }
+
+    void hiddenChartDrawsOnShowWhatAChartOnShowDraws()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, length);
+        QFETCH(int, hiddenBlocks);
+        QFETCH(int, mostWaiting);
+        const auto block = [](int index) {
+            auto made = QSharedPointer<CMeasureBlock>::create();
+            for (int i = 0; i < 5; ++i) {
+                const int k = index * 5 + i;
+                const float b = 1.0f + 0.5f * static_cast<float>(std::sin(0.7 * k));
+                made->AppendResult(MakeSample(k * 250, {b, 0.1f * static_cast<float>(k % 7), -b, 0.5f, 0.01f}));
+            }
+            return made;
+        };
+        ViewModelBench shownBench;
+        ViewModelBench hiddenBench;
+        std::vector<std::unique_ptr<CMeterOperationViewModel>> pages;
+        for (ViewModelBench* bench : {&shownBench, &hiddenBench}) {
+            bench->settings.setMeasurementMaxMeasurementCount(12);
+            bench->measure.Activate();
+            pages.push_back(std::make_unique<CMeterOperationViewModel>(&bench->measure, nullptr));
+            pages.back()->setSectionIndex(CMeterOperationViewModel::kPlotSection);
+            CChart2DMeterData* chart = pages.back()->MeterOperationDatasetViewModel()->Chart2DData();
+            chart->SetAveragingMode(static_cast<CChart2DMeterData::AveragingModes>(mode));
+            chart->SetAveragingCount(static_cast<uint>(length));
+        }
+        CChart2DMeterData* shown = pages[0]->MeterOperationDatasetViewModel()->Chart2DData();
+        CChart2DMeterData* hidden = pages[1]->MeterOperationDatasetViewModel()->Chart2DData();
+        int next = 0;
+        const auto deliver = [&](int count) {
+            for (int i = 0; i < count; ++i, ++next) {
+                const QSharedPointer<CMeasureBlock> made = block(next);
+                emit shownBench.instrument->OnNewMeasureBlock(made);
+                // The other page gets blocks of its own, as from its own instrument.
+                emit hiddenBench.instrument->OnNewMeasureBlock(block(next));
+                pages[0]->PresentPendingBlock();
+                pages[1]->PresentPendingBlock();
+            }
+        };
+        deliver(2);
+        pages[1]->setSectionIndex(0);
+        const QPointer<CFieldIntensityResult> early =
+            hiddenBench.dataSet().GetMeasureBlocks().back()->GetResults().first().data();
+        deliver(hiddenBlocks);
+        // What came while hidden is not read yet, and the blocks no longer needed are let go.
+        QCOMPARE(hidden->GetMeasureResultCount(), qulonglong(10));
+        QCOMPARE(int(hidden->WaitingBlockCount()), mostWaiting);
+        CBackgroundRelease::Drain();
+        QCOMPARE(early.isNull(), hiddenBlocks + 1 > mostWaiting);
+
+        pages[1]->setSectionIndex(CMeterOperationViewModel::kPlotSection);
+        QCOMPARE(hidden->WaitingBlockCount(), std::size_t(0));
+        QCOMPARE(hidden->GetMeasureResultCount(), shown->GetMeasureResultCount());
+        QCOMPARE(hidden->GetResultTimes().size(), std::size_t(12));
+        for (std::size_t i = 0; i < 12; ++i) {
+            QCOMPARE(hidden->GetResultTimes()[i], shown->GetResultTimes()[i]);
+            QCOMPARE(hidden->GetReceivedValues()[i], shown->GetReceivedValues()[i]);
+            for (std::size_t k = 0; k < 6; ++k) {
+                const float a = hidden->GetDisplayedValues()[i][k];
+                const float b = shown->GetDisplayedValues()[i][k];
+                QVERIFY2(std::fabs(a - b) <= 1e-6f * std::max(1.0f, std::fabs(b)),
+                         qPrintable(QStringLiteral("sample %1 value %2: %3, on show all along %4")
+                                        .arg(i)
+                                        .arg(k)
+                                        .arg(double(a))
+                                        .arg(double(b))));
+            }
+        }
+        shown->UpdatePlot();
+        QCOMPARE(hidden->rowCount(), shown->rowCount());
+        QCOMPARE(hidden->GetXmin(), shown->GetXmin());
+        QCOMPARE(hidden->GetXmax(), shown->GetXmax());
+        QCOMPARE(hidden->GetXminTime(), shown->GetXminTime());
+        QCOMPARE(hidden->GetXmaxTime(), shown->GetXmaxTime());
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            QCOMPARE(hidden->data(hidden->index(row, 0)).toDouble(), shown->data(shown->index(row, 0)).toDouble());
+        }
+        // From now on it takes blocks as they come again.
+        deliver(1);
+        QCOMPARE(hidden->WaitingBlockCount(), std::size_t(0));
+        QCOMPARE(hidden->GetResultTimes().back(), shown->GetResultTimes().back());
     }
 
     // The chart keeps the values and times it draws, not the samples: the samples of a block the
@@ -286,6 +400,7 @@ private slots:
         bench.settings.setMeasurementMaxMeasurementCount(4);
         bench.measure.Activate();
         CMeterOperationViewModel vm(&bench.measure, nullptr);
+        vm.setSectionIndex(CMeterOperationViewModel::kPlotSection);
         CChart2DMeterData* chart = vm.MeterOperationDatasetViewModel()->Chart2DData();
         QSharedPointer<CMeasureBlock> first = MakeBlock({0, 400, 800});
         const QPointer<CFieldIntensityResult> drawnSample = first->GetResults().last().data();
@@ -299,7 +414,7 @@ private slots:
         CBackgroundRelease::Drain();
         QVERIFY(drawnSample.isNull());
 
-        vm.setSectionIndex(CMeterOperationViewModel::kPlotSection);
+        chart->UpdatePlot();  // the next tick
         QCOMPARE(chart->GetMeasureResultCount(), qulonglong(4));
         QCOMPARE(chart->rowCount(), 4);
         QCOMPARE(chart->data(chart->index(0, 0)).toDouble(), 0.0);
@@ -348,6 +463,7 @@ private slots:
         ViewModelBench bench;
         CRecordingNotifier notifier;
         CMeterOperationViewModel vm(&bench.measure, nullptr);
+        vm.setSectionIndex(CMeterOperationViewModel::kPlotSection);  // the chart takes blocks as they come
         SetAlarm(bench, CAlarm::Notification, CAxis::Bx, -1.0, 1.0);
         QSignalSpy ready(&vm, &CMeterOperationViewModel::NewMeasureReadyChanged);
 
@@ -394,6 +510,7 @@ private slots:
         bench.instrument->SetUnitList({CUnits::GAUSS, CUnits::MILLI_TESLA});
         bench.measure.Activate();
         CMeterOperationViewModel vm(&bench.measure, nullptr);
+        vm.setSectionIndex(CMeterOperationViewModel::kPlotSection);  // the chart takes blocks as they come
         CMeasurementParametersViewModel* panel = vm.MeasurementParametersViewModel();
         panel->setSelectedUnitIndex(0);
         QCOMPARE(bench.parameters().GetUnits(), CUnits::GAUSS);

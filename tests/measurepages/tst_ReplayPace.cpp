@@ -185,7 +185,9 @@ private slots:
                  qPrintable(QStringLiteral("block number told %1 times in %2 ms").arg(indexTold).arg(wallMs)));
         QCOMPARE(vm->ReplayParametersViewModel()->CurrentBlock(), kBlocks);
         if (meter) {
-            // The chart, the maxima and the alarm saw every block, the values at most once a frame.
+            // The chart (drawing on show what came while its tab was hidden), the maxima and the
+            // alarm saw every block, the values at most once a frame.
+            meter->setSectionIndex(CMeterOperationViewModel::kPlotSection);
             QCOMPARE(meter->MeterOperationDatasetViewModel()->Chart2DData()->GetMeasureResultCount(),
                      qulonglong(kBlocks * kSamples));
             QCOMPARE(meter->BMax(), 9.0);
