@@ -55,9 +55,10 @@ CChart2DSpectrumData::CChart2DSpectrumData(COperationMeasure* operation, QObject
 
 CChart2DSpectrumData::~CChart2DSpectrumData() { m_PlotTimer->stop(); }
 
-void CChart2DSpectrumData::drawInto(QObject* series)
+void CChart2DSpectrumData::drawInto(QObject* series, QObject* markers)
 {
     m_Series = series;
+    m_Markers = markers;
     if (auto* xy = qobject_cast<QtCharts::QXYSeries*>(m_Series.data())) {
         const QList<QtCharts::QAbstractAxis*> axes = xy->attachedAxes();
         for (QtCharts::QAbstractAxis* axis : axes) {
@@ -82,6 +83,9 @@ void CChart2DSpectrumData::FeedSeries()
         points.append(QPointF(m_RowX[row], static_cast<double>(m_RowAmplitude[row])));
     }
     xy->replace(points);
+    if (auto* dots = qobject_cast<QtCharts::QXYSeries*>(m_Markers.data())) {
+        dots->replace(points);
+    }
 }
 
 int CChart2DSpectrumData::rowCount(const QModelIndex& parent) const

@@ -21,8 +21,9 @@ class QTimer;
 ///
 /// An update computes the spectrum at once (GetSpectrum reads it); the rows follow at the next
 /// 20 ms tick, inside one model reset, however many updates came in between. The view's line
-/// series gets the rows from drawInto, all at once after each reset, and its vertical axis both
-/// ends of a new Y range in one step. A block like the one before changes no X range.
+/// series (and the series of its point markers) gets the rows from drawInto, all at once after
+/// each reset, and its vertical axis both ends of a new Y range in one step. A block like the
+/// one before changes no X range.
 class CChart2DSpectrumData : public CChart2D
 {
     Q_OBJECT
@@ -76,10 +77,11 @@ public:
     Q_INVOKABLE void refreshAxisX(double axeXMin, double axeXMax);
     /// Makes `series` (an XY series of the view; not owned, null for none) show the rows, now
     /// and after every reset, in one replacement of its points: a row-by-row model mapper
-    /// redraws the whole line once per row it adds. The grid and axis lines of its axes are
-    /// drawn as hairlines, the same pixels without an outline worked out for every line each
-    /// time the axis moves.
-    Q_INVOKABLE void drawInto(QObject* series);
+    /// redraws the whole line once per row it adds. `markers` (not owned, null for none), the
+    /// series that draws the line's points, gets the same points. The grid and axis lines of
+    /// the line's axes are drawn as hairlines, the same pixels without an outline worked out for
+    /// every line each time the axis moves.
+    Q_INVOKABLE void drawInto(QObject* series, QObject* markers = nullptr);
 
     double GetDownsamplingStep() const { return m_DownsamplingStep; }
     bool IsRebuildPending() const { return m_RowsStale; }
@@ -123,5 +125,6 @@ private:
     QTimer* m_PlotTimer = nullptr;  ///< child of this model
     bool m_RowsStale = false;
     bool m_InReset = false;
-    QPointer<QObject> m_Series;  ///< the view's line series
+    QPointer<QObject> m_Series;   ///< the view's line series
+    QPointer<QObject> m_Markers;  ///< the view's point markers of the line
 };

@@ -339,6 +339,95 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
+    // The spectrum line is drawn with OpenGL, outside the image of the chart's scene; its points
+    // keep their discs in the scene (a series of the same points whose pen strokes nothing).
+    // While a legend entry is hovered, which dims a series and labels the points of another,
+    // the line and its points are drawn in the scene again; a hidden line hides its discs.
+    void spectrumLineDrawnWithOpenGLKeepsItsPointDiscs()
+    {
+        std::unique_ptr<Page> page = Open(QStringLiteral("SpectrumPage.qml"));
+        Deliver(*page, 3);
+        auto* vm = qobject_cast<CSpectrumOperationViewModel*>(page->viewModel.get());
+        QVERIFY(vm);
+        CChart2DSpectrumData* chart = vm->SpectrumOperationDatasetViewModel()->FFTChart2DData();
+        QQuickItem* view = Find(*page, "spectrumChartView");
+        QVERIFY(view);
+        QTRY_VERIFY(!chart->IsRebuildPending());
+        const auto series = [view](int index) {
+            QtCharts::QAbstractSeries* found = nullptr;
+            QMetaObject::invokeMethod(view, "series", Q_RETURN_ARG(QtCharts::QAbstractSeries*, found),
+                                      Q_ARG(int, index));
+            return qobject_cast<QtCharts::QXYSeries*>(found);
+        };
+        QCOMPARE(view->property("count").toInt(), 3);
+        QtCharts::QXYSeries* line = series(0);
+        QtCharts::QXYSeries* discs = series(1);
+        QVERIFY(line && discs);
+        QCOMPARE(series(2)->name(), QStringLiteral("Limits"));
+        QVERIFY(line->useOpenGL());
+        QVERIFY(line->pointsVisible());
+        QVERIFY(!discs->useOpenGL());
+        QVERIFY(discs->pointsVisible());
+        QVERIFY(discs->isVisible());
+        QCOMPARE(discs->pen().style(), Qt::NoPen);
+        QCOMPARE(discs->pen().widthF(), line->pen().widthF());
+        QCOMPARE(discs->color(), line->color());
+        QVERIFY(line->count() > 0);
+        QCOMPARE(line->count(), chart->GetDownsampledSignalLength());
+        QCOMPARE(discs->pointsVector(), line->pointsVector());
+        Grab(*page, QStringLiteral("pages-spectrum-opengl-line.png"));
+
+        auto block = FieldBlock(0, 200, 1000.0);
+        for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {
+            sample->SetBBprime(sample->GetBBprime() * 3.0f);
+        }
+        const QVector<QPointF> before = line->pointsVector();
+        page->bench.manager().AddMeasureBlock(block);
+        emit page->bench.measure.NewMeasure(block);
+        QTRY_VERIFY(line->pointsVector() != before);
+        QCOMPARE(discs->pointsVector(), line->pointsVector());
+
+        QmlTestSupport::ClickCentre(Find(*page, "spectrumLegendButton"));
+        // The legend's entries are the items of a repeater: found through the item tree.
+        const std::function<QQuickItem*(QQuickItem*)> findEntry = [&](QQuickItem* item) -> QQuickItem* {
+            if (item->objectName() == QLatin1String("spectrumLegendEntry0")) {
+                return item;
+            }
+            for (QQuickItem* child : item->childItems()) {
+                if (QQuickItem* found = findEntry(child)) {
+                    return found;
+                }
+            }
+            return nullptr;
+        };
+        QQuickItem* entry = findEntry(page->host.Page());
+        QTRY_VERIFY(entry && entry->isVisible());
+        const QPoint onEntry = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint();
+        const QPoint onPlot = view->mapToScene(QPointF(view->width() / 2, view->height() / 2)).toPoint();
+        QTest::mouseMove(page->host.Window(), onEntry);
+        QTRY_VERIFY(!line->useOpenGL());
+        QVERIFY(line->pointLabelsVisible());
+        QVERIFY(!discs->isVisible());
+        QCOMPARE(series(2)->opacity(), 0.1);
+        Grab(*page, QStringLiteral("pages-spectrum-legend-hovered.png"));
+        QTest::mouseMove(page->host.Window(), onPlot);
+        QTRY_VERIFY(line->useOpenGL());
+        QVERIFY(discs->isVisible());
+        QVERIFY(!line->pointLabelsVisible());
+
+        QmlTestSupport::ClickCentre(entry);
+        QTest::mouseMove(page->host.Window(), onPlot);
+        QTRY_VERIFY(line->useOpenGL());
+        QVERIFY(!line->isVisible());
+        QVERIFY(!discs->isVisible());
+        QmlTestSupport::ClickCentre(entry);
+        QTest::mouseMove(page->host.Window(), onPlot);
+        QTRY_VERIFY(line->isVisible() && line->useOpenGL());
+        QVERIFY(discs->isVisible());
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
     // The uncertainty beside B is shown with the digits of B or more: never "0.00" for an
     // uncertainty the table shows as 0.0001.
     void meterUncertaintyNeverReadsAsZero_data()

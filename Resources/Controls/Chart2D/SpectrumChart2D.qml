@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The spectrum chart of the Spectrum page: the amplitude spectrum of the chosen component on a
 // logarithmic axis, and the staircase of the exposure limits, in the page's unit. The rows come
-// from the chart model; zoom, scroll and slider moves go back to its `refreshAxisX`.
+// from the chart model; zoom, scroll and slider moves go back to its `refreshAxisX`. The line is
+// drawn with OpenGL, its point discs by a series of their own in the chart's scene.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
@@ -28,7 +29,10 @@ Rectangle {
     readonly property bool bindingActived: dataModel !== null && dataModel !== undefined && completed
     readonly property var fieldNames: ["B", "B·B'", "Bx", "By", "Bz"]
     property var spectrumSeries: null
+    property var markersSeries: null
     property var limitsSeries: null
+    // A legend entry is under the mouse.
+    property bool legendHovered: false
     property bool legendVisible: false
     readonly property var pageViewModel: typeof ActivePageViewModel !== "undefined" ? ActivePageViewModel : null
 
@@ -61,6 +65,7 @@ Rectangle {
             dataModel.drawInto(null)
         chart.removeAllSeries()
         spectrumSeries = null
+        markersSeries = null
         limitsSeries = null
         if (!bindingActived)
             return
@@ -69,10 +74,21 @@ Rectangle {
                                           axisX, axisY)
         spectrum.color = Formats.hueColor(Qt, 0)
         spectrum.pointsVisible = true
+        // The discs a line with shown points draws, without the line (a pen without strokes
+        // still fills the discs). They stay in the chart's scene, where the line's own OpenGL
+        // drawing would give squares; created before the limits, which are drawn over them.
+        var markers = chart.createSeries(ChartView.SeriesTypeLine, "", axisX, axisY)
+        markers.color = spectrum.color
+        markers.width = spectrum.width
+        markers.style = Qt.NoPen
+        markers.pointsVisible = true
         // The model hands the series all its rows at once after each rebuild; a row-by-row
         // mapper would redraw the line once per row.
-        dataModel.drawInto(spectrum)
+        dataModel.drawInto(spectrum, markers)
         spectrumSeries = spectrum
+        markersSeries = markers
+        spectrum.visibleChanged.connect(drawSpectrumLine)
+        drawSpectrumLine()
 
         var limits = chart.createSeries(ChartView.SeriesTypeLine, "Limits", axisX, axisY)
         limits.color = Formats.hueColor(Qt, 120)
@@ -83,6 +99,18 @@ Rectangle {
             limits.append(points[p][0], points[p][1])
         limitsSeries = limits
     }
+
+    // The spectrum line is drawn with OpenGL, outside the image of the chart's scene: a block
+    // paints its line without painting it into that image. An OpenGL line takes neither an
+    // opacity nor point labels, so while a legend entry is hovered (which dims a series and
+    // labels the points of another) the line and its points are drawn in the scene again.
+    function drawSpectrumLine() {
+        if (!spectrumSeries || !markersSeries)
+            return
+        spectrumSeries.useOpenGL = !legendHovered
+        markersSeries.visible = spectrumSeries.visible && !legendHovered
+    }
+    onLegendHoveredChanged: drawSpectrumLine()
 
     function applyX(min, max) {
         if (bindingActived)
@@ -346,6 +374,7 @@ Rectangle {
                     Repeater {
                         model: [root.spectrumSeries, root.limitsSeries]
                         delegate: Item {
+                            objectName: "spectrumLegendEntry" + index
                             Layout.fillWidth: true
                             height: 22
                             visible: modelData !== null
@@ -370,6 +399,7 @@ Rectangle {
                                 hoverEnabled: true
                                 onClicked: if (modelData) modelData.visible = !modelData.visible
                                 onEntered: {
+                                    root.legendHovered = true
                                     var other = modelData === root.spectrumSeries ? root.limitsSeries : root.spectrumSeries
                                     if (other) other.opacity = 0.1
                                     if (modelData) modelData.pointLabelsVisible = true
@@ -378,6 +408,7 @@ Rectangle {
                                     if (root.spectrumSeries) root.spectrumSeries.opacity = 1
                                     if (root.limitsSeries) root.limitsSeries.opacity = 1
                                     if (modelData) modelData.pointLabelsVisible = false
+                                    root.legendHovered = false
                                 }
                             }
                         }
