@@ -186,6 +186,8 @@ protected:
     void DropOldest(std::size_t count);
     /// Seconds since the epoch of a sample; the date-time is converted once per whole second.
     double TimeOf(const CFieldIntensityResult& sample);
+    /// The whole second of the sample TimeOf saw last (s since the epoch).
+    double LastWholeSeconds() const { return m_LastStampSeconds; }
     /// The rows are to be rebuilt at the next tick.
     void MarkRowsStale() { m_RowsStale = true; }
     void StopPlotTimer();

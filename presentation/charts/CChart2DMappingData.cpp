@@ -104,7 +104,19 @@ CChart2DMappingData::RecordPointer CChart2DMappingData::BuildRecord(const QShare
                                         m_Scratch);
         }
     }
-    return RecordPointer::create(block, key, times, values);
+    // Samples of one whole second (all plotted): their times are read back from them.
+    double wholeSeconds = std::numeric_limits<double>::quiet_NaN();
+    if (n == static_cast<std::size_t>(results.size())) {
+        const double whole = LastWholeSeconds();
+        std::size_t k = 0;
+        while (k < n && whole + static_cast<double>(results[static_cast<int>(k)]->GetNanoseconds()) / 1e9 == times[k]) {
+            ++k;
+        }
+        if (k == n) {
+            wholeSeconds = whole;
+        }
+    }
+    return RecordPointer::create(block, key, times, values, wholeSeconds);
 }
 
 void CChart2DMappingData::SortAllRecords()

@@ -2,34 +2,51 @@
 #include "presentation/charts/CMappingBlockColumns.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "types/core/CMeasureBlockMapping.h"
 
 CMappingBlockColumns::CMappingBlockColumns(QSharedPointer<CMeasureBlockMapping> block, double key,
-                                           const std::vector<double>& times, const std::vector<float>& values)
+                                           const std::vector<double>& times, const std::vector<float>& values,
+                                           double wholeSeconds)
     : m_Block(std::move(block)),
       m_Key(key),
-      m_FirstTime(times.empty() ? 0.0 : times.front()),
       m_SampleCount(static_cast<int>(times.size())),
+      m_TimesFromSamples(std::isfinite(wholeSeconds)),
       m_HasValues(!values.empty())
 {
     const std::size_t n = times.size();
-    const std::size_t size = m_HasValues ? n * (1 + kColumnCount) : n;
+    const std::size_t offsets = m_TimesFromSamples ? 0 : n;
+    const std::size_t size = offsets + (m_HasValues ? n * kColumnCount : 0);
+    m_FirstTime = m_TimesFromSamples ? wholeSeconds : (times.empty() ? 0.0 : times.front());
+    if (size == 0) {
+        return;
+    }
     m_Numbers = std::make_unique<float[]>(size);
-    for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t k = 0; k < offsets; ++k) {
         m_Numbers[k] = static_cast<float>(times[k] - m_FirstTime);
     }
     if (m_HasValues) {
-        std::copy_n(values.begin(), std::min(values.size(), n * kColumnCount), m_Numbers.get() + n);
+        std::copy_n(values.begin(), std::min(values.size(), n * kColumnCount), m_Numbers.get() + offsets);
     }
+}
+
+double CMappingBlockColumns::Time(int sample) const
+{
+    if (m_TimesFromSamples) {
+        // As the chart computes a sample's time: its whole second plus its nanoseconds.
+        return m_FirstTime + static_cast<double>(m_Block->GetResults()[sample]->GetNanoseconds()) / 1e9;
+    }
+    return m_FirstTime + static_cast<double>(m_Numbers[static_cast<std::size_t>(sample)]);
 }
 
 float CMappingBlockColumns::Value(int column, int sample) const
 {
     const std::size_t n = static_cast<std::size_t>(m_SampleCount);
     if (m_HasValues) {
-        return m_Numbers[n + static_cast<std::size_t>(column) * n + static_cast<std::size_t>(sample)];
+        const std::size_t offsets = m_TimesFromSamples ? 0 : n;
+        return m_Numbers[offsets + static_cast<std::size_t>(column) * n + static_cast<std::size_t>(sample)];
     }
     const CFieldIntensityResult& result = *m_Block->GetResults()[sample];
     switch (column) {
@@ -50,21 +67,29 @@ float CMappingBlockColumns::Value(int column, int sample) const
     }
 }
 
+template <typename Pred>
+int CMappingBlockColumns::CountWhile(Pred below) const
+{
+    int first = 0;
+    int count = m_SampleCount;
+    while (count > 0) {
+        const int half = count / 2;
+        if (below(Time(first + half))) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return first;
+}
+
 int CMappingBlockColumns::CountAtOrBelow(double time) const
 {
-    const float* offsets = m_Numbers.get();
-    return static_cast<int>(std::partition_point(offsets, offsets + m_SampleCount,
-                                                 [this, time](float offset) {
-                                                     return !(time < m_FirstTime + static_cast<double>(offset));
-                                                 }) -
-                            offsets);
+    return CountWhile([time](double t) { return !(time < t); });
 }
 
 int CMappingBlockColumns::CountBelow(double time) const
 {
-    const float* offsets = m_Numbers.get();
-    return static_cast<int>(
-        std::partition_point(offsets, offsets + m_SampleCount,
-                             [this, time](float offset) { return m_FirstTime + static_cast<double>(offset) < time; }) -
-        offsets);
+    return CountWhile([time](double t) { return t < time; });
 }

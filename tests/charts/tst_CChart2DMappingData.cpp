@@ -122,6 +122,61 @@ private slots:
         QCOMPARE(chart.RecordAt(1)->Value(0, shown.size() - 1), values.last());
     }
 
+    void timesOfEachSample_data()
+    {
+        QTest::addColumn<double>("start");   // s after kEpoch
+        QTest::addColumn<double>("period");  // s
+        QTest::addColumn<int>("mode");       // filter: 0 off, 2 moving
+        QTest::addColumn<int>("missing");    // a sample left out (null), -1 for none
+        QTest::newRow("within one second") << 3.25 << 0.001 << 0 << -1;
+        QTest::newRow("across a whole second") << 3.995 << 0.002 << 0 << -1;
+        QTest::newRow("within one second, filtered") << 3.25 << 0.001 << 2 << -1;
+        QTest::newRow("across a whole second, filtered") << 3.995 << 0.002 << 2 << -1;
+        QTest::newRow("a sample missing") << 3.25 << 0.001 << 0 << 4;
+    }
+
+    void timesOfEachSample()
+    {
+        QFETCH(double, start);
+        QFETCH(double, period);
+        QFETCH(int, mode);
+        QFETCH(int, missing);
+        Bench bench;
+        bench.settings.setMapping2DPlotHorizontalAxisType(CSettings::e_HorizAxisIsTime);
+        bench.settings.setAveragingCount(2);
+        bench.settings.setAveragingMode(mode);
+        CChart2DMappingData chart(&bench.mapping);
+        const QVector<float> values{1, 2, 3, 4, 5, 6, 7, 8};
+        auto block = MakeBlock<CMeasureBlockMapping>(values, start, period);
+        QVector<double> expected;
+        for (int k = 0; k < values.size(); ++k) {
+            const QSharedPointer<CFieldIntensityResult>& sample = block->GetResults()[k];
+            const double whole = static_cast<double>(sample->GetTimestamp().toSecsSinceEpoch());
+            if (k != missing) {
+                expected.append(whole + static_cast<double>(sample->GetNanoseconds()) / 1e9);
+            }
+        }
+        if (missing >= 0) {
+            block->GetResults()[missing].reset();
+        }
+        chart.AddMeasureBlock(block);
+        QCOMPARE(chart.RecordCount(), 1);
+        const CChart2DMappingData::RecordPointer& record = chart.RecordAt(0);
+        QCOMPARE(record->SampleCount(), expected.size());
+        QCOMPARE(record->GetKey(), expected.first());
+        for (int k = 0; k < expected.size(); ++k) {
+            // Well below a microsecond of each sample's own time, whichever way it is kept.
+            QVERIFY2(std::fabs(record->Time(k) - expected[k]) < 1e-7, qPrintable(QString::number(k)));
+            QCOMPARE(record->CountAtOrBelow(expected[k]), k + 1);
+            QCOMPARE(record->CountBelow(expected[k]), k);
+        }
+        QCOMPARE(record->CountBelow(expected.first() - 1.0), 0);
+        QCOMPARE(record->CountAtOrBelow(expected.last() + 1.0), expected.size());
+        // The values stay those of the samples (or their filter's) beside the times.
+        QCOMPARE(record->Value(0, 0), values.first());
+        QCOMPARE(record->Value(0, expected.size() - 1), mode == 0 ? values.last() : (values[6] + values[7]) / 2);
+    }
+
     void recordsInKeyOrder()
     {
         Bench bench;
