@@ -222,7 +222,26 @@ void FiguresPerBandTogether(benchmark::State& state)
 // The AC-analysis page's table at ten blocks a second of N samples with thirty 20 Hz bands up to
 // 600 Hz (bench/measure_pages_load.py's load): the five components one by one (`together`
 // false, as the page computed them before) or together.
-void PageTable(benchmark::State& state, bool together)
+// What the program does between two blocks leaves none of the table's memory in the caches
+// (drawing, the item tree) and the heap full of small free chunks (the last block's 65535 sample
+// objects deleted): `afterBlock` does both before every table, outside the timing.
+void AfterBlock()
+{
+    static std::vector<char> sweep(std::size_t(64) << 20, 1);
+    for (std::size_t i = 0; i < sweep.size(); i += 64) {
+        sweep[i] = char(sweep[i] + 1);
+    }
+    benchmark::DoNotOptimize(sweep.data());
+    constexpr std::size_t kSamples = 65535;
+    constexpr std::size_t kSampleBytes = 112;
+    std::vector<std::unique_ptr<char[]>> samples(kSamples);
+    for (std::unique_ptr<char[]>& sample : samples) {
+        sample = std::make_unique<char[]>(kSampleBytes);
+    }
+    benchmark::DoNotOptimize(samples.data());
+}
+
+void PageTable(benchmark::State& state, bool together, bool afterBlock = false)
 {
     const int n = int(state.range(0));
     const float rate = 10.0f * float(n);
@@ -247,6 +266,11 @@ void PageTable(benchmark::State& state, bool together)
     };
     table();
     for (auto _ : state) {
+        if (afterBlock) {
+            state.PauseTiming();
+            AfterBlock();
+            state.ResumeTiming();
+        }
         table();
         benchmark::DoNotOptimize(values.data());
     }
@@ -315,6 +339,11 @@ BENCHMARK_CAPTURE(FiguresPerBand, cold, true)->Apply(ColdBandTables)->Unit(bench
 BENCHMARK(FiguresPerBandTogether)->Apply(BandTables)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PageTable, one_by_one, false)->Arg(65535)->Arg(65536)->Arg(65521)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PageTable, together, true)->Arg(65535)->Arg(65536)->Arg(65521)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PageTable, together_after_block, true, true)
+    ->Arg(65535)
+    ->Arg(65536)
+    ->Arg(65521)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ForwardTransform, warm, false)->Apply(TransformSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ForwardTransform, cold, true)->Apply(TransformSizes)->Unit(benchmark::kMillisecond);
 

@@ -33,8 +33,6 @@ constexpr double kSumCost = 6.0;
 constexpr double kWorthShare = 0.5;
 // The turning factor is taken afresh every so many parts, so that its rounding cannot add up.
 constexpr int kReseedEvery = 64;
-// Signals summed in one pass over the parts.
-constexpr std::size_t kSignalsPerPass = 8;
 
 int LargestPrimeFactor(int n)
 {
@@ -94,11 +92,15 @@ struct CLowBinsTransform::Impl
 {
     int n = 0;
     int bins = 0;
-    int parts = 0;     // Q
-    int length = 0;    // P
-    int halfBins = 0;  // P / 2 + 1 bins of each part
-    Buffer<float> input;
-    std::vector<Buffer<Complex>> outputs;  // per signal: bin m of part q at m * Q + q
+    int parts = 0;   // Q
+    int length = 0;  // P
+    // Two real signals x, y go through one complex transform as z = x + i y: part q's sample j
+    // at j * Q + q in `packed`, its bin m at m * Q + q in `spectra`. Out of place: FFTW plans an
+    // in-place batch of this layout with a buffer it allocates on every run, and its real
+    // transforms of these short lengths allocate one per part, which costs far more than the
+    // transforms on a heap a block's samples have just been freed from.
+    Buffer<Complex> packed;
+    Buffer<Complex> spectra;
     Plan plan;
 };
 
@@ -113,14 +115,12 @@ CLowBinsTransform::CLowBinsTransform(int length, int bins) : m_impl(std::make_un
     const Split split = CheapestSplit(length, bins);
     d.parts = split.parts;
     d.length = split.length;
-    d.halfBins = d.length / 2 + 1;
-    d.input = Allocate<float>(length);
-    d.outputs.push_back(Allocate<Complex>(d.halfBins * d.parts));
+    d.packed = Allocate<Complex>(length);
+    d.spectra = Allocate<Complex>(length);
     int p = d.length;
     d.plan = MakePlanGuarded([&] {
-        return fftwf_plan_many_dft_r2c(1, &p, d.parts, d.input.get(), nullptr, d.parts, 1,
-                                       AsFftw(d.outputs.front().get()), nullptr, d.parts, 1,
-                                       FFTW_ESTIMATE | FFTW_DESTROY_INPUT);
+        return fftwf_plan_many_dft(1, &p, d.parts, AsFftw(d.packed.get()), nullptr, d.parts, 1, AsFftw(d.spectra.get()),
+                                   nullptr, d.parts, 1, FFTW_FORWARD, FFTW_ESTIMATE | FFTW_DESTROY_INPUT);
     });
 }
 
@@ -140,58 +140,86 @@ int CLowBinsTransform::BinCount() const { return m_impl->bins; }
 
 void CLowBinsTransform::Forward(const std::vector<const float*>& signals, const std::vector<std::complex<float>*>& bins)
 {
-    Impl& d = *m_impl;
     const std::size_t count = std::min(signals.size(), bins.size());
-    while (d.outputs.size() < count) {
-        d.outputs.push_back(Allocate<Complex>(d.halfBins * d.parts));
+    for (std::size_t first = 0; first < count; first += 2) {
+        ForwardPair(signals[first], first + 1 < count ? signals[first + 1] : nullptr, bins[first],
+                    first + 1 < count ? bins[first + 1] : nullptr);
     }
-    // The short transforms of every part of every signal.
-    for (std::size_t s = 0; s < count; ++s) {
-        std::copy_n(signals[s], d.n, d.input.get());
-        fftwf_execute_dft_r2c(d.plan.get(), d.input.get(), AsFftw(d.outputs[s].get()));
+}
+
+void CLowBinsTransform::ForwardPair(const float* x, const float* y, std::complex<float>* binsX,
+                                    std::complex<float>* binsY)
+{
+    Impl& d = *m_impl;
+    // Each signal brought near unit size by a power of two, so that neither drowns in the
+    // rounding of the other's bins; undone exactly at the end.
+    const float scaleX = Fftw::PairScale(x, d.n);
+    const float scaleY = y ? Fftw::PairScale(y, d.n) : 1.0f;
+    Complex* z = d.packed.get();
+    if (y) {
+        for (int j = 0; j < d.n; ++j) {
+            z[j] = Complex(x[j] * scaleX, y[j] * scaleY);
+        }
+    } else {
+        for (int j = 0; j < d.n; ++j) {
+            z[j] = Complex(x[j] * scaleX, 0.0f);
+        }
     }
-    // Bin k: the parts' bins k mod P, part q turned by exp(-2 pi i k q / N).
+    fftwf_execute_dft(d.plan.get(), AsFftw(d.packed.get()), AsFftw(d.spectra.get()));
+    const Complex* spectra = d.spectra.get();
+    // Bin k of z: the parts' bins k mod P, part q turned by w^q with w = exp(-2 pi i k / N); bin
+    // N - k: the parts' bins -k mod P turned by conj(w)^q. As x and y are real,
+    // X[k] = (Z[k] + conj(Z[N - k])) / 2 and Y[k] = (Z[k] - conj(Z[N - k])) / 2i.
     // Sums in double precision, written out: std::complex's product checks for infinities at
     // every step, which a finite signal never needs.
-    for (std::size_t first = 0; first < count; first += kSignalsPerPass) {
-        const std::size_t passCount = std::min(kSignalsPerPass, count - first);
-        for (int k = 0; k < d.bins; ++k) {
-            const int m = k % d.length;
-            // A real part's bins above P / 2 are the conjugates of those below.
-            const bool mirrored = m >= d.halfBins;
-            const int row = mirrored ? d.length - m : m;
-            const double sign = mirrored ? -1.0 : 1.0;
-            const double step = -kTwoPi * double(k) / double(d.n);
-            const double turnRe = std::cos(step);
-            const double turnIm = std::sin(step);
-            double re[kSignalsPerPass] = {};
-            double im[kSignalsPerPass] = {};
-            const Complex* rows[kSignalsPerPass] = {};
-            for (std::size_t s = 0; s < passCount; ++s) {
-                rows[s] = d.outputs[first + s].get() + static_cast<std::size_t>(row) * std::size_t(d.parts);
-            }
-            for (int start = 0; start < d.parts; start += kReseedEvery) {
-                const long long turns = (static_cast<long long>(k) * start) % d.n;
-                const double angle = -kTwoPi * double(turns) / double(d.n);
-                double factorRe = std::cos(angle);
-                double factorIm = std::sin(angle);
-                const int end = std::min(d.parts, start + kReseedEvery);
-                for (int q = start; q < end; ++q) {
-                    for (std::size_t s = 0; s < passCount; ++s) {
-                        const double partRe = rows[s][q].real();
-                        const double partIm = sign * double(rows[s][q].imag());
-                        re[s] += factorRe * partRe - factorIm * partIm;
-                        im[s] += factorRe * partIm + factorIm * partRe;
-                    }
-                    const double nextRe = factorRe * turnRe - factorIm * turnIm;
-                    factorIm = factorRe * turnIm + factorIm * turnRe;
-                    factorRe = nextRe;
+    for (int k = 0; k < d.bins; ++k) {
+        const int m = k % d.length;
+        const int mirror = (d.length - m) % d.length;
+        const Complex* up = spectra + static_cast<std::size_t>(m) * std::size_t(d.parts);
+        const Complex* down = spectra + static_cast<std::size_t>(mirror) * std::size_t(d.parts);
+        const double step = -kTwoPi * double(k) / double(d.n);
+        const double turnRe = std::cos(step);
+        const double turnIm = std::sin(step);
+        double upRe = 0.0;
+        double upIm = 0.0;
+        double downRe = 0.0;
+        double downIm = 0.0;
+        for (int start = 0; start < d.parts; start += kReseedEvery) {
+            const long long turns = (static_cast<long long>(k) * start) % d.n;
+            const double angle = -kTwoPi * double(turns) / double(d.n);
+            double factorRe = std::cos(angle);
+            double factorIm = std::sin(angle);
+            const int end = std::min(d.parts, start + kReseedEvery);
+            for (int q = start; q < end; ++q) {
+                const double aRe = up[q].real();
+                const double aIm = up[q].imag();
+                upRe += factorRe * aRe - factorIm * aIm;
+                upIm += factorRe * aIm + factorIm * aRe;
+                if (y) {
+                    // conj(factor) * down[q]
+                    const double bRe = down[q].real();
+                    const double bIm = down[q].imag();
+                    downRe += factorRe * bRe + factorIm * bIm;
+                    downIm += factorRe * bIm - factorIm * bRe;
                 }
-            }
-            for (std::size_t s = 0; s < passCount; ++s) {
-                bins[first + s][k] = Complex(float(re[s]), float(im[s]));
+                const double nextRe = factorRe * turnRe - factorIm * turnIm;
+                factorIm = factorRe * turnIm + factorIm * turnRe;
+                factorRe = nextRe;
             }
         }
+        if (!y) {
+            binsX[k] = Complex(float(upRe / scaleX), float(upIm / scaleX));
+            continue;
+        }
+        // Z[k] + conj(Z[N - k]) and Z[k] - conj(Z[N - k]).
+        const double sumRe = upRe + downRe;
+        const double sumIm = upIm - downIm;
+        const double differenceRe = upRe - downRe;
+        const double differenceIm = upIm + downIm;
+        const double halfX = 0.5 / double(scaleX);
+        const double halfY = 0.5 / double(scaleY);
+        binsX[k] = Complex(float(sumRe * halfX), float(sumIm * halfX));
+        binsY[k] = Complex(float(differenceIm * halfY), float(-differenceRe * halfY));
     }
 }
 

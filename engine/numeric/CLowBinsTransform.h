@@ -13,8 +13,9 @@ namespace Numeric {
 ///
 /// With N = P * Q, the signal splits into Q interleaved parts of P samples (part q holds samples
 /// q, q + Q, q + 2Q, ...); bin k is the sum over the parts of the bin k mod P of the part's own
-/// DFT turned by exp(-2 pi i k q / N). The Q short transforms run as one batch in FFTW, the sums
-/// in double precision, so the bins are at least as exact as a full transform's. P is a divisor
+/// DFT turned by exp(-2 pi i k q / N). Two signals share the Q short transforms of one complex
+/// batch in FFTW (each scaled by a power of two first, so the smaller keeps its precision), the
+/// sums run in double precision, so the bins are as exact as a full transform's. P is a divisor
 /// of N whose prime factors are small, chosen to make the whole as cheap as can be; Pays() tells
 /// whether that beats one full transform.
 class CLowBinsTransform
@@ -33,10 +34,13 @@ public:
     int BinCount() const;
 
     /// The bins of each of the signals (none null, Length() samples each) into the matching
-    /// `bins` (BinCount() values each, none null); the bins of all signals are summed in one pass.
+    /// `bins` (BinCount() values each, none null), two signals at a time.
     void Forward(const std::vector<const float*>& signals, const std::vector<std::complex<float>*>& bins);
 
 private:
+    /// The bins of `x` and of `y` (null: `x` alone, `binsY` unused).
+    void ForwardPair(const float* x, const float* y, std::complex<float>* binsX, std::complex<float>* binsY);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -164,36 +164,6 @@ void CRealFourierTransform::Inverse(const std::complex<float>* bins, float* sign
     std::copy_n(m_impl->signal.get(), m_impl->n, signal);
 }
 
-namespace {
-
-// The power of two that brings the root of the sum of squares of a signal near 1 (1 for an all-zero
-// or not finite signal). Multiplying by it is exact for every sample that neither overflows nor
-// becomes subnormal, which a factor that only evens out two signals' sizes does not cause in
-// practice.
-float PairScale(const float* signal, int n)
-{
-    // Four sums, so that the additions need not wait for one another.
-    double sums[4] = {0.0, 0.0, 0.0, 0.0};
-    int j = 0;
-    for (; j + 4 <= n; j += 4) {
-        for (int k = 0; k < 4; ++k) {
-            sums[k] += double(signal[j + k]) * double(signal[j + k]);
-        }
-    }
-    for (; j < n; ++j) {
-        sums[0] += double(signal[j]) * double(signal[j]);
-    }
-    const double squares = (sums[0] + sums[1]) + (sums[2] + sums[3]);
-    if (!(squares > 0.0) || !std::isfinite(squares)) {
-        return 1.0f;
-    }
-    int exponent = 0;
-    std::frexp(std::sqrt(squares), &exponent);
-    return std::ldexp(1.0f, std::clamp(-exponent, -100, 100));
-}
-
-}  // namespace
-
 void CRealFourierTransform::ForwardPair(const float* signal1, const float* signal2, std::complex<float>* bins1,
                                         std::complex<float>* bins2)
 {
@@ -205,8 +175,8 @@ void CRealFourierTransform::ForwardPair(const float* signal1, const float* signa
         });
     }
     const int n = d.n;
-    const float scale1 = PairScale(signal1, n);
-    const float scale2 = signal2 ? PairScale(signal2, n) : 1.0f;
+    const float scale1 = Fftw::PairScale(signal1, n);
+    const float scale2 = signal2 ? Fftw::PairScale(signal2, n) : 1.0f;
     Complex* z = d.pairIn.get();
     for (int j = 0; j < n; ++j) {
         z[j] = Complex(signal1[j] * scale1, signal2 ? signal2[j] * scale2 : 0.0f);

@@ -45,6 +45,13 @@ Buffer<T> Allocate(int count)
     return Buffer<T>(static_cast<T*>(memory));
 }
 
+/// The power of two that brings the root of the sum of squares of a signal of `n` samples near 1
+/// (1 for an all-zero or not finite signal), so that two signals packed into one complex
+/// transform hold their own beside each other. Multiplying by it is exact for every sample that
+/// neither overflows nor becomes subnormal, which a factor that only evens out two signals' sizes
+/// does not cause in practice.
+float PairScale(const float* signal, int n);
+
 inline fftwf_complex* AsFftw(std::complex<float>* values) { return reinterpret_cast<fftwf_complex*>(values); }
 
 /// The plan make() returns, made under the planner lock; throws when FFTW cannot plan.

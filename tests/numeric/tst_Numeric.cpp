@@ -510,6 +510,14 @@ void tst_Numeric::figuresOfSeveralSignalsMatchThoseOfEachAlone_data()
     }
     QTest::addRow("tiny beside large") << Signals{tiny, Tones(19999, 20000.0, 1e3, mains)} << thirtyBands << 20000.0f;
     QTest::addRow("large beside tiny") << Signals{Tones(19999, 20000.0, 1e3, mains), tiny} << thirtyBands << 20000.0f;
+    // The lowest bins of two long signals come from one complex transform of both.
+    std::vector<float> tinyLong = Noise(65535, 18u, 0.0f);
+    for (float& sample : tinyLong) {
+        sample *= 1e-6f;
+    }
+    const std::vector<float> largeLong = Tones(65535, 655350.0, 1e3, {{50.0, 1.0}, {330.0, 0.2}});
+    QTest::addRow("long block, tiny beside large") << Signals{tinyLong, largeLong} << thirtyBands << 655350.0f;
+    QTest::addRow("long block, large beside tiny") << Signals{largeLong, tinyLong} << thirtyBands << 655350.0f;
     // Only signals of one length share a transform; an odd one out is computed alone. Odd
     // lengths and lengths with a large prime factor share, others go through real transforms.
     QTest::addRow("mixed lengths") << Signals{Noise(1001, 6u, 1.0f), Noise(257, 7u, 0.0f), Noise(1001, 8u, -2.0f),
