@@ -87,7 +87,8 @@ MeasurePageFrame {
             FrequencyTable {
                 anchors.fill: parent
                 visible: page.currentTab === 1
-                model: page.datasetViewModel ? page.datasetViewModel.TableData : null
+                // Hidden, it follows no block: it takes the rows again when its tab is shown.
+                model: visible && page.datasetViewModel ? page.datasetViewModel.TableData : null
                 unit: page.vm ? page.vm.DisplayUnits : Unit.UNKNOWN
             }
         }

@@ -2,7 +2,9 @@
 #include "presentation/acanalysis/CFrequencyTableData.h"
 
 #include <QDebug>
+#include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -20,6 +22,29 @@
 
 namespace {
 QString General(double value) { return QString::number(value, 'g', 6); }
+
+// A value as the table shows it: what JavaScript's Number.toPrecision(4) gives (the QML engine
+// writes it through a C locale with these options), and nothing for a value that is not a number.
+QString FourDigits(float value)
+{
+    const double number = value;
+    if (std::isnan(number)) {
+        return QString();
+    }
+    if (std::isinf(number)) {
+        return number > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    }
+    static const QLocale locale = [] {
+        QLocale c(QLocale::C);
+        c.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::OmitLeadingZeroInExponent |
+                           QLocale::IncludeTrailingZeroesAfterDot);
+        return c;
+    }();
+    return locale.toString(number, 'g', 4);
+}
+
+// Two announced cells hold the same when their values are of one type and equal.
+bool Same(const QVariant& a, const QVariant& b) { return a.userType() == b.userType() && a == b; }
 }  // namespace
 
 CFrequencyTableData::CFrequencyTableData(COperationMeasure* operation, QObject* parent)
@@ -61,7 +86,14 @@ QString CFrequencyTableData::BandText(int row) const
 QVariant CFrequencyTableData::data(const QModelIndex& index, int role) const
 {
     const int row = index.row();
-    if (!index.isValid() || row < 0 || row >= m_RowCount || static_cast<std::size_t>(row) >= m_Values[0].size()) {
+    if (!index.isValid() || row < 0 || row >= m_RowCount) {
+        return {};
+    }
+    if (role >= BTextRole && role <= BzTextRole) {
+        const std::vector<QString>& texts = m_Texts[role - BTextRole];
+        return static_cast<std::size_t>(row) < texts.size() ? texts[static_cast<std::size_t>(row)] : QString();
+    }
+    if (static_cast<std::size_t>(row) >= m_Values[0].size()) {
         return {};
     }
     const auto at = [row](const std::vector<float>& values) -> QVariant {
@@ -77,16 +109,20 @@ QVariant CFrequencyTableData::data(const QModelIndex& index, int role) const
         case ByRole:
         case BzRole:
             return at(m_Values[role - BRole]);
-        case ExposureLimitRole: {
-            const CExposureLimits limits(m_Operation ? m_Operation->GetLimitsFile() : nullptr, m_DisplayUnits);
-            if (limits.Count() == 0) {
-                return QStringLiteral("0");
-            }
-            return limits.Limit(row);
-        }
+        case ExposureLimitRole:
+            return LimitValue(row);
         default:
             return {};
     }
+}
+
+QVariant CFrequencyTableData::LimitValue(int row) const
+{
+    const CExposureLimits limits(m_Operation ? m_Operation->GetLimitsFile() : nullptr, m_DisplayUnits);
+    if (limits.Count() == 0) {
+        return QStringLiteral("0");
+    }
+    return limits.Limit(row);
 }
 
 QHash<int, QByteArray> CFrequencyTableData::roleNames() const
@@ -97,7 +133,12 @@ QHash<int, QByteArray> CFrequencyTableData::roleNames() const
             {BxRole, "Bx"},
             {ByRole, "By"},
             {BzRole, "Bz"},
-            {ExposureLimitRole, "ExposureLimit"}};
+            {ExposureLimitRole, "ExposureLimit"},
+            {BTextRole, "BText"},
+            {BBprimeTextRole, "BBprimeText"},
+            {BxTextRole, "BxText"},
+            {ByTextRole, "ByText"},
+            {BzTextRole, "BzText"}};
 }
 
 void CFrequencyTableData::Update(int figure, const CBlockFieldColumns* columns)
@@ -146,13 +187,32 @@ void CFrequencyTableData::Update(int figure, const CBlockFieldColumns* columns)
     CBackgroundRelease::Release(std::move(previous));
     m_Figure = figureShown;
     m_BandFrequencies = std::move(bandFrequencies);
-    for (std::size_t c = 0; c < values.size() && c < std::size(m_Values); ++c) {
-        m_Values[c] = std::move(values[c]);
+    bool valuesChanged = false;
+    std::vector<QString> texts[kComponents];
+    for (std::size_t c = 0; c < std::size(m_Values); ++c) {
+        std::vector<float> column = c < values.size() ? std::move(values[c]) : std::vector<float>();
+        valuesChanged = valuesChanged || column != m_Values[c];
+        m_Values[c] = std::move(column);
+        texts[c].reserve(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            const std::size_t r = static_cast<std::size_t>(row);
+            texts[c].push_back(r < m_Values[c].size() && r < m_Values[0].size() ? FourDigits(m_Values[c][r])
+                                                                                : QString());
+        }
     }
     m_RowCount = rows;
     if (sameRows) {
-        emit dataChanged(index(0, 0), index(rows - 1, std::max(0, columnCount() - 1)));
+        AnnounceChanges(texts, valuesChanged);
     } else {
+        for (std::size_t c = 0; c < std::size(m_Texts); ++c) {
+            m_Texts[c] = std::move(texts[c]);
+        }
+        m_AnnouncedBands.clear();
+        m_AnnouncedLimits.clear();
+        for (int row = 0; row < rows; ++row) {
+            m_AnnouncedBands.push_back(BandText(row));
+            m_AnnouncedLimits.push_back(LimitValue(row));
+        }
         endResetModel();
     }
 
@@ -163,6 +223,56 @@ void CFrequencyTableData::Update(int figure, const CBlockFieldColumns* columns)
     }
 }
 
+void CFrequencyTableData::AnnounceChanges(const std::vector<QString> (&texts)[kComponents], bool valuesChanged)
+{
+    const int last = columnCount() - 1;
+    if (valuesChanged) {
+        emit dataChanged(index(0, 0), index(m_RowCount - 1, last), {BRole, BBprimeRole, BxRole, ByRole, BzRole});
+    }
+    // One range per column, from its first changed text to its last.
+    for (int c = 0; c < kComponents; ++c) {
+        std::vector<QString>& shown = m_Texts[c];
+        shown.resize(static_cast<std::size_t>(m_RowCount));
+        int first = -1;
+        int lastChanged = -1;
+        for (int row = 0; row < m_RowCount; ++row) {
+            const std::size_t r = static_cast<std::size_t>(row);
+            if (shown[r] != texts[c][r]) {
+                shown[r] = texts[c][r];
+                first = first < 0 ? row : first;
+                lastChanged = row;
+            }
+        }
+        if (first >= 0) {
+            emit dataChanged(index(first, c + 1), index(lastChanged, c + 1), {BTextRole + c});
+        }
+    }
+    // The bands and limits change with the limits file, its unit or the block's rate, rarely.
+    bool bandsChanged = false;
+    bool limitsChanged = false;
+    m_AnnouncedBands.resize(static_cast<std::size_t>(m_RowCount));
+    m_AnnouncedLimits.resize(static_cast<std::size_t>(m_RowCount));
+    for (int row = 0; row < m_RowCount; ++row) {
+        const std::size_t r = static_cast<std::size_t>(row);
+        QString band = BandText(row);
+        if (band != m_AnnouncedBands[r]) {
+            m_AnnouncedBands[r] = std::move(band);
+            bandsChanged = true;
+        }
+        QVariant limit = LimitValue(row);
+        if (!Same(limit, m_AnnouncedLimits[r])) {
+            m_AnnouncedLimits[r] = std::move(limit);
+            limitsChanged = true;
+        }
+    }
+    if (bandsChanged) {
+        emit dataChanged(index(0, 0), index(m_RowCount - 1, 0), {FrequencyBandRole});
+    }
+    if (limitsChanged) {
+        emit dataChanged(index(0, last), index(m_RowCount - 1, last), {ExposureLimitRole});
+    }
+}
+
 void CFrequencyTableData::Clear()
 {
     beginResetModel();
@@ -170,6 +280,11 @@ void CFrequencyTableData::Clear()
     for (std::vector<float>& values : m_Values) {
         values.clear();
     }
+    for (std::vector<QString>& texts : m_Texts) {
+        texts.clear();
+    }
+    m_AnnouncedBands.clear();
+    m_AnnouncedLimits.clear();
     endResetModel();
 }
 

@@ -4,6 +4,8 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QSharedPointer>
+#include <QString>
+#include <QVariant>
 #include <vector>
 
 #include "engine/operations/COperationMeasure.h"
@@ -35,7 +37,14 @@ public:
         BxRole,
         ByRole,
         BzRole,
-        ExposureLimitRole
+        ExposureLimitRole,
+        // The values of B .. Bz as the table shows them: four significant digits, as
+        // JavaScript's toPrecision(4) writes them; empty without a value.
+        BTextRole,
+        BBprimeTextRole,
+        BxTextRole,
+        ByTextRole,
+        BzTextRole
     };
 
     /// `operation` (not owned) outlives the model; null gives an empty table.
@@ -69,14 +78,24 @@ signals:
     void FlagNotificationChanged(bool value);
 
 private:
+    static constexpr int kComponents = 5;
+
     QString BandText(int row) const;
+    QVariant LimitValue(int row) const;
+    /// Announces the cells whose values changed, role by role: a cell whose text stays the same
+    /// is left alone, so the page lays out only the texts that change.
+    void AnnounceChanges(const std::vector<QString> (&texts)[kComponents], bool valuesChanged);
 
     bool m_FlagNotification = false;
     QPointer<COperationMeasure> m_Operation;
     QSharedPointer<CMeasureBlock> m_Block;
     int m_RowCount = 0;
-    std::vector<float> m_BandFrequencies;  ///< upper frequency of each band, Hz
-    std::vector<float> m_Values[5];        ///< B, B·B′, Bx, By, Bz per band, display unit
+    std::vector<float> m_BandFrequencies;       ///< upper frequency of each band, Hz
+    std::vector<float> m_Values[kComponents];   ///< B, B·B′, Bx, By, Bz per band, display unit
+    std::vector<QString> m_Texts[kComponents];  ///< the same as the table shows them
+    /// The band texts and limits last announced, to tell whether a block changed them.
+    std::vector<QString> m_AnnouncedBands;
+    std::vector<QVariant> m_AnnouncedLimits;
     int m_Figure = 0;
     CUnits::UnitType m_DisplayUnits = CUnits::UNKNOWN;
     CAlarmRearm m_Rearm;

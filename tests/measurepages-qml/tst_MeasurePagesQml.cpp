@@ -25,6 +25,7 @@
 
 #include "app/shell/utils/CUtils.h"
 #include "presentation/acanalysis/CAcAnalysisOperationViewModel.h"
+#include "presentation/acanalysis/CFrequencyTableData.h"
 #include "presentation/meter/CMeterOperationViewModel.h"
 #include "presentation/spectrum/CSpectrumOperationViewModel.h"
 #include "tests/common/QmlTestSupport.h"
@@ -290,6 +291,89 @@ private slots:
         QTRY_COMPARE(table->property("rowCount").toInt(), 0);
         Deliver(*page, 1);
         QCOMPARE(table->property("rowCount").toInt(), 0);
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // The band table shows each value of the block on display as JavaScript's toPrecision(4)
+    // writes it, block after block, the values that change as well as those that stay. Hidden
+    // on the plot tab it holds no rows, and takes them again when its tab is shown.
+    void acBandTableShowsEachBlockAndTakesRowsOnlyWhileShown()
+    {
+        std::unique_ptr<Page> page = Open(QStringLiteral("AcAnalysisPage.qml"));
+        page->bench.measure.GetOperationParameters()->GetLimitsParameters()->SetLimitsFilePath(
+            QStringLiteral(QUVEXAL_TEST_DATA_DIR "/limits/three_bands_uT.xml"));
+        QVERIFY(page->bench.measure.GetLimitsFile()->GetConverted());
+        Deliver(*page, 3);
+        auto* vm = qobject_cast<CAcAnalysisOperationViewModel*>(page->viewModel.get());
+        QVERIFY(vm);
+        CFrequencyTableData* bands = vm->AcAnalysisOperationDatasetViewModel()->TableData();
+        QQuickItem* table = Find(*page, "frequencyTable");
+        QVERIFY(table);
+        QCOMPARE(bands->rowCount(), 3);
+        QCOMPARE(table->property("rowCount").toInt(), 0);
+
+        QJSEngine js;
+        const auto expected = [&] {
+            QStringList texts;
+            for (int row = 0; row < bands->rowCount(); ++row) {
+                for (int role = CFrequencyTableData::BRole; role <= CFrequencyTableData::BzRole; ++role) {
+                    const double value = bands->data(bands->index(row, 0), role).toDouble();
+                    texts << js.evaluate(QStringLiteral("Number(%1).toPrecision(4)").arg(value, 0, 'g', 17)).toString();
+                }
+            }
+            return texts;
+        };
+        const std::function<void(const QQuickItem*, QStringList&)> collect = [&](const QQuickItem* item,
+                                                                                 QStringList& texts) {
+            if (!item->isVisible()) {
+                return;
+            }
+            if (item->inherits("QQuickText")) {
+                texts << item->property("text").toString();
+            }
+            const QList<QQuickItem*> children = item->childItems();
+            for (const QQuickItem* child : children) {
+                collect(child, texts);
+            }
+        };
+        // Every value text as many times as the table holds it.
+        const auto showsEveryValue = [&] {
+            QStringList shown;
+            collect(table, shown);
+            for (const QString& text : expected()) {
+                if (shown.removeOne(text)) {
+                    continue;
+                }
+                qWarning() << "not shown:" << text;
+                return false;
+            }
+            return true;
+        };
+
+        QmlTestSupport::ClickCentre(Find(*page, "acTableTab"));
+        QTRY_COMPARE(table->property("rowCount").toInt(), 3);
+        QTRY_VERIFY(showsEveryValue());
+        // A block with twice the rotating part: Bx and By change, Bz stays as it was.
+        auto block = FieldBlock(600);
+        for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {
+            sample->SetBx(0.3f + 2.0f * (sample->GetBx() - 0.3f));
+            sample->SetBy(0.4f + 2.0f * (sample->GetBy() - 0.4f));
+        }
+        const QStringList before = expected();
+        page->bench.manager().AddMeasureBlock(block);
+        emit page->bench.measure.NewMeasure(block);
+        QVERIFY(expected() != before);
+        QTRY_VERIFY(showsEveryValue());
+        Grab(*page, QStringLiteral("pages-ac-band-table.png"));
+
+        QmlTestSupport::ClickCentre(Find(*page, "acPlotTab"));
+        QTRY_COMPARE(table->property("rowCount").toInt(), 0);
+        Deliver(*page, 1);
+        QCOMPARE(table->property("rowCount").toInt(), 0);
+        QmlTestSupport::ClickCentre(Find(*page, "acTableTab"));
+        QTRY_COMPARE(table->property("rowCount").toInt(), 3);
+        QTRY_VERIFY(showsEveryValue());
         const QStringList warnings = QmlTestSupport::TakeWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }

@@ -285,9 +285,32 @@ private slots:
         QSignalSpy bandsChanged(bands, &QAbstractItemModel::dataChanged);
         deliver(2.0);
         QCOMPARE(bandsReset.count(), 0);
-        QCOMPARE(bandsChanged.count(), 1);
         QCOMPARE(bands->rowCount(), 3);
         QVERIFY(bands->data(bands->index(0, 0), CFrequencyTableData::BxRole).toDouble() > first);
+        // Only what changed is announced, role by role: the Bx texts, not the steady B and Bz
+        // (the same values block after block), nor the band texts and limits.
+        QSet<int> announced;
+        for (const QList<QVariant>& change : qAsConst(bandsChanged)) {
+            const QVector<int> roles = change.at(2).value<QVector<int>>();
+            QVERIFY2(!roles.isEmpty(), "a change of every role");
+            for (int role : roles) {
+                announced.insert(role);
+            }
+            if (roles.contains(CFrequencyTableData::BxTextRole)) {
+                QCOMPARE(change.at(0).toModelIndex().row(), 0);
+            }
+        }
+        QVERIFY(announced.contains(CFrequencyTableData::BxTextRole));
+        for (int steady : {CFrequencyTableData::BTextRole, CFrequencyTableData::BzTextRole,
+                           CFrequencyTableData::FrequencyBandRole, CFrequencyTableData::ExposureLimitRole}) {
+            QVERIFY2(!announced.contains(steady), qPrintable(QString::number(steady)));
+        }
+        QCOMPARE(bands->data(bands->index(0, 0), CFrequencyTableData::BxTextRole).toString(),
+                 QString::number(bands->data(bands->index(0, 0), CFrequencyTableData::BxRole).toDouble(), 'g', 4));
+        // The same block again changes nothing the table holds: nothing is announced.
+        bandsChanged.clear();
+        deliver(2.0);
+        QCOMPARE(bandsChanged.count(), 0);
     }
 
     void spectrumPageFollowsItsBlocks()

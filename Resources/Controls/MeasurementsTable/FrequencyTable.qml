@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The band table of the AC-analysis page: the figure of merit of each field component per
-// frequency band, with the band's exposure limit.
+// frequency band, with the band's exposure limit. The model writes the values as they are shown:
+// a block then costs only the texts that change.
 import QtQuick 2.15
 import QtQuick.Controls 1.4 as Controls1
 import "../../Utils/Style.js" as Style
@@ -34,44 +35,44 @@ Table {
         width: 100
     }
     Controls1.TableViewColumn {
-        role: "B"
+        role: "BText"
         title: root.titled("B")
         movable: false
         resizable: false
         width: 100
-        delegate: TableTextCell { text: root.numberText(styleData.value) }
+        delegate: TableTextCell { text: styleData.value }
     }
     Controls1.TableViewColumn {
-        role: "BBprime"
+        role: "BBprimeText"
         title: root.titled("B·B'")
         movable: false
         resizable: false
         width: 100
-        delegate: TableTextCell { text: root.numberText(styleData.value) }
+        delegate: TableTextCell { text: styleData.value }
     }
     Controls1.TableViewColumn {
-        role: "Bx"
+        role: "BxText"
         title: root.titled("Bx")
         movable: false
         resizable: false
         width: 100
-        delegate: TableTextCell { text: root.numberText(styleData.value) }
+        delegate: TableTextCell { text: styleData.value }
     }
     Controls1.TableViewColumn {
-        role: "By"
+        role: "ByText"
         title: root.titled("By")
         movable: false
         resizable: false
         width: 100
-        delegate: TableTextCell { text: root.numberText(styleData.value) }
+        delegate: TableTextCell { text: styleData.value }
     }
     Controls1.TableViewColumn {
-        role: "Bz"
+        role: "BzText"
         title: root.titled("Bz")
         movable: false
         resizable: false
         width: 100
-        delegate: TableTextCell { text: root.numberText(styleData.value) }
+        delegate: TableTextCell { text: styleData.value }
     }
     Controls1.TableViewColumn {
         role: "ExposureLimit"
