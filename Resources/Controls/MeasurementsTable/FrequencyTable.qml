@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The band table of the AC-analysis page: the figure of merit of each field component per
 // frequency band, with the band's exposure limit. The model writes the values as they are shown:
-// a block then costs only the texts that change.
+// a block then costs only the texts that change. The value cells read their text roles
+// themselves, with no role on their columns: a column's role would take each new text through
+// the cell's styleData.value first, a second binding per cell and block.
 import QtQuick 2.15
 import QtQuick.Controls 1.4 as Controls1
 import "../../Utils/Style.js" as Style
@@ -35,44 +37,44 @@ Table {
         width: 100
     }
     Controls1.TableViewColumn {
-        role: "BText"
+        role: ""
         title: root.titled("B")
         movable: false
         resizable: false
         width: 100
-        delegate: TableTextCell { text: styleData.value }
+        delegate: TableTextCell { text: model ? model.BText : "" }
     }
     Controls1.TableViewColumn {
-        role: "BBprimeText"
+        role: ""
         title: root.titled("B·B'")
         movable: false
         resizable: false
         width: 100
-        delegate: TableTextCell { text: styleData.value }
+        delegate: TableTextCell { text: model ? model.BBprimeText : "" }
     }
     Controls1.TableViewColumn {
-        role: "BxText"
+        role: ""
         title: root.titled("Bx")
         movable: false
         resizable: false
         width: 100
-        delegate: TableTextCell { text: styleData.value }
+        delegate: TableTextCell { text: model ? model.BxText : "" }
     }
     Controls1.TableViewColumn {
-        role: "ByText"
+        role: ""
         title: root.titled("By")
         movable: false
         resizable: false
         width: 100
-        delegate: TableTextCell { text: styleData.value }
+        delegate: TableTextCell { text: model ? model.ByText : "" }
     }
     Controls1.TableViewColumn {
-        role: "BzText"
+        role: ""
         title: root.titled("Bz")
         movable: false
         resizable: false
         width: 100
-        delegate: TableTextCell { text: styleData.value }
+        delegate: TableTextCell { text: model ? model.BzText : "" }
     }
     Controls1.TableViewColumn {
         role: "ExposureLimit"
