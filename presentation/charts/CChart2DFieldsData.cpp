@@ -2,6 +2,7 @@
 #include "presentation/charts/CChart2DFieldsData.h"
 
 #include <QTimer>
+#include <QtCharts/QXYSeries>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -556,6 +557,35 @@ void CChart2DFieldsData::EndRowsReset()
     if (m_InReset) {
         m_InReset = false;
         endResetModel();
+        FeedSeries();
+    }
+}
+
+void CChart2DFieldsData::drawInto(const QVariantList& series)
+{
+    m_Series.clear();
+    for (const QVariant& item : series) {
+        m_Series.append(QPointer<QObject>(item.value<QObject*>()));
+    }
+    FeedSeries();
+}
+
+void CChart2DFieldsData::FeedSeries()
+{
+    const int rows = std::max(0, std::min(m_DownsampledSignalLength, m_RowX.size()));
+    QVector<QPointF> points;
+    for (int column = 0; column < m_Series.size() && column < kSeriesCount; ++column) {
+        auto* xy = qobject_cast<QtCharts::QXYSeries*>(m_Series[column].data());
+        if (!xy) {
+            continue;
+        }
+        const QVector<float>& values = m_RowValues[static_cast<std::size_t>(column)];
+        const int count = std::min(rows, values.size());
+        points.resize(count);
+        for (int row = 0; row < count; ++row) {
+            points[row] = QPointF(m_RowX[row], static_cast<double>(values[row]));
+        }
+        xy->replace(points);
     }
 }
 

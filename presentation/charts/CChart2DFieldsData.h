@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 #include <array>
 #include <deque>
@@ -23,7 +25,9 @@ class QTimer;
 /// since the oldest kept sample), columns 1 to 7 the series.
 ///
 /// Rows change only inside a model reset: a 20 ms timer rebuilds them when the visible range
-/// moved, samples arrived or a caller marked them stale. GUI thread only.
+/// moved, samples arrived or a caller marked them stale. The view's series get the rows from
+/// drawInto, each series all its points at once after each reset (a row-by-row model mapper
+/// redraws a series once for every point it adds). GUI thread only.
 class CChart2DFieldsData : public CChart2D
 {
     Q_OBJECT
@@ -110,6 +114,10 @@ public:
     Q_INVOKABLE void refreshYminYmax(double yMin, double yMax);
     Q_INVOKABLE void refreshYmin(double sliderValue);
     Q_INVOKABLE void refreshYmax(double sliderValue);
+
+    /// The view's series, series i drawing column i + 1 against column 0 (an empty list: none);
+    /// they get the rows now and after every reset.
+    Q_INVOKABLE void drawInto(const QVariantList& series);
 
     /// Drops every sample and returns the chart to its start state (XTickCount becomes 10;
     /// YTickCount and NbPointsAxeX keep their values).
@@ -214,6 +222,8 @@ protected:
 
 private:
     void ResizeRowStorage();
+    /// Hands every series of the view the rows it draws, in one replacement each.
+    void FeedSeries();
 
     qulonglong m_MeasureResultCount = 0;
     double m_MeasureResultMinX = 0.0;
@@ -255,7 +265,8 @@ private:
     double m_DownsamplingStep = 1.0;
     double m_LastXmin = 0.0;
     double m_LastXmax = 0.0;
-    QTimer* m_PlotTimer = nullptr;  ///< child of this model
+    QTimer* m_PlotTimer = nullptr;        ///< child of this model
+    QVector<QPointer<QObject>> m_Series;  ///< the view's series, one per column after X
     bool m_RowsStale = false;
     bool m_Shown = true;
     bool m_PendingSliderY = false;

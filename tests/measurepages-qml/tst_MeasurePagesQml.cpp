@@ -142,6 +142,20 @@ private:
         return item && item->isVisible();
     }
 
+    /// The series of a chart view with that name, or null.
+    static QtCharts::QXYSeries* SeriesNamed(QQuickItem* view, const QString& name)
+    {
+        const int count = view ? view->property("count").toInt() : 0;
+        for (int i = 0; i < count; ++i) {
+            QtCharts::QAbstractSeries* series = nullptr;
+            QMetaObject::invokeMethod(view, "series", Q_RETURN_ARG(QtCharts::QAbstractSeries*, series), Q_ARG(int, i));
+            if (series && series->name() == name) {
+                return qobject_cast<QtCharts::QXYSeries*>(series);
+            }
+        }
+        return nullptr;
+    }
+
     static void Grab(Page& page, const QString& name)
     {
         QTest::qWait(300);
@@ -661,15 +675,7 @@ private slots:
         for (Page* page : {later.get(), allAlong.get()}) {
             QQuickItem* view = Find(*page, "measurementsChartView");
             QVERIFY(view);
-            QtCharts::QXYSeries* line = nullptr;
-            for (int i = 0; i < view->property("count").toInt() && !line; ++i) {
-                QtCharts::QAbstractSeries* series = nullptr;
-                QVERIFY(QMetaObject::invokeMethod(view, "series", Q_RETURN_ARG(QtCharts::QAbstractSeries*, series),
-                                                  Q_ARG(int, i)));
-                if (series && series->name() == QLatin1String("B")) {
-                    line = qobject_cast<QtCharts::QXYSeries*>(series);
-                }
-            }
+            QtCharts::QXYSeries* line = SeriesNamed(view, QStringLiteral("B"));
             QVERIFY(line);
             QTRY_COMPARE(line->count(), rows);
             const QPointF last = line->at(rows - 1);
@@ -681,6 +687,41 @@ private slots:
         const QImage referenceImage = allAlong->host.Window()->grabWindow();
         QVERIFY(QmlTestSupport::SaveScreenshot(drawnImage, QStringLiteral("pages-meter-plot-shown-later.png")));
         QVERIFY(QmlTestSupport::SaveScreenshot(referenceImage, QStringLiteral("pages-meter-plot-all-along.png")));
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // Each rebuild of the Meter plot reaches every series of the view in one replacement of its
+    // points, not one added point at a time (each of which made Qt Charts copy the whole series
+    // again for drawing).
+    void meterPlotTakesEachRebuildInOneGo()
+    {
+        std::unique_ptr<Page> page = Open(QStringLiteral("MeterPage.qml"));
+        QmlTestSupport::ClickCentre(Find(*page, "meterPlotTab"));
+        Deliver(*page, 1);
+        QQuickItem* view = Find(*page, "measurementsChartView");
+        QVERIFY(view);
+        auto* meter = static_cast<CMeterOperationViewModel*>(page->viewModel.get());
+        CChart2DMeterData* chart = meter->MeterOperationDatasetViewModel()->Chart2DData();
+        QtCharts::QXYSeries* line = SeriesNamed(view, QStringLiteral("B"));
+        QVERIFY(line);
+        QTRY_COMPARE(line->count(), chart->GetDownsampledSignalLength());
+        QSignalSpy added(line, &QtCharts::QXYSeries::pointAdded);
+        QSignalSpy replaced(line, &QtCharts::QXYSeries::pointsReplaced);
+        auto block = FieldBlock(200);
+        page->bench.manager().AddMeasureBlock(block);
+        emit page->bench.measure.NewMeasure(block);
+        meter->PresentPendingBlock();
+        chart->UpdatePlot();
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(replaced.count(), 1);
+        const int rows = chart->GetDownsampledSignalLength();
+        QVERIFY(rows > 200);
+        QCOMPARE(line->count(), rows);
+        for (int row = 0; row < rows; row += 37) {
+            QCOMPARE(line->at(row).x(), chart->data(chart->index(row, 0)).toDouble());
+            QCOMPARE(line->at(row).y(), chart->data(chart->index(row, 1)).toDouble());
+        }
         const QStringList warnings = QmlTestSupport::TakeWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }

@@ -35,7 +35,7 @@ Rectangle {
     readonly property int seriesCount: bindingActived ? dataModel.IntensityFieldCount : 7
     readonly property var seriesNames: ["B", "B·B'", bxLabel, byLabel, bzLabel, "B ± ε(B)", "B + ε(B)"]
     property var seriesList: []
-    property var mappers: []
+    property var drawnModel: null  // the model that feeds the series
     property bool legendVisible: false
     readonly property alias zeroLine: zeroLine
     readonly property var xFormat: Formats.timeAxis(axisX.max - axisX.min)
@@ -60,9 +60,9 @@ Rectangle {
     }
 
     function buildSeries() {
-        for (var m = 0; m < mappers.length; ++m)
-            mappers[m].destroy()
-        mappers = []
+        if (drawnModel)
+            drawnModel.drawInto([])
+        drawnModel = null
         for (var s = 0; s < seriesList.length; ++s)
             chart.removeSeries(seriesList[s])
         var list = []
@@ -70,8 +70,6 @@ Rectangle {
             seriesList = list
             return
         }
-        var mapperComponent = Qt.createComponent("VModelMapperSprite.qml")
-        var newMappers = []
         for (var i = 0; i < seriesCount; ++i) {
             var line = xAxisType === 0 && i < 5
             var series = chart.createSeries(line ? ChartView.SeriesTypeLine : ChartView.SeriesTypeScatter,
@@ -82,16 +80,13 @@ Rectangle {
                 series.markerSize = i < 5 ? 5 : 3
                 series.borderColor = seriesColor(i)
             }
-            // Columns first: a mapper given its model and series maps at once.
-            var mapper = mapperComponent.createObject(root, {xColumn: 0, yColumn: 1 + i, firstRow: 0})
-            mapper.model = dataModel
-            mapper.series = series
-            mapper.rowCount = Qt.binding(function() { return root.dataModel ? root.dataModel.DownsampledSignalLength : 0 })
-            newMappers.push(mapper)
             list.push(series)
         }
-        mappers = newMappers
         seriesList = list
+        // The model hands each series all its rows at once after each rebuild; a row-by-row
+        // mapper would redraw a series once per row.
+        dataModel.drawInto(list)
+        drawnModel = dataModel
         zeroLine.clear()
         zeroLine.append(axisX.min, 0)
         zeroLine.append(axisX.max, 0)
@@ -221,6 +216,10 @@ Rectangle {
         buildSeries()
     }
     onBindingActivedChanged: buildSeries()
+    Component.onDestruction: {
+        if (drawnModel)
+            drawnModel.drawInto([])
+    }
 
     Connections {
         target: root.bindingActived ? root.dataModel : null
