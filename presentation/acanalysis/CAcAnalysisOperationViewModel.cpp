@@ -8,6 +8,9 @@
 #include "types/parameters/CMeasurementParameters.h"
 
 namespace {
+// The page's "Freq. Table" tab (its "2D Plot" tab is section 0).
+constexpr int kTableSection = 1;
+
 QStringList FigureTexts()
 {
     return {QStringLiteral("RMS Amplitude"), QStringLiteral("Peak-to-Peak Amplitude"),
@@ -44,6 +47,8 @@ CAcAnalysisOperationViewModel::CAcAnalysisOperationViewModel(COperation* operati
                              &CAcAnalysisOperationViewModel::OnLimitsFileConverted);
     m_Connections << connect(this, &COperationViewModel::DatasetLoaded, this,
                              &CAcAnalysisOperationViewModel::OnDatasetLoaded);
+    m_Connections << connect(this, &COperationViewModel::SectionIndexChanged, this,
+                             &CAcAnalysisOperationViewModel::OnSectionIndexChanged);
     CFrequencyTableData* table = m_DatasetViewModel.TableData();
     table->SetDisplayUnits(DisplayUnits());
     m_Connections << connect(this, &COperationViewModel::DisplayUnitsChanged, table,
@@ -104,12 +109,30 @@ void CAcAnalysisOperationViewModel::OnNewMeasure(QSharedPointer<CMeasureBlock> b
         // The chart's point and the table of a live block come from one reading of its samples.
         const CBlockFieldColumns columns(*block);
         chart->ProcessMeasureBlock(columns, m_SelectedFigureOfMeritIndex);
-        m_DatasetViewModel.TableData()->Update(m_SelectedFigureOfMeritIndex, &columns);
+        // The table of a live block is worth its transforms only where it is seen or checked.
+        if (SectionIndex() == kTableSection || m_DatasetViewModel.TableData()->AlarmWatches()) {
+            UpdateTable(&columns);
+        } else {
+            m_TableBehind = true;
+        }
         MeasurePageRules::BlockDrawn(*rm);
         return;
     }
-    m_DatasetViewModel.TableData()->Update(m_SelectedFigureOfMeritIndex);
+    UpdateTable();
     MeasurePageRules::BlockDrawn(*rm);
+}
+
+void CAcAnalysisOperationViewModel::UpdateTable(const CBlockFieldColumns* columns)
+{
+    m_TableBehind = false;
+    m_DatasetViewModel.TableData()->Update(m_SelectedFigureOfMeritIndex, columns);
+}
+
+void CAcAnalysisOperationViewModel::OnSectionIndexChanged(int section)
+{
+    if (section == kTableSection && m_TableBehind) {
+        UpdateTable();
+    }
 }
 
 void CAcAnalysisOperationViewModel::OnSelectedFigureOfMeritIndexChanged()
@@ -124,21 +147,21 @@ void CAcAnalysisOperationViewModel::OnSelectedFigureOfMeritIndexChanged()
     } else {
         chart->LoadDatasetUntil(blocks, m_SelectedFigureOfMeritIndex, rm->GetReplayIndex(), true);
     }
-    m_DatasetViewModel.TableData()->Update(m_SelectedFigureOfMeritIndex);
+    UpdateTable();
 }
 
 void CAcAnalysisOperationViewModel::OnLimitFileLoaded(bool isFileLoaded)
 {
     if (!isFileLoaded) {
         // Back to one band up to half the acquisition rate.
-        m_DatasetViewModel.TableData()->Update(m_SelectedFigureOfMeritIndex);
+        UpdateTable();
     }
 }
 
 void CAcAnalysisOperationViewModel::OnLimitsFileConverted(bool isConverted)
 {
     if (isConverted) {
-        m_DatasetViewModel.TableData()->Update(m_SelectedFigureOfMeritIndex);
+        UpdateTable();
     }
 }
 

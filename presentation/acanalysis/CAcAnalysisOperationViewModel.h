@@ -8,6 +8,7 @@
 #include "presentation/parameters/CAlarmParametersAcAnalysisViewModel.h"
 #include "presentation/parameters/CMeasurementParametersViewModel.h"
 
+class CBlockFieldColumns;
 class CMeasureBlock;
 
 /// The view model of the AC-analysis page ("AcAnalysisOperation"): one figure of merit of the
@@ -58,13 +59,20 @@ public slots:
     /// The limits are in the page's unit once converted: the bands and the check follow.
     void OnLimitsFileConverted(bool isConverted);
     void OnDatasetLoaded();
+    void OnSectionIndexChanged(int section);
 
 private:
+    /// The band table of the block on display; `columns` as for CFrequencyTableData::Update.
+    void UpdateTable(const CBlockFieldColumns* columns = nullptr);
+
     CMeasurementParametersViewModel m_MeasurementParametersViewModel;
     CAlarmParametersAcAnalysisViewModel m_AlarmParametersViewModel;
     CAcAnalysisOperationDatasetViewModel m_DatasetViewModel;
     QStringList m_FigureOfMeritNames;
     int m_SelectedFigureOfMeritIndex = 0;
     bool m_ChartReload = false;
+    /// A live block went by while the table was neither shown nor watched by the alarm: the
+    /// table catches up when its tab is shown.
+    bool m_TableBehind = false;
     QList<QMetaObject::Connection> m_Connections;
 };

@@ -216,11 +216,21 @@ void CFrequencyTableData::Update(int figure, const CBlockFieldColumns* columns)
         endResetModel();
     }
 
-    const CAlarmParametersAcAnalysis* alarm = m_Operation->GetOperationParameters()->GetAlarmParametersAcAnalysis();
-    const int axis = static_cast<int>(alarm->GetAxis());
-    if (alarm->GetState() != CAlarm::Off && axis >= CAxis::B && axis <= CAxis::Bz) {
+    if (AlarmWatches()) {
+        const int axis =
+            static_cast<int>(m_Operation->GetOperationParameters()->GetAlarmParametersAcAnalysis()->GetAxis());
         CheckExposureLimits(m_Values[axis - CAxis::B]);
     }
+}
+
+bool CFrequencyTableData::AlarmWatches() const
+{
+    if (!m_Operation) {
+        return false;
+    }
+    const CAlarmParametersAcAnalysis* alarm = m_Operation->GetOperationParameters()->GetAlarmParametersAcAnalysis();
+    const int axis = static_cast<int>(alarm->GetAxis());
+    return alarm->GetState() != CAlarm::Off && axis >= CAxis::B && axis <= CAxis::Bz;
 }
 
 void CFrequencyTableData::AnnounceChanges(const std::vector<QString> (&texts)[kComponents], bool valuesChanged)

@@ -69,6 +69,9 @@ public:
     void SetDisplayUnits(CUnits::UnitType unit) { m_DisplayUnits = unit; }
     /// Compares the values of one component, band by band, with the exposure limits.
     void CheckExposureLimits(const std::vector<float>& values);
+    /// Whether the AC alarm compares a component of the table with the limits: then every block
+    /// needs the table, shown or not.
+    bool AlarmWatches() const;
 
     CAlarmRearm* Rearm() { return &m_Rearm; }
     const std::vector<float>& BandFrequencies() const { return m_BandFrequencies; }

@@ -311,7 +311,7 @@ private slots:
 
     // The band table shows each value of the block on display as JavaScript's toPrecision(4)
     // writes it, block after block, the values that change as well as those that stay. Hidden
-    // on the plot tab it holds no rows, and takes them again when its tab is shown.
+    // on the plot tab it holds no rows, and shows the block on display when its tab is shown.
     void acBandTableShowsEachBlockAndTakesRowsOnlyWhileShown()
     {
         std::unique_ptr<Page> page = Open(QStringLiteral("AcAnalysisPage.qml"));
@@ -324,7 +324,6 @@ private slots:
         CFrequencyTableData* bands = vm->AcAnalysisOperationDatasetViewModel()->TableData();
         QQuickItem* table = Find(*page, "frequencyTable");
         QVERIFY(table);
-        QCOMPARE(bands->rowCount(), 3);
         QCOMPARE(table->property("rowCount").toInt(), 0);
 
         QJSEngine js;
@@ -366,6 +365,7 @@ private slots:
         };
 
         QmlTestSupport::ClickCentre(Find(*page, "acTableTab"));
+        QCOMPARE(bands->rowCount(), 3);
         QTRY_COMPARE(table->property("rowCount").toInt(), 3);
         QTRY_VERIFY(showsEveryValue());
         // A block with twice the rotating part: Bx and By change, Bz stays as it was.

@@ -264,9 +264,10 @@ private slots:
         QCOMPARE(peaks.data(peaks.index(1, 0), CFrequencyPeakListData::FrequencyRole).toFloat(), 100.0f);
         QCOMPARE(reset.count(), 0);
 
-        // The AC page's band table: three bands, block after block.
+        // The AC page's band table on show: three bands, block after block.
         SetBinWidth(bench, 1000.0, 1000);
         CAcAnalysisOperationViewModel vm(&bench.measure, nullptr);
+        vm.setSectionIndex(1);
         CFrequencyTableData* bands = vm.AcAnalysisOperationDatasetViewModel()->TableData();
         const auto deliver = [&bench](double amplitude) {
             auto block = QSharedPointer<CMeasureBlock>::create();
@@ -609,6 +610,7 @@ private slots:
         ViewModelBench bench;
         SetBinWidth(bench, 1000.0, 1000);
         CAcAnalysisOperationViewModel vm(&bench.measure, nullptr);
+        vm.setSectionIndex(1);  // the table on show
         CChart2DAcAnalysisData* chart = vm.AcAnalysisOperationDatasetViewModel()->Chart2DData();
         CFrequencyTableData* table = vm.AcAnalysisOperationDatasetViewModel()->TableData();
         const auto block = [](bool holes, qint64 startMs) {
@@ -641,6 +643,8 @@ private slots:
         deliver(block(false, 0));
         const CChart2DFieldsData::FieldValues plain = chart->GetReceivedValues().back();
         const QList<double> plainTable = shown();
+        QCOMPARE(table->rowCount(), 1);
+        QVERIFY(plainTable.first() > 2.0);  // B: its steady 2 and its 20 Hz tone
         deliver(block(true, 1000));
         QCOMPARE(chart->GetMeasureResultCount(), qulonglong(2));
         QCOMPARE(chart->GetReceivedValues().back(), plain);
@@ -670,6 +674,61 @@ private slots:
         CFrequencyTableData* table = vm.AcAnalysisOperationDatasetViewModel()->TableData();
         QCOMPARE(table->rowCount(), 1);
         QVERIFY(table->data(table->index(0, 0), CFrequencyTableData::BRole).isValid());
+    }
+
+    // The band table of a live block costs its transforms only where it is seen or checked:
+    // on the plot tab with the AC alarm off it follows no block, and shown again it holds the
+    // block on display; with the alarm on, every block is compared with the limits whichever
+    // tab is shown.
+    void acTableFollowsLiveBlocksWhereSeenOrChecked()
+    {
+        ViewModelBench bench;
+        CRecordingNotifier notifier;
+        LoadLimits(bench);  // bands up to 50, 400 and 3000 Hz, limits 200, 100 and 27 µT
+        SetBinWidth(bench, 10000.0, 1000);
+        CAcAnalysisOperationViewModel vm(&bench.measure, nullptr);
+        CFrequencyTableData* table = vm.AcAnalysisOperationDatasetViewModel()->TableData();
+        CChart2DAcAnalysisData* chart = vm.AcAnalysisOperationDatasetViewModel()->Chart2DData();
+        // Bx: a 1250 Hz tone of amplitude `amplitude` (RMS amplitude / sqrt 2, in the last band).
+        const auto deliver = [&bench](double amplitude) {
+            auto block = QSharedPointer<CMeasureBlock>::create();
+            for (int i = 0; i < 1000; ++i) {
+                SampleValues v;
+                v.bx = static_cast<float>(amplitude * std::sin(2.0 * M_PI * 1250.0 * i / 10000.0));
+                block->AppendResult(MakeSample(i / 10, v));
+            }
+            bench.manager().AddMeasureBlock(block);
+            emit bench.measure.NewMeasure(block);
+        };
+        const auto bx = [&] { return table->data(table->index(2, 0), CFrequencyTableData::BxRole).toDouble(); };
+        const auto near = [](double value, double amplitude) {
+            return std::abs(value - amplitude / std::sqrt(2.0)) < 1e-3 * amplitude;
+        };
+
+        QCOMPARE(vm.SectionIndex(), 0);
+        deliver(1.0);
+        QCOMPARE(chart->GetMeasureResultCount(), qulonglong(1));
+        QCOMPARE(table->rowCount(), 0);
+        vm.setSectionIndex(1);
+        QCOMPARE(table->rowCount(), 3);
+        QVERIFY2(near(bx(), 1.0), qPrintable(QString::number(bx())));
+        deliver(2.0);
+        QVERIFY2(near(bx(), 2.0), qPrintable(QString::number(bx())));
+        vm.setSectionIndex(0);
+        deliver(3.0);
+        QCOMPARE(chart->GetMeasureResultCount(), qulonglong(3));
+        QVERIFY2(near(bx(), 2.0), qPrintable(QString::number(bx())));
+        vm.setSectionIndex(1);
+        QVERIFY2(near(bx(), 3.0), qPrintable(QString::number(bx())));
+
+        // The alarm on Bx: the table follows every block on the plot tab too, and raises the flag.
+        vm.setSectionIndex(0);
+        CAlarmParametersAcAnalysis* alarm = bench.measure.GetOperationParameters()->GetAlarmParametersAcAnalysis();
+        alarm->SetAxis(CAxis::Bx);
+        alarm->SetState(CAlarm::FlagNotification);
+        deliver(50.0);  // 35 µT over the last band's 27
+        QVERIFY2(near(bx(), 50.0), qPrintable(QString::number(bx())));
+        QVERIFY(table->FlagNotification());
     }
 };
 
