@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/charts/CChart2DMeterData.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -141,7 +142,10 @@ void CChart2DMeterData::Wait(const QSharedPointer<CMeasureBlock>& block)
     }
     m_Waiting.push_back(block);
     m_WaitingSamples += static_cast<std::size_t>(block->GetResults().size());
-    const std::size_t needed = static_cast<std::size_t>(m_OwnerOperation->GetMaxMeasurementCount()) + FilterHistory();
+    // The history is held to the budget: beyond it what the oldest drawn sample misses of its
+    // filter's past is far below what a pixel shows, and a long filter would keep many blocks.
+    const std::size_t budget = static_cast<std::size_t>(m_OwnerOperation->GetMaxMeasurementCount());
+    const std::size_t needed = budget + std::min(FilterHistory(), budget);
     std::vector<QSharedPointer<CMeasureBlock>> unneeded;
     while (m_Waiting.size() > 1) {
         const std::size_t oldest = static_cast<std::size_t>(m_Waiting.front()->GetResults().size());

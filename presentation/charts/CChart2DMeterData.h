@@ -15,10 +15,10 @@ class COperationMeasure;
 /// the user picks in the "Smoothing filter" box (kept in the application settings).
 ///
 /// While its tab is hidden the chart only holds on to the live blocks it is given, as many of the
-/// newest as it draws plus what its filter needs before them, and reads their samples when the
-/// tab is shown again (or when anything else asks for its data): reading 65535 sample objects
-/// per block costs far more than keeping a pointer to the block. Without a sample budget it
-/// reads every block at once, as it would have to keep all of them.
+/// newest as it draws plus what its filter needs before them (at most as many again), and reads
+/// their samples when the tab is shown again or a dataset is loaded or browsed (a clear lets go
+/// of them): reading 65535 sample objects per block costs far more than keeping a pointer to the
+/// block. Without a sample budget it reads every block at once, as it would have to keep all.
 class CChart2DMeterData : public CChart2DSmoothedFieldsData
 {
     Q_OBJECT

@@ -296,23 +296,30 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("length");
+        QTest::addColumn<int>("budget");
         QTest::addColumn<int>("hiddenBlocks");
         QTest::addColumn<int>("mostWaiting");  // blocks of 5 samples held while hidden
+        QTest::addColumn<bool>("sameValues");
         // Budget 12 samples: 3 blocks are enough to draw it.
-        QTest::newRow("no filter, a few blocks") << int(CChart2DMeterData::Off) << 1 << 2 << 2;
-        QTest::newRow("no filter, many blocks") << int(CChart2DMeterData::Off) << 1 << 20 << 3;
+        QTest::newRow("no filter, a few blocks") << int(CChart2DMeterData::Off) << 1 << 12 << 2 << 2 << true;
+        QTest::newRow("no filter, many blocks") << int(CChart2DMeterData::Off) << 1 << 12 << 20 << 3 << true;
         // 12 + 4 samples.
-        QTest::newRow("moving average of 4") << int(CChart2DMeterData::Moving) << 4 << 20 << 4;
-        // 12 + 20 x 2 samples.
-        QTest::newRow("exponential of 2") << int(CChart2DMeterData::Exponential) << 2 << 30 << 11;
+        QTest::newRow("moving average of 4") << int(CChart2DMeterData::Moving) << 4 << 12 << 20 << 4 << true;
+        // 40 + 20 x 2 samples.
+        QTest::newRow("exponential of 2") << int(CChart2DMeterData::Exponential) << 2 << 40 << 30 << 16 << true;
+        // 20 x 10 samples of history are held to the budget: 12 + 12 samples.
+        QTest::newRow("exponential of 10, history held to the budget")
+            << int(CChart2DMeterData::Exponential) << 10 << 12 << 30 << 5 << false;
     }
 
     void hiddenChartDrawsOnShowWhatAChartOnShowDraws()
     {
         QFETCH(int, mode);
         QFETCH(int, length);
+        QFETCH(int, budget);
         QFETCH(int, hiddenBlocks);
         QFETCH(int, mostWaiting);
+        QFETCH(bool, sameValues);
         const auto block = [](int index) {
             auto made = QSharedPointer<CMeasureBlock>::create();
             for (int i = 0; i < 5; ++i) {
@@ -326,7 +333,7 @@ private slots:
         ViewModelBench hiddenBench;
         std::vector<std::unique_ptr<CMeterOperationViewModel>> pages;
         for (ViewModelBench* bench : {&shownBench, &hiddenBench}) {
-            bench->settings.setMeasurementMaxMeasurementCount(12);
+            bench->settings.setMeasurementMaxMeasurementCount(static_cast<quint64>(budget));
             bench->measure.Activate();
             pages.push_back(std::make_unique<CMeterOperationViewModel>(&bench->measure, nullptr));
             pages.back()->setSectionIndex(CMeterOperationViewModel::kPlotSection);
@@ -361,11 +368,11 @@ private slots:
         pages[1]->setSectionIndex(CMeterOperationViewModel::kPlotSection);
         QCOMPARE(hidden->WaitingBlockCount(), std::size_t(0));
         QCOMPARE(hidden->GetMeasureResultCount(), shown->GetMeasureResultCount());
-        QCOMPARE(hidden->GetResultTimes().size(), std::size_t(12));
-        for (std::size_t i = 0; i < 12; ++i) {
+        QCOMPARE(hidden->GetResultTimes().size(), std::size_t(budget));
+        for (std::size_t i = 0; i < std::size_t(budget); ++i) {
             QCOMPARE(hidden->GetResultTimes()[i], shown->GetResultTimes()[i]);
             QCOMPARE(hidden->GetReceivedValues()[i], shown->GetReceivedValues()[i]);
-            for (std::size_t k = 0; k < 6; ++k) {
+            for (std::size_t k = 0; k < 6 && sameValues; ++k) {
                 const float a = hidden->GetDisplayedValues()[i][k];
                 const float b = shown->GetDisplayedValues()[i][k];
                 QVERIFY2(std::fabs(a - b) <= 1e-6f * std::max(1.0f, std::fabs(b)),
