@@ -9,7 +9,8 @@ Starts the program in a fresh account with its window probe on (QUVEXAL_UI_PROBE
 every --probe-interval ms, 1000 by default, so that its own walks weigh little), writes the
 measure operation's parameter file for the load asked for (Meter: 100 blocks of 100 samples per second; Spectrum and
 AC: one 65535-sample block per second, with a 30-band limits file), connects the simulated USB
-instrument, opens the page and presses Resume with real X input (xdotool). Every 30 s it prints
+instrument, opens the page, shows the tab --tab names (the page's first one, or the AC page's
+table, when not given) and presses Resume with real X input (xdotool). Every 30 s it prints
 the GUI thread's CPU share, the resident memory and the page's own counters (blocks waiting to be
 shown, blocks skipped, blocks in the dataset). The program runs under /usr/bin/time -v, whose
 report is printed at the end. --block-size and --display-rate ask for a faster load (a build
@@ -163,7 +164,15 @@ def main():
     parser.add_argument("--block-size", type=int, default=0)
     parser.add_argument("--display-rate", type=float, default=0.0)
     add_probe_interval_option(parser, 1000)
+    # The tab shown during the load: the page's first tab unless asked (the AC page: its table).
+    parser.add_argument("--tab", choices=["component", "plot", "table"], default="")
     args = parser.parse_args()
+    tab = args.tab or ("table" if args.page == "ac" else "")
+    tabs = {("meter", "component"): "meterComponentTab", ("meter", "plot"): "meterPlotTab",
+            ("meter", "table"): "meterTableTab", ("spectrum", "plot"): "spectrumPlotTab",
+            ("spectrum", "table"): "spectrumTableTab", ("ac", "plot"): "acPlotTab", ("ac", "table"): "acTableTab"}
+    if tab and (args.page, tab) not in tabs:
+        parser.error("the %s page has no %s tab" % (args.page, tab))
     binary = os.path.abspath(os.path.join(args.bin, "Quvexal"))
     home = tempfile.mkdtemp(prefix="quvexal-load-")
 
@@ -198,8 +207,8 @@ def main():
     button = {"meter": "meterMenuButton", "spectrum": "spectrumMenuButton", "ac": "acAnalysisMenuButton"}[args.page]
     page = {"meter": "MeterOperation", "spectrum": "SpectrumOperation", "ac": "AcAnalysisOperation"}[args.page]
     program.connect_and_open(button, page)
-    if args.page == "ac":
-        program.click("acTableTab")
+    if tab:
+        program.click(tabs[(args.page, tab)])
     program.click("resumeButton")
     try:
         program.wait_for(lambda s: s.get("recording", {}).get("NumBlocks", 0) > 0, 20)
