@@ -1,29 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/charts/CBlockFieldColumns.h"
 
+#include "presentation/charts/SamplePrefetch.h"
 #include "types/core/CFieldIntensityResult.h"
 #include "types/core/CMeasureBlock.h"
-
-namespace {
-
-// How many samples ahead the next objects are asked for: far enough for memory to answer in time.
-constexpr int kPrefetchAhead = 16;
-
-inline void Prefetch(const CFieldIntensityResult* sample)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    if (sample) {
-        // The values sit past the object's header; two lines cover them wherever the object starts.
-        const char* start = reinterpret_cast<const char*>(sample);
-        __builtin_prefetch(start);
-        __builtin_prefetch(start + sizeof(CFieldIntensityResult) - 1);
-    }
-#else
-    (void)sample;
-#endif
-}
-
-}  // namespace
 
 CBlockFieldColumns::CBlockFieldColumns(const CMeasureBlock& block) : m_Block(&block)
 {
@@ -39,8 +19,8 @@ CBlockFieldColumns::CBlockFieldColumns(const CMeasureBlock& block) : m_Block(&bl
     }
     std::size_t kept = 0;
     for (int i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count) {
-            Prefetch(samples[i + kPrefetchAhead].data());
+        if (i + SamplePrefetch::kAhead < count) {
+            SamplePrefetch::Ahead(samples[i + SamplePrefetch::kAhead].data());
         }
         const CFieldIntensityResult* sample = samples[i].data();
         if (!sample) {
