@@ -37,6 +37,26 @@ void RequireFinite(const std::vector<float>& values, const char* routine, const 
     }
 }
 
+// The sum of term(sample) over the signal in double precision, as four partial sums that need not
+// wait for one another (one running sum waits for each addition before the next: a block of
+// 65535 samples took four times as long).
+template <typename Term>
+double PartialSums(const std::vector<float>& signal, Term term)
+{
+    double sums[4] = {0.0, 0.0, 0.0, 0.0};
+    const std::size_t n = signal.size();
+    std::size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            sums[k] += term(signal[j + k]);
+        }
+    }
+    for (; j < n; ++j) {
+        sums[0] += term(signal[j]);
+    }
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
+
 // Runs `body`; a failure of the standard exception family (ours or one from the library, such as
 // an allocation failure) is written to the standard error stream and turns into false.
 template <typename Body>
@@ -493,10 +513,7 @@ bool ComputeRMSValue(const std::vector<float>& signal, float& value)
             Fail(kName, "No signal");
         }
         RequireFinite(signal, kName, kNotFiniteSignal);
-        double sum = 0.0;
-        for (float sample : signal) {
-            sum += double(sample) * double(sample);
-        }
+        const double sum = PartialSums(signal, [](float sample) { return double(sample) * double(sample); });
         value = float(std::sqrt(sum / double(signal.size())));
     });
 }
@@ -512,16 +529,11 @@ bool ComputeStdDevValue(const std::vector<float>& signal, float& value)
         RequireFinite(signal, kName, kNotFiniteSignal);
         // Double precision throughout: a small variation on a large steady field drowns in the
         // rounding of single-precision sums.
-        double sum = 0.0;
-        for (float sample : signal) {
-            sum += sample;
-        }
-        const double mean = sum / double(signal.size());
-        double squares = 0.0;
-        for (float sample : signal) {
+        const double mean = PartialSums(signal, [](float sample) { return double(sample); }) / double(signal.size());
+        const double squares = PartialSums(signal, [mean](float sample) {
             const double deviation = double(sample) - mean;
-            squares += deviation * deviation;
-        }
+            return deviation * deviation;
+        });
         value = float(std::sqrt(squares / double(signal.size() - 1)));
     });
 }

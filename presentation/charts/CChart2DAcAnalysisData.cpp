@@ -57,8 +57,10 @@ void CChart2DAcAnalysisData::ProcessMeasureBlock(const CBlockFieldColumns& block
     // The two bound series, B - dB and B + dB, as the rows show them.
     const std::vector<float>& b = block.Values(CBlockFieldColumns::B);
     const std::vector<float>& db = block.Values(CBlockFieldColumns::dB);
-    std::vector<float> lower(b.size());
-    std::vector<float> upper(b.size());
+    std::vector<float>& lower = m_Lower;
+    std::vector<float>& upper = m_Upper;
+    lower.resize(b.size());
+    upper.resize(b.size());
     for (std::size_t i = 0; i < b.size(); ++i) {
         lower[i] = b[i] - db[i];
         upper[i] = b[i] + db[i];

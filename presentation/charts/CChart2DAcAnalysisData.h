@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSharedPointer>
+#include <vector>
 
 #include "engine/data/CDataSetMeasurement.h"
 #include "presentation/charts/CChart2DFieldsData.h"
@@ -40,4 +41,8 @@ protected:
 
 private:
     COperationMeasure* m_OwnerOperation = nullptr;
+    /// The bound series of the block in hand, kept from block to block so that a block of
+    /// the same size allocates nothing.
+    std::vector<float> m_Lower;
+    std::vector<float> m_Upper;
 };
