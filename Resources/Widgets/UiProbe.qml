@@ -2,16 +2,16 @@
 // Test-only window probe, inert unless the test harness starts the program with the environment
 // variable QUVEXAL_UI_PROBE set to 1 (the application publishes that as UiProbeActive).
 //
-// The end-to-end test drives the real program with real X input events. It must know where
-// the buttons are on the screen and what the window shows, without guessing coordinates or
-// reading pixels back: while active, this item logs one line "ui-probe <json>" whenever the
-// page, the status texts, the log dialog or the screen centre of a named, visible item has
-// changed (it looks every 100 ms, or at the pace QUVEXAL_UI_PROBE_INTERVAL_MS asks for), and "ui-probe first-frame" once the window has drawn its first frame. It also tells
-// which item has the keyboard focus (the objectName of it or of its nearest named ancestor),
-// whether that item lies in the visible part of the lists around it, and whether the window is
-// the active one (a modal box of the program takes that from it). Positions are
-// in device pixels of the screen, as X input events take them. Without the variable it runs no
-// timer and logs nothing.
+// The end-to-end test drives the real program with real X input events. It must know where the
+// buttons are on the screen and what the window shows, without guessing coordinates or reading
+// pixels back: while active, this item logs one line "ui-probe <json>" whenever the page, the
+// status texts, the log dialog or the screen centre of a named, visible item has changed (it looks
+// every 100 ms, or at the pace QUVEXAL_UI_PROBE_INTERVAL_MS asks for), and "ui-probe first-frame"
+// once the window has drawn its first frame. It also tells which item has the keyboard focus (the
+// objectName of it or of its nearest named ancestor), whether that item lies in the visible part of
+// the lists around it, and whether the window is the active one (a modal box of the program takes
+// that from it). Positions are in device pixels of the screen, as X input events take them. Without
+// the variable it runs no timer and logs nothing.
 import QtQuick 2.15
 import QtQuick.Window 2.15
 

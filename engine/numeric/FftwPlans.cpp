@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/numeric/PartialSums.h"
+
 namespace Numeric::Fftw {
 
 std::mutex& PlannerMutex()
@@ -20,18 +22,8 @@ void PlanDeleter::operator()(fftwf_plan plan) const
 
 float PairScale(const float* signal, int n)
 {
-    // Four sums, so that the additions need not wait for one another.
-    double sums[4] = {0.0, 0.0, 0.0, 0.0};
-    int j = 0;
-    for (; j + 4 <= n; j += 4) {
-        for (int k = 0; k < 4; ++k) {
-            sums[k] += double(signal[j + k]) * double(signal[j + k]);
-        }
-    }
-    for (; j < n; ++j) {
-        sums[0] += double(signal[j]) * double(signal[j]);
-    }
-    const double squares = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    const double squares = PartialSums(signal, static_cast<std::size_t>(std::max(n, 0)),
+                                       [](float sample) { return double(sample) * double(sample); });
     if (!(squares > 0.0) || !std::isfinite(squares)) {
         return 1.0f;
     }

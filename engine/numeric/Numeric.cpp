@@ -12,6 +12,7 @@
 #include "engine/numeric/CBandPeakToPeak.h"
 #include "engine/numeric/CHannWindow.h"
 #include "engine/numeric/CTransformLease.h"
+#include "engine/numeric/PartialSums.h"
 
 namespace Numeric {
 namespace {
@@ -35,26 +36,6 @@ void RequireFinite(const std::vector<float>& values, const char* routine, const 
     if (notFinite) {
         Fail(routine, message);
     }
-}
-
-// The sum of term(sample) over the signal in double precision, as four partial sums that need not
-// wait for one another (one running sum waits for each addition before the next: a block of
-// 65535 samples took four times as long).
-template <typename Term>
-double PartialSums(const std::vector<float>& signal, Term term)
-{
-    double sums[4] = {0.0, 0.0, 0.0, 0.0};
-    const std::size_t n = signal.size();
-    std::size_t j = 0;
-    for (; j + 4 <= n; j += 4) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            sums[k] += term(signal[j + k]);
-        }
-    }
-    for (; j < n; ++j) {
-        sums[0] += term(signal[j]);
-    }
-    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
 // Runs `body`; a failure of the standard exception family (ours or one from the library, such as
@@ -513,7 +494,8 @@ bool ComputeRMSValue(const std::vector<float>& signal, float& value)
             Fail(kName, "No signal");
         }
         RequireFinite(signal, kName, kNotFiniteSignal);
-        const double sum = PartialSums(signal, [](float sample) { return double(sample) * double(sample); });
+        const double sum =
+            PartialSums(signal.data(), signal.size(), [](float sample) { return double(sample) * double(sample); });
         value = float(std::sqrt(sum / double(signal.size())));
     });
 }
@@ -529,8 +511,9 @@ bool ComputeStdDevValue(const std::vector<float>& signal, float& value)
         RequireFinite(signal, kName, kNotFiniteSignal);
         // Double precision throughout: a small variation on a large steady field drowns in the
         // rounding of single-precision sums.
-        const double mean = PartialSums(signal, [](float sample) { return double(sample); }) / double(signal.size());
-        const double squares = PartialSums(signal, [mean](float sample) {
+        const double mean = PartialSums(signal.data(), signal.size(), [](float sample) { return double(sample); }) /
+                            double(signal.size());
+        const double squares = PartialSums(signal.data(), signal.size(), [mean](float sample) {
             const double deviation = double(sample) - mean;
             return deviation * deviation;
         });

@@ -20,6 +20,12 @@ public:
     /// The whole seconds since the epoch of a date-time, rounded toward the past also before
     /// 1970; 0 for an invalid one.
     static qint64 WholeSeconds(const QDateTime& stamp);
+    /// A sample's time in s since the epoch, from the whole seconds of its date-time and its own
+    /// nanoseconds: every reader computes it this one way, so that times compare exactly.
+    static double Seconds(double wholeSeconds, quint64 nanoseconds)
+    {
+        return wholeSeconds + static_cast<double>(nanoseconds) / 1e9;
+    }
 
 private:
     QDateTime m_lastStamp;

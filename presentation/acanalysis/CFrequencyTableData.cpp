@@ -216,21 +216,22 @@ void CFrequencyTableData::Update(int figure, const CBlockFieldColumns* columns)
         endResetModel();
     }
 
-    if (AlarmWatches()) {
-        const int axis =
-            static_cast<int>(m_Operation->GetOperationParameters()->GetAlarmParametersAcAnalysis()->GetAxis());
-        CheckExposureLimits(m_Values[axis - CAxis::B]);
+    const int watched = WatchedComponent();
+    if (watched >= 0) {
+        CheckExposureLimits(m_Values[watched]);
     }
 }
 
-bool CFrequencyTableData::AlarmWatches() const
+bool CFrequencyTableData::AlarmWatches() const { return WatchedComponent() >= 0; }
+
+int CFrequencyTableData::WatchedComponent() const
 {
     if (!m_Operation) {
-        return false;
+        return -1;
     }
     const CAlarmParametersAcAnalysis* alarm = m_Operation->GetOperationParameters()->GetAlarmParametersAcAnalysis();
     const int axis = static_cast<int>(alarm->GetAxis());
-    return alarm->GetState() != CAlarm::Off && axis >= CAxis::B && axis <= CAxis::Bz;
+    return alarm->GetState() != CAlarm::Off && axis >= CAxis::B && axis <= CAxis::Bz ? axis - CAxis::B : -1;
 }
 
 void CFrequencyTableData::AnnounceChanges(const std::vector<QString> (&texts)[kComponents], bool valuesChanged)

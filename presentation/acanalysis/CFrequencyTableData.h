@@ -85,6 +85,8 @@ private:
 
     QString BandText(int row) const;
     QVariant LimitValue(int row) const;
+    /// The component (0 = B .. 4 = Bz) the AC alarm compares with the limits; -1 for none.
+    int WatchedComponent() const;
     /// Announces the cells whose values changed, role by role: a cell whose text stays the same
     /// is left alone, so the page lays out only the texts that change.
     void AnnounceChanges(const std::vector<QString> (&texts)[kComponents], bool valuesChanged);

@@ -485,7 +485,7 @@ void CChart2DFieldsData::AppendReceived(const CFieldIntensityResult& sample)
          (!(m_StampRuns.back().stamp == stamp) || m_StampRuns.back().stamp.timeSpec() != stamp.timeSpec()))) {
         m_StampRuns.push_back({m_DroppedCount + m_ReceivedValues.size(), stamp, WholeSeconds(stamp)});
     }
-    double time = m_StampRuns.back().seconds + static_cast<double>(sample.GetNanoseconds()) / 1e9;
+    double time = CSampleTime::Seconds(m_StampRuns.back().seconds, sample.GetNanoseconds());
     if (!m_ResultTimes.empty() && !(time >= m_ResultTimes.back())) {
         time = m_ResultTimes.back();
     }
@@ -513,7 +513,7 @@ double CChart2DFieldsData::TimeOf(const CFieldIntensityResult& sample)
         m_LastStamp = stamp;
         m_LastStampSeconds = WholeSeconds(stamp);
     }
-    return m_LastStampSeconds + static_cast<double>(sample.GetNanoseconds()) / 1e9;
+    return CSampleTime::Seconds(m_LastStampSeconds, sample.GetNanoseconds());
 }
 
 double CChart2DFieldsData::WholeSeconds(const QDateTime& stamp)

@@ -8,6 +8,7 @@
 
 #include "engine/numeric/Numeric.h"
 #include "engine/operations/COperationMapping.h"
+#include "engine/recording/CSampleTime.h"
 #include "presentation/charts/CSampleFilter.h"
 #include "types/core/CMeasureBlockMapping.h"
 #include "types/parameters/CMeasurementParameters.h"
@@ -109,7 +110,7 @@ CChart2DMappingData::RecordPointer CChart2DMappingData::BuildRecord(const QShare
     if (n == static_cast<std::size_t>(results.size())) {
         const double whole = LastWholeSeconds();
         std::size_t k = 0;
-        while (k < n && whole + static_cast<double>(results[static_cast<int>(k)]->GetNanoseconds()) / 1e9 == times[k]) {
+        while (k < n && CSampleTime::Seconds(whole, results[static_cast<int>(k)]->GetNanoseconds()) == times[k]) {
             ++k;
         }
         if (k == n) {

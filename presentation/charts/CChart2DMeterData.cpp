@@ -26,13 +26,17 @@ namespace {
 // many lengths what came before the first drawn sample no longer shows in a float.
 constexpr std::size_t kExponentialSettleLengths = 20;
 
+// Hands the blocks to the background release, leaving `blocks` empty.
+void ReleaseAll(std::deque<QSharedPointer<CMeasureBlock>>& blocks)
+{
+    CBackgroundRelease::Release(std::vector<QSharedPointer<CMeasureBlock>>(std::make_move_iterator(blocks.begin()),
+                                                                           std::make_move_iterator(blocks.end())));
+    blocks.clear();
+}
+
 }  // namespace
 
-CChart2DMeterData::~CChart2DMeterData()
-{
-    CBackgroundRelease::Release(std::vector<QSharedPointer<CMeasureBlock>>(std::make_move_iterator(m_Waiting.begin()),
-                                                                           std::make_move_iterator(m_Waiting.end())));
-}
+CChart2DMeterData::~CChart2DMeterData() { ReleaseAll(m_Waiting); }
 
 CSettings* CChart2DMeterData::Settings() const
 {
@@ -178,8 +182,7 @@ void CChart2DMeterData::CatchUp()
     for (const QSharedPointer<CMeasureBlock>& block : waiting) {
         TakeMeasureBlock(block);
     }
-    CBackgroundRelease::Release(std::vector<QSharedPointer<CMeasureBlock>>(std::make_move_iterator(waiting.begin()),
-                                                                           std::make_move_iterator(waiting.end())));
+    ReleaseAll(waiting);
 }
 
 void CChart2DMeterData::SetShown(bool shown)
@@ -194,9 +197,7 @@ void CChart2DMeterData::ClearChartData()
 {
     m_WaitingSamples = 0;
     m_WaitingReplacesDrawn = false;
-    CBackgroundRelease::Release(std::vector<QSharedPointer<CMeasureBlock>>(std::make_move_iterator(m_Waiting.begin()),
-                                                                           std::make_move_iterator(m_Waiting.end())));
-    m_Waiting.clear();
+    ReleaseAll(m_Waiting);
     CChart2DSmoothedFieldsData::ClearChartData();
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/recording/CSampleTime.h"
 #include "types/core/CMeasureBlockMapping.h"
 
 CMappingBlockColumns::CMappingBlockColumns(QSharedPointer<CMeasureBlockMapping> block, double key,
@@ -35,8 +36,7 @@ CMappingBlockColumns::CMappingBlockColumns(QSharedPointer<CMeasureBlockMapping> 
 double CMappingBlockColumns::Time(int sample) const
 {
     if (m_TimesFromSamples) {
-        // As the chart computes a sample's time: its whole second plus its nanoseconds.
-        return m_FirstTime + static_cast<double>(m_Block->GetResults()[sample]->GetNanoseconds()) / 1e9;
+        return CSampleTime::Seconds(m_FirstTime, m_Block->GetResults()[sample]->GetNanoseconds());
     }
     return m_FirstTime + static_cast<double>(m_Numbers[static_cast<std::size_t>(sample)]);
 }
