@@ -1,37 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/numeric/CLowBinsTransform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <stdexcept>
 
+#include "engine/numeric/CInterleavedPartsTransform.h"
 #include "engine/numeric/FftwPlans.h"
 
 namespace Numeric {
 namespace {
 
 using Complex = std::complex<float>;
-using Fftw::Allocate;
-using Fftw::AsFftw;
-using Fftw::Buffer;
-using Fftw::MakePlanGuarded;
-using Fftw::Plan;
 
 constexpr double kTwoPi = 6.283185307179586476925286766559;
 
-// FFTW has straight-line code for short transforms whose prime factors are at most 13; 17 takes
-// a general algorithm about twice as slow, larger primes slower still, in the short transforms
-// here as in a full one.
+// What the split costs, in the steps of a full transform (one sample through one factor of two of
+// its length in FFTW): a sample through a prime factor f of the parts' length (vector
+// instructions across the parts; lanes past the parts cost as much as the others), and summing
+// one bin of one part (a complex product and sum in double precision, two of them for a pair of
+// signals). Measured on blocks near 65536 samples.
+constexpr double kFactorCost = 0.2;
+constexpr double kFactorBaseCost = 0.4;
+constexpr double kSumCost = 3.2;
+// The split must cost well under the full transform to be worth its bookkeeping.
+constexpr double kWorthShare = 0.5;
+// FFTW's straight-line code covers primes up to 13; 17 takes a general algorithm about twice as
+// slow, larger primes slower still.
 constexpr int kFastPrime = 13;
 constexpr int kSmallPrime = 17;
 constexpr double kSmallPrimePenalty = 2.0;
 constexpr double kLargePrimePenalty = 4.0;
-// What summing one bin of one part costs beside one step of the short transforms (one sample
-// through one factor of two of their length): a complex product and sum in double precision.
-constexpr double kSumCost = 6.0;
-// The split must cost well under the full transform to be worth its bookkeeping.
-constexpr double kWorthShare = 0.5;
-// The turning factor is taken afresh every so many parts, so that its rounding cannot add up.
+// The turning factors of the sums are kept in a table up to this many (two doubles each), else
+// taken afresh for every block, one bin at a time.
+constexpr std::size_t kLargestTurnTable = std::size_t(1) << 17;
+// A turning factor taken by steps is taken afresh every so many parts, so that its rounding
+// cannot add up.
 constexpr int kReseedEvery = 64;
 
 int LargestPrimeFactor(int n)
@@ -54,18 +60,33 @@ struct Split
     double cost = std::numeric_limits<double>::infinity();
 };
 
-// The cheapest P (a divisor of n made of small primes) for `bins` bins.
+// What a sample costs through the transforms of parts of p samples.
+double PartCost(int p)
+{
+    double cost = 0.0;
+    for (int rest = p; rest > 1;) {
+        int f = 2;
+        while (rest % f != 0) {
+            ++f;
+        }
+        cost += kFactorBaseCost + kFactorCost * f;
+        rest /= f;
+    }
+    return cost;
+}
+
+// The cheapest P (a divisor of n whose parts the interleaved transform handles) for `bins` bins.
 Split CheapestSplit(int n, int bins)
 {
     Split best;
     const auto consider = [&](int p) {
-        if (LargestPrimeFactor(p) > kSmallPrime) {
+        if (!CInterleavedPartsTransform::Handles(p)) {
             return;
         }
         const int q = n / p;
-        const double steps = double(n) * std::log2(double(std::max(p, 2)));
-        const double cost = steps * (LargestPrimeFactor(p) > kFastPrime ? kSmallPrimePenalty : 1.0) +
-                            kSumCost * double(bins) * double(q);
+        const int group = CInterleavedPartsTransform::kLaneGroup;
+        const double lanes = double((q + group - 1) / group * group);
+        const double cost = double(p) * lanes * PartCost(p) + kSumCost * double(bins) * double(q);
         if (cost < best.cost) {
             best = {q, p, cost};
         }
@@ -86,6 +107,16 @@ double FullTransformCost(int n)
     return cost * (largest > kSmallPrime ? kLargePrimePenalty : largest > kFastPrime ? kSmallPrimePenalty : 1.0);
 }
 
+// Four partial sums of products in double precision, so that neither waits for the other's
+// additions and the compiler keeps them in vector registers.
+struct Sums
+{
+    double re[4] = {};
+    double im[4] = {};
+    double Re() const { return (re[0] + re[1]) + (re[2] + re[3]); }
+    double Im() const { return (im[0] + im[1]) + (im[2] + im[3]); }
+};
+
 }  // namespace
 
 struct CLowBinsTransform::Impl
@@ -94,14 +125,46 @@ struct CLowBinsTransform::Impl
     int bins = 0;
     int parts = 0;   // Q
     int length = 0;  // P
-    // Two real signals x, y go through one complex transform as z = x + i y: part q's sample j
-    // at j * Q + q in `packed`, its bin m at m * Q + q in `spectra`. Out of place: FFTW plans an
-    // in-place batch of this layout with a buffer it allocates on every run, and its real
-    // transforms of these short lengths allocate one per part, which costs far more than the
-    // transforms on a heap a block's samples have just been freed from.
-    Buffer<Complex> packed;
-    Buffer<Complex> spectra;
-    Plan plan;
+    int stride = 0;  // floats per row: Q rounded up to a lane group
+    // Two real signals x, y go through one complex transform as z = x + i y, real and imaginary
+    // parts in planes of P rows: part q's sample j (z[j * Q + q]) at j * stride + q; its bin m at
+    // m * stride + q of the spectra. Lanes past Q stay zero.
+    std::vector<float> packedRe;
+    std::vector<float> packedIm;
+    std::vector<float> spectraRe;
+    std::vector<float> spectraIm;
+    std::unique_ptr<CInterleavedPartsTransform> transform;
+    // exp(-2 pi i k q / N) at k * stride + q, zero past Q; empty when too large to keep, then
+    // taken into `turnRow` for each bin.
+    std::vector<double> turnRe;
+    std::vector<double> turnIm;
+    std::vector<double> turnRowRe;
+    std::vector<double> turnRowIm;
+
+    // The turning factors of bin k: exactly where they start every kReseedEvery parts, by steps
+    // between.
+    void TakeTurns(int k, double* re, double* im) const
+    {
+        const double step = -kTwoPi * double(k) / double(n);
+        const double turnRe = std::cos(step);
+        const double turnIm = std::sin(step);
+        for (int start = 0; start < parts; start += kReseedEvery) {
+            const long long turns = (static_cast<long long>(k) * start) % n;
+            const double angle = -kTwoPi * double(turns) / double(n);
+            double factorRe = std::cos(angle);
+            double factorIm = std::sin(angle);
+            const int end = std::min(parts, start + kReseedEvery);
+            for (int q = start; q < end; ++q) {
+                re[q] = factorRe;
+                im[q] = factorIm;
+                const double nextRe = factorRe * turnRe - factorIm * turnIm;
+                factorIm = factorRe * turnIm + factorIm * turnRe;
+                factorRe = nextRe;
+            }
+        }
+        std::fill(re + parts, re + stride, 0.0);
+        std::fill(im + parts, im + stride, 0.0);
+    }
 };
 
 CLowBinsTransform::CLowBinsTransform(int length, int bins) : m_impl(std::make_unique<Impl>())
@@ -115,13 +178,30 @@ CLowBinsTransform::CLowBinsTransform(int length, int bins) : m_impl(std::make_un
     const Split split = CheapestSplit(length, bins);
     d.parts = split.parts;
     d.length = split.length;
-    d.packed = Allocate<Complex>(length);
-    d.spectra = Allocate<Complex>(length);
-    int p = d.length;
-    d.plan = MakePlanGuarded([&] {
-        return fftwf_plan_many_dft(1, &p, d.parts, AsFftw(d.packed.get()), nullptr, d.parts, 1, AsFftw(d.spectra.get()),
-                                   nullptr, d.parts, 1, FFTW_FORWARD, FFTW_ESTIMATE | FFTW_DESTROY_INPUT);
-    });
+    d.transform = std::make_unique<CInterleavedPartsTransform>(d.length, d.parts);
+    d.stride = d.transform->RowStride();
+    const std::size_t plane = std::size_t(d.length) * std::size_t(d.stride);
+    d.packedRe.assign(plane, 0.0f);
+    d.packedIm.assign(plane, 0.0f);
+    d.spectraRe.assign(plane, 0.0f);
+    d.spectraIm.assign(plane, 0.0f);
+    const std::size_t table = std::size_t(bins) * std::size_t(d.stride);
+    if (table <= kLargestTurnTable) {
+        d.turnRe.resize(table);
+        d.turnIm.resize(table);
+        for (int k = 0; k < bins; ++k) {
+            const std::size_t row = std::size_t(k) * std::size_t(d.stride);
+            for (int q = 0; q < d.parts; ++q) {
+                const long long turns = (static_cast<long long>(k) * q) % length;
+                const double angle = -kTwoPi * double(turns) / double(length);
+                d.turnRe[row + std::size_t(q)] = std::cos(angle);
+                d.turnIm[row + std::size_t(q)] = std::sin(angle);
+            }
+        }
+    } else {
+        d.turnRowRe.resize(std::size_t(d.stride));
+        d.turnRowIm.resize(std::size_t(d.stride));
+    }
 }
 
 CLowBinsTransform::~CLowBinsTransform() = default;
@@ -138,11 +218,11 @@ int CLowBinsTransform::Length() const { return m_impl->n; }
 
 int CLowBinsTransform::BinCount() const { return m_impl->bins; }
 
-void CLowBinsTransform::Forward(const std::vector<const float*>& signals, const std::vector<std::complex<float>*>& bins)
+void CLowBinsTransform::Forward(const std::vector<const float*>& inputs, const std::vector<std::complex<float>*>& bins)
 {
-    const std::size_t count = std::min(signals.size(), bins.size());
+    const std::size_t count = std::min(inputs.size(), bins.size());
     for (std::size_t first = 0; first < count; first += 2) {
-        ForwardPair(signals[first], first + 1 < count ? signals[first + 1] : nullptr, bins[first],
+        ForwardPair(inputs[first], first + 1 < count ? inputs[first + 1] : nullptr, bins[first],
                     first + 1 < count ? bins[first + 1] : nullptr);
     }
 }
@@ -155,67 +235,86 @@ void CLowBinsTransform::ForwardPair(const float* x, const float* y, std::complex
     // rounding of the other's bins; undone exactly at the end.
     const float scaleX = Fftw::PairScale(x, d.n);
     const float scaleY = y ? Fftw::PairScale(y, d.n) : 1.0f;
-    Complex* z = d.packed.get();
-    if (y) {
-        for (int j = 0; j < d.n; ++j) {
-            z[j] = Complex(x[j] * scaleX, y[j] * scaleY);
+    const std::size_t stride = std::size_t(d.stride);
+    for (int j = 0; j < d.length; ++j) {
+        const std::size_t from = std::size_t(j) * std::size_t(d.parts);
+        float* re = d.packedRe.data() + std::size_t(j) * stride;
+        float* im = d.packedIm.data() + std::size_t(j) * stride;
+        for (int q = 0; q < d.parts; ++q) {
+            re[q] = x[from + std::size_t(q)] * scaleX;
         }
-    } else {
-        for (int j = 0; j < d.n; ++j) {
-            z[j] = Complex(x[j] * scaleX, 0.0f);
+        if (y) {
+            for (int q = 0; q < d.parts; ++q) {
+                im[q] = y[from + std::size_t(q)] * scaleY;
+            }
         }
     }
-    fftwf_execute_dft(d.plan.get(), AsFftw(d.packed.get()), AsFftw(d.spectra.get()));
-    const Complex* spectra = d.spectra.get();
+    if (!y) {
+        std::fill(d.packedIm.begin(), d.packedIm.end(), 0.0f);
+    }
+    d.transform->Forward(d.packedRe.data(), d.packedIm.data(), d.spectraRe.data(), d.spectraIm.data());
     // Bin k of z: the parts' bins k mod P, part q turned by w^q with w = exp(-2 pi i k / N); bin
     // N - k: the parts' bins -k mod P turned by conj(w)^q. As x and y are real,
     // X[k] = (Z[k] + conj(Z[N - k])) / 2 and Y[k] = (Z[k] - conj(Z[N - k])) / 2i.
-    // Sums in double precision, written out: std::complex's product checks for infinities at
-    // every step, which a finite signal never needs.
     for (int k = 0; k < d.bins; ++k) {
         const int m = k % d.length;
         const int mirror = (d.length - m) % d.length;
-        const Complex* up = spectra + static_cast<std::size_t>(m) * std::size_t(d.parts);
-        const Complex* down = spectra + static_cast<std::size_t>(mirror) * std::size_t(d.parts);
-        const double step = -kTwoPi * double(k) / double(d.n);
-        const double turnRe = std::cos(step);
-        const double turnIm = std::sin(step);
-        double upRe = 0.0;
-        double upIm = 0.0;
-        double downRe = 0.0;
-        double downIm = 0.0;
-        for (int start = 0; start < d.parts; start += kReseedEvery) {
-            const long long turns = (static_cast<long long>(k) * start) % d.n;
-            const double angle = -kTwoPi * double(turns) / double(d.n);
-            double factorRe = std::cos(angle);
-            double factorIm = std::sin(angle);
-            const int end = std::min(d.parts, start + kReseedEvery);
-            for (int q = start; q < end; ++q) {
-                const double aRe = up[q].real();
-                const double aIm = up[q].imag();
-                upRe += factorRe * aRe - factorIm * aIm;
-                upIm += factorRe * aIm + factorIm * aRe;
-                if (y) {
-                    // conj(factor) * down[q]
-                    const double bRe = down[q].real();
-                    const double bIm = down[q].imag();
-                    downRe += factorRe * bRe + factorIm * bIm;
-                    downIm += factorRe * bIm - factorIm * bRe;
-                }
-                const double nextRe = factorRe * turnRe - factorIm * turnIm;
-                factorIm = factorRe * turnIm + factorIm * turnRe;
-                factorRe = nextRe;
-            }
+        const double* turnRe = nullptr;
+        const double* turnIm = nullptr;
+        if (d.turnRe.empty()) {
+            d.TakeTurns(k, d.turnRowRe.data(), d.turnRowIm.data());
+            turnRe = d.turnRowRe.data();
+            turnIm = d.turnRowIm.data();
+        } else {
+            turnRe = d.turnRe.data() + std::size_t(k) * stride;
+            turnIm = d.turnIm.data() + std::size_t(k) * stride;
         }
-        if (!y) {
-            binsX[k] = Complex(float(upRe / scaleX), float(upIm / scaleX));
+        const float* upRe = d.spectraRe.data() + std::size_t(m) * stride;
+        const float* upIm = d.spectraIm.data() + std::size_t(m) * stride;
+        const float* downRe = d.spectraRe.data() + std::size_t(mirror) * stride;
+        const float* downIm = d.spectraIm.data() + std::size_t(mirror) * stride;
+        Sums up;
+        Sums down;
+        // The rows hold whole lane groups, a multiple of four; lanes past Q turn by zero.
+        if (y) {
+            for (std::size_t q = 0; q < stride; q += 4) {
+                for (std::size_t w = 0; w < 4; ++w) {
+                    const double c = turnRe[q + w];
+                    const double s = turnIm[q + w];
+                    const double aRe = upRe[q + w];
+                    const double aIm = upIm[q + w];
+                    const double bRe = downRe[q + w];
+                    const double bIm = downIm[q + w];
+                    up.re[w] += c * aRe - s * aIm;
+                    up.im[w] += c * aIm + s * aRe;
+                    // conj(turn) * down
+                    down.re[w] += c * bRe + s * bIm;
+                    down.im[w] += c * bIm - s * bRe;
+                }
+            }
+        } else {
+            for (std::size_t q = 0; q < stride; q += 4) {
+                for (std::size_t w = 0; w < 4; ++w) {
+                    const double c = turnRe[q + w];
+                    const double s = turnIm[q + w];
+                    const double aRe = upRe[q + w];
+                    const double aIm = upIm[q + w];
+                    up.re[w] += c * aRe - s * aIm;
+                    up.im[w] += c * aIm + s * aRe;
+                }
+            }
+            binsX[k] = Complex(float(up.Re() / scaleX), float(up.Im() / scaleX));
             continue;
         }
+        const double upSumRe = up.Re();
+        const double upSumIm = up.Im();
+        const double downSumRe = down.Re();
+        const double downSumIm = down.Im();
         // Z[k] + conj(Z[N - k]) and Z[k] - conj(Z[N - k]).
-        const double sumRe = upRe + downRe;
-        const double sumIm = upIm - downIm;
-        const double differenceRe = upRe - downRe;
-        const double differenceIm = upIm + downIm;
+        const double sumRe = upSumRe + downSumRe;
+        const double sumIm = upSumIm - downSumIm;
+        const double differenceRe = upSumRe - downSumRe;
+        const double differenceIm = upSumIm + downSumIm;
         const double halfX = 0.5 / double(scaleX);
         const double halfY = 0.5 / double(scaleY);
         binsX[k] = Complex(float(sumRe * halfX), float(sumIm * halfX));

@@ -13,11 +13,11 @@ namespace Numeric {
 ///
 /// With N = P * Q, the signal splits into Q interleaved parts of P samples (part q holds samples
 /// q, q + Q, q + 2Q, ...); bin k is the sum over the parts of the bin k mod P of the part's own
-/// DFT turned by exp(-2 pi i k q / N). Two signals share the Q short transforms of one complex
-/// batch in FFTW (each scaled by a power of two first, so the smaller keeps its precision), the
-/// sums run in double precision, so the bins are as exact as a full transform's. P is a divisor
-/// of N whose prime factors are small, chosen to make the whole as cheap as can be; Pays() tells
-/// whether that beats one full transform.
+/// DFT turned by exp(-2 pi i k q / N). Two signals share the short transforms of all parts at
+/// once (CInterleavedPartsTransform, each signal scaled by a power of two first, so the smaller
+/// keeps its precision), the sums run in double precision, so the bins are as exact as a full
+/// transform's. P is a divisor of N whose prime factors are small, chosen to make the whole as
+/// cheap as can be; Pays() tells whether that beats one full transform.
 class CLowBinsTransform
 {
 public:
@@ -35,7 +35,7 @@ public:
 
     /// The bins of each of the signals (none null, Length() samples each) into the matching
     /// `bins` (BinCount() values each, none null), two signals at a time.
-    void Forward(const std::vector<const float*>& signals, const std::vector<std::complex<float>*>& bins);
+    void Forward(const std::vector<const float*>& inputs, const std::vector<std::complex<float>*>& bins);
 
 private:
     /// The bins of `x` and of `y` (null: `x` alone, `binsY` unused).
