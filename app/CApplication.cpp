@@ -15,6 +15,7 @@
 #include <atomic>
 #include <exception>
 
+#include "app/quick/CLogAxisGridItem.h"
 #include "app/shell/logging/CLogMessage.h"
 #include "app/shell/seams/CDialogProvider.h"
 #include "app/shell/seams/CNotifier.h"
@@ -251,6 +252,7 @@ void CApplication::LoadFonts()
 void CApplication::RegisterQmlTypes()
 {
     qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
+    CLogAxisGridItem::RegisterQmlType();
     qmlRegisterUncreatableType<CLogMessage>("Quvexal.CLogMessage", 1, 0, "LogMessageLevel",
                                             QStringLiteral("Cannot create LogMessageLevel in QML"));
 }

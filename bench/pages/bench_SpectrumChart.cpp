@@ -27,6 +27,7 @@
 #include <memory>
 #include <random>
 
+#include "app/quick/CLogAxisGridItem.h"
 #include "app/shell/plugins/CPluginsManager.h"
 #include "app/shell/settings/CSettings.h"
 #include "bench/common/BenchmarkMain.h"
@@ -202,5 +203,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
+    CLogAxisGridItem::RegisterQmlType();
     return RunRegisteredBenchmarks(argc, argv);
 }

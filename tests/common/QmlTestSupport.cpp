@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include "app/quick/CLogAxisGridItem.h"
 #include "types/core/CUnits.h"
 
 namespace {
@@ -58,6 +59,7 @@ bool PrepareForPages()
     CollectWarnings();
     const bool fonts = LoadApplicationFonts();
     qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
+    CLogAxisGridItem::RegisterQmlType();
     return fonts;
 }
 

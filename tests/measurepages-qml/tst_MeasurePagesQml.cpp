@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/quick/CLogAxisGridItem.h"
 #include "app/shell/utils/CUtils.h"
 #include "presentation/acanalysis/CAcAnalysisOperationViewModel.h"
 #include "presentation/acanalysis/CFrequencyTableData.h"
@@ -166,6 +167,7 @@ private slots:
     void initTestCase()
     {
         qmlRegisterType<CUnits>("Quvexal.CUnit", 1, 0, "Unit");
+        CLogAxisGridItem::RegisterQmlType();
         QVERIFY(QmlTestSupport::LoadApplicationFonts());
         QmlTestSupport::CollectWarnings();
     }
@@ -522,6 +524,77 @@ private slots:
         QTest::mouseMove(page->host.Window(), onPlot);
         QTRY_VERIFY(line->isVisible() && line->useOpenGL());
         QVERIFY(discs->isVisible());
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // The log axis's horizontal grid is drawn under the chart, not in the chart's image, and
+    // gives the pixels the chart's own grid gives: for ranges of many decades, a few and one,
+    // also at a fractional pixel ratio (ctest runs it again with QT_SCALE_FACTOR=1.25).
+    void spectrumGridUnderTheChartLooksAsTheChartsOwn_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("twelve decades") << 2.3e-12 << 0.41;
+        QTest::newRow("four decades") << 1.7e-7 << 3.3e-3;
+        QTest::newRow("one decade") << 2.2e-4 << 5.1e-3;
+        QTest::newRow("within one decade") << 2.5e-4 << 8.5e-4;
+    }
+    void spectrumGridUnderTheChartLooksAsTheChartsOwn()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        std::unique_ptr<Page> page = Open(QStringLiteral("SpectrumPage.qml"));
+        Deliver(*page, 3);
+        auto* vm = qobject_cast<CSpectrumOperationViewModel*>(page->viewModel.get());
+        QVERIFY(vm);
+        QTRY_VERIFY(!vm->SpectrumOperationDatasetViewModel()->FFTChart2DData()->IsRebuildPending());
+        QQuickItem* view = Find(*page, "spectrumChartView");
+        QQuickItem* grid = Find(*page, "spectrumLogGrid");
+        QVERIFY(view && grid);
+        QVERIFY(grid->property("drawsGrid").toBool());
+        auto* axis = qobject_cast<QtCharts::QLogValueAxis*>(grid->property("axis").value<QObject*>());
+        QVERIFY(axis);
+        QVERIFY(!axis->isGridLineVisible());
+        QVERIFY(!axis->isMinorGridLineVisible());
+        QCOMPARE(axis->minorTickCount(), 8);
+        axis->setRange(low, high);
+        // The window's pixels: at a pixel ratio of its own when QT_SCALE_FACTOR asks for one.
+        const double ratio = page->host.Window()->effectiveDevicePixelRatio();
+        const QRectF logical = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+        const QRect area(QRectF(logical.topLeft() * ratio, logical.size() * ratio).toRect());
+        QTest::qWait(300);
+        const QImage ours = page->host.Window()->grabWindow().copy(area);
+
+        axis->setGridLineVisible(true);
+        axis->setMinorGridLineVisible(true);
+        grid->setVisible(false);
+        QTest::qWait(300);
+        const QImage charts = page->host.Window()->grabWindow().copy(area);
+        QCOMPARE(ours.size(), charts.size());
+        int differing = 0;
+        int worst = 0;
+        int gridPixels = 0;
+        for (int y = 0; y < ours.height(); ++y) {
+            for (int x = 0; x < ours.width(); ++x) {
+                const QRgb a = ours.pixel(x, y);
+                const QRgb b = charts.pixel(x, y);
+                const int d = std::max(
+                    {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                worst = std::max(worst, d);
+                differing += d > 2 ? 1 : 0;
+                gridPixels += qGray(b) < 250 && qGray(b) > 200 ? 1 : 0;
+            }
+        }
+        if (differing > 0) {
+            QmlTestSupport::SaveScreenshot(
+                ours, QStringLiteral("pages-spectrum-grid-ours-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+            QmlTestSupport::SaveScreenshot(
+                charts,
+                QStringLiteral("pages-spectrum-grid-charts-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+        }
+        QVERIFY2(gridPixels > 1000, qPrintable(QString::number(gridPixels)));
+        QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(differing).arg(worst)));
         const QStringList warnings = QmlTestSupport::TakeWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }

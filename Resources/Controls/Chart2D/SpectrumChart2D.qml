@@ -2,12 +2,15 @@
 // The spectrum chart of the Spectrum page: the amplitude spectrum of the chosen component on a
 // logarithmic axis, and the staircase of the exposure limits, in the page's unit. The rows come
 // from the chart model; zoom, scroll and slider moves go back to its `refreshAxisX`. The line is
-// drawn with OpenGL, its point discs by a series of their own in the chart's scene.
+// drawn with OpenGL, its point discs by a series of their own in the chart's scene. The
+// horizontal grid of the log axis is drawn under the chart by LogAxisGrid: the chart repaints
+// its whole image every time the axis moves, and the grid was most of it.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import QtCharts 2.15
 import Quvexal.CUnit 1.0
+import Quvexal.Charts 1.0
 import ".."
 import "../../Utils/Style.js" as Style
 import "ChartFormats.js" as Formats
@@ -241,6 +244,17 @@ Rectangle {
                 // The white of the frame shows through: the chart paints no background of its own.
                 backgroundColor: "transparent"
 
+                // Under the chart's image (which paints no background), where the chart itself
+                // would draw these lines.
+                LogAxisGrid {
+                    id: logGrid
+                    objectName: "spectrumLogGrid"
+                    z: -1
+                    anchors.fill: parent
+                    axis: axisY
+                    plotArea: chart.plotArea
+                }
+
                 ValueAxis {
                     id: axisX
                     min: root.bindingActived ? root.dataModel.Xmin : 0
@@ -260,6 +274,8 @@ Rectangle {
                     max: root.bindingActived && root.dataModel.Ymax > 0 ? root.dataModel.Ymax : 10
                     labelFormat: "%.2E"
                     minorTickCount: 8
+                    gridVisible: !logGrid.drawsGrid
+                    minorGridVisible: !logGrid.drawsGrid
                     labelsFont.pointSize: 8
                     titleText: root.verticalAxisLabel + " [" + root.unitText(root.unit) + "]"
                 }

@@ -1,0 +1,381 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/quick/CLogAxisGridItem.h"
+
+#include <QOpenGLShaderProgram>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGMaterial>
+#include <QSGRendererInterface>
+#include <QSGTexture>
+#include <QVarLengthArray>
+#include <QtCharts/QLogValueAxis>
+#include <QtQml>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct Vertex
+{
+    float x;
+    float y;
+    float u;
+    float v;
+    unsigned char r;
+    unsigned char g;
+    unsigned char b;
+    unsigned char a;
+};
+
+const QSGGeometry::AttributeSet& VertexAttributes()
+{
+    static const QSGGeometry::Attribute attributes[] = {
+        QSGGeometry::Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType, QSGGeometry::PositionAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(1, 2, QSGGeometry::FloatType, QSGGeometry::TexCoordAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(2, 4, QSGGeometry::UnsignedByteType,
+                                                        QSGGeometry::ColorAttribute)};
+    static const QSGGeometry::AttributeSet set = {3, int(sizeof(Vertex)), attributes};
+    return set;
+}
+
+/// Each quad takes its colour (premultiplied, the row's coverage included) from its vertices
+/// and the coverage along the row from the pattern texture.
+class CGridMaterial : public QSGMaterial
+{
+public:
+    CGridMaterial() { setFlag(Blending); }
+    QSGMaterialType* type() const override
+    {
+        static QSGMaterialType kind;
+        return &kind;
+    }
+    QSGMaterialShader* createShader() const override;
+    int compare(const QSGMaterial* other) const override
+    {
+        const auto* that = static_cast<const CGridMaterial*>(other);
+        return texture == that->texture ? 0 : (texture < that->texture ? -1 : 1);
+    }
+
+    QSGTexture* texture = nullptr;
+};
+
+class CGridShader : public QSGMaterialShader
+{
+public:
+    const char* const* attributeNames() const override
+    {
+        static const char* const names[] = {"vertex", "texCoord", "color", nullptr};
+        return names;
+    }
+    void initialize() override
+    {
+        m_Matrix = program()->uniformLocation("matrix");
+        m_Opacity = program()->uniformLocation("opacity");
+        m_Pattern = program()->uniformLocation("pattern");
+    }
+    void updateState(const RenderState& state, QSGMaterial* newMaterial, QSGMaterial* /*oldMaterial*/) override
+    {
+        if (state.isMatrixDirty()) {
+            program()->setUniformValue(m_Matrix, state.combinedMatrix());
+        }
+        if (state.isOpacityDirty()) {
+            program()->setUniformValue(m_Opacity, state.opacity());
+        }
+        program()->setUniformValue(m_Pattern, 0);
+        if (QSGTexture* texture = static_cast<CGridMaterial*>(newMaterial)->texture) {
+            texture->bind();
+        }
+    }
+
+protected:
+    const char* vertexShader() const override
+    {
+        return "uniform highp mat4 matrix;\n"
+               "uniform lowp float opacity;\n"
+               "attribute highp vec4 vertex;\n"
+               "attribute highp vec2 texCoord;\n"
+               "attribute lowp vec4 color;\n"
+               "varying highp vec2 patternCoord;\n"
+               "varying lowp vec4 tint;\n"
+               "void main() {\n"
+               "    patternCoord = texCoord;\n"
+               "    tint = color * opacity;\n"
+               "    gl_Position = matrix * vertex;\n"
+               "}\n";
+    }
+    const char* fragmentShader() const override
+    {
+        return "uniform sampler2D pattern;\n"
+               "varying highp vec2 patternCoord;\n"
+               "varying lowp vec4 tint;\n"
+               "void main() {\n"
+               "    gl_FragColor = tint * texture2D(pattern, patternCoord).a;\n"
+               "}\n";
+    }
+
+private:
+    int m_Matrix = -1;
+    int m_Opacity = -1;
+    int m_Pattern = -1;
+};
+
+QSGMaterialShader* CGridMaterial::createShader() const { return new CGridShader; }
+
+/// The grid's node: its geometry, its material and the pattern texture the material reads.
+class CGridNode : public QSGGeometryNode
+{
+public:
+    CGridNode() : m_Geometry(VertexAttributes(), 0)
+    {
+        m_Geometry.setDrawingMode(QSGGeometry::DrawTriangles);
+        setGeometry(&m_Geometry);
+        setMaterial(&m_Material);
+    }
+    void SetTexture(QSGTexture* texture)
+    {
+        m_Texture.reset(texture);
+        m_Texture->setFiltering(QSGTexture::Nearest);
+        m_Texture->setHorizontalWrapMode(QSGTexture::ClampToEdge);
+        m_Texture->setVerticalWrapMode(QSGTexture::ClampToEdge);
+        m_Material.texture = m_Texture.get();
+        markDirty(DirtyMaterial);
+    }
+    bool HasTexture() const { return m_Texture != nullptr; }
+    QSGGeometry& Geometry() { return m_Geometry; }
+
+private:
+    QSGGeometry m_Geometry;
+    CGridMaterial m_Material;
+    std::unique_ptr<QSGTexture> m_Texture;
+};
+
+/// `color` premultiplied and scaled by `coverage` (0..255).
+void Tint(Vertex& vertex, QColor color, int coverage)
+{
+    const int alpha = color.alpha() * coverage;  // up to 255 * 255
+    const auto channel = [alpha](int value) { return static_cast<unsigned char>((value * alpha + 32512) / 65025); };
+    vertex.r = channel(color.red());
+    vertex.g = channel(color.green());
+    vertex.b = channel(color.blue());
+    vertex.a = channel(255);
+}
+
+}  // namespace
+
+CLogAxisGridItem::CLogAxisGridItem(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
+
+CLogAxisGridItem::~CLogAxisGridItem() = default;
+
+void CLogAxisGridItem::RegisterQmlType() { qmlRegisterType<CLogAxisGridItem>("Quvexal.Charts", 1, 0, "LogAxisGrid"); }
+
+QObject* CLogAxisGridItem::axis() const { return m_Axis.data(); }
+
+void CLogAxisGridItem::setAxis(QObject* axis)
+{
+    auto* log = qobject_cast<QtCharts::QLogValueAxis*>(axis);
+    if (log == m_Axis) {
+        return;
+    }
+    if (m_Axis) {
+        disconnect(m_Axis, nullptr, this, nullptr);
+    }
+    m_Axis = log;
+    if (m_Axis) {
+        const auto redraw = [this] { update(); };
+        const auto newPens = [this] {
+            m_PatternStale = true;
+            update();
+        };
+        connect(m_Axis, &QtCharts::QLogValueAxis::rangeChanged, this, redraw);
+        connect(m_Axis, &QtCharts::QLogValueAxis::baseChanged, this, redraw);
+        connect(m_Axis, &QtCharts::QLogValueAxis::minorTickCountChanged, this, redraw);
+        connect(m_Axis, &QtCharts::QAbstractAxis::gridLinePenChanged, this, newPens);
+        connect(m_Axis, &QtCharts::QAbstractAxis::minorGridLinePenChanged, this, newPens);
+    }
+    m_PatternStale = true;
+    update();
+    emit axisChanged();
+}
+
+void CLogAxisGridItem::setPlotArea(const QRectF& area)
+{
+    if (area == m_PlotArea) {
+        return;
+    }
+    m_PlotArea = area;
+    update();
+    emit plotAreaChanged();
+}
+
+void CLogAxisGridItem::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    if (change == ItemSceneChange) {
+        const bool drawn = value.window && value.window->rendererInterface() &&
+                           value.window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
+        if (drawn != m_DrawsGrid) {
+            m_DrawsGrid = drawn;
+            emit drawsGridChanged();
+        }
+        m_PatternStale = true;
+    }
+    QQuickItem::itemChange(change, value);
+}
+
+QVector<CLogAxisGridItem::Line> CLogAxisGridItem::Lines(double min, double max, double base, int minorTicks,
+                                                        const QRectF& area)
+{
+    QVector<Line> lines;
+    if (!(min > 0.0) || !(max > 0.0) || !(base > 1.0) || !std::isfinite(min) || !std::isfinite(max) ||
+        !(area.height() > 0.0)) {
+        return lines;
+    }
+    const double logBase = std::log10(base);
+    const double logMin = std::log10(min) / logBase;
+    const double logMax = std::log10(max) / logBase;
+    if (!(logMin != logMax)) {
+        return lines;
+    }
+    const double edge = std::min(logMin, logMax);
+    const double perDecade = area.height() / std::fabs(logMax - logMin);
+    const double bottom = area.bottom();
+    const double top = area.top();
+    const auto within = [top, bottom](double y) { return y >= top && y <= bottom; };
+
+    // The decades, from the bottom up, where the chart places them.
+    const int decades = std::abs(int(std::ceil(logMax) - std::ceil(logMin)));
+    QVector<double> ticks;
+    ticks.reserve(decades + 2);
+    for (int i = 0; i < decades; ++i) {
+        const double y = (std::ceil(edge) + i) * -perDecade - edge * -perDecade + bottom;
+        ticks.append(y);
+        if (within(y)) {
+            lines.append({y, true});
+        }
+    }
+    // One more decade below and above, for the minor lines of the partly shown decades.
+    double spacing = perDecade;
+    if (ticks.size() >= 2) {
+        spacing = ticks[0] - ticks[1];
+    }
+    if (ticks.isEmpty()) {
+        ticks = {bottom - (std::floor(logMin) - logMin) * perDecade, bottom - (std::ceil(logMax) - logMin) * perDecade};
+    } else {
+        ticks.prepend(ticks.first() + spacing);
+        ticks.append(ticks.last() - spacing);
+    }
+    if (minorTicks < 0) {
+        minorTicks = std::max(int(std::floor(base)) - 2, 0);
+    }
+    for (int i = 0; i + 1 < ticks.size(); ++i) {
+        for (int j = 1; j <= minorTicks; ++j) {
+            const double value = double(j) * (base - 1.0) / double(minorTicks + 1) + 1.0;
+            const double y = std::floor(ticks[i] - spacing * std::log10(value) / logBase) + 1.0;
+            if (within(y)) {
+                lines.append({y, false});
+            }
+        }
+    }
+    return lines;
+}
+
+QImage CLogAxisGridItem::PatternImage(int first, int width, double scale) const
+{
+    QImage image(width, 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (!m_Axis) {
+        return image;
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPen pens[2] = {m_Axis->gridLinePen(), m_Axis->minorGridLinePen()};
+    for (int row = 0; row < 2; ++row) {
+        QPen pen = pens[row];
+        pen.setColor(Qt::white);
+        painter.setPen(pen);
+        const double y = row + 0.5;
+        painter.drawLine(QPointF(m_PlotArea.left() * scale - first, y), QPointF(m_PlotArea.right() * scale - first, y));
+    }
+    return image;
+}
+
+QSGNode* CLogAxisGridItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*data*/)
+{
+    auto* node = static_cast<CGridNode*>(old);
+    QVector<Line> lines;
+    if (m_Axis && m_DrawsGrid) {
+        lines = Lines(m_Axis->min(), m_Axis->max(), m_Axis->base(), m_Axis->minorTickCount(), m_PlotArea);
+    }
+    if (lines.isEmpty()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = new CGridNode;
+        m_PatternStale = true;
+    }
+    // The chart paints its scene into an image of its size in device pixels, at the window's
+    // pixel ratio, and shows that image over its whole rectangle: the lines are worked out in
+    // that image's pixels and placed where its pixels land.
+    const double ratio = window()->effectiveDevicePixelRatio();
+    const QSize imageSize = QSizeF(width(), height()).toSize() * ratio;
+    if (imageSize.isEmpty()) {
+        delete node;
+        return nullptr;
+    }
+    const double toItemX = width() / imageSize.width();
+    const double toItemY = height() / imageSize.height();
+    const int first = int(std::floor(m_PlotArea.left() * ratio)) - 1;
+    const int columns = std::max(1, int(std::ceil(m_PlotArea.right() * ratio)) + 2 - first);
+    const QVector3D pattern{float(first), float(columns), float(ratio)};
+    if (m_PatternStale || !node->HasTexture() || pattern != m_Pattern) {
+        node->SetTexture(window()->createTextureFromImage(PatternImage(first, columns, ratio)));
+        m_Pattern = pattern;
+        m_PatternStale = false;
+    }
+
+    // A one-pixel line at y covers the row it falls in and the next one as the chart's painter
+    // shares it out: in 1/256 steps of its position's fraction, the lower row the fraction.
+    const QColor colors[2] = {m_Axis->gridLinePen().color(), m_Axis->minorGridLinePen().color()};
+    struct Row
+    {
+        int y;
+        int coverage;
+        bool major;
+    };
+    QVarLengthArray<Row, 256> rows;
+    for (const Line& line : lines) {
+        const qint64 fixed = qint64(std::floor((line.y * ratio - 0.5) * 65536.0));
+        const int row = int(fixed >> 16);
+        const int lower = int((fixed & 0xffff) >> 8);
+        if (lower < 255) {
+            rows.append({row, 255 - lower, line.major});
+        }
+        if (lower > 0) {
+            rows.append({row + 1, lower, line.major});
+        }
+    }
+    QSGGeometry& geometry = node->Geometry();
+    geometry.allocate(int(rows.size()) * 6);
+    auto* v = static_cast<Vertex*>(geometry.vertexData());
+    const float left = float(first * toItemX);
+    const float right = float((first + columns) * toItemX);
+    for (const Row& row : rows) {
+        const float y0 = float(row.y * toItemY);
+        const float y1 = float((row.y + 1) * toItemY);
+        const float texRow = row.major ? 0.25f : 0.75f;
+        Vertex corner[4] = {{left, y0, 0.0f, texRow, 0, 0, 0, 0},
+                            {right, y0, 1.0f, texRow, 0, 0, 0, 0},
+                            {left, y1, 0.0f, texRow, 0, 0, 0, 0},
+                            {right, y1, 1.0f, texRow, 0, 0, 0, 0}};
+        for (Vertex& c : corner) {
+            Tint(c, colors[row.major ? 0 : 1], row.coverage);
+        }
+        for (int index : {0, 1, 2, 1, 3, 2}) {
+            *v++ = corner[index];
+        }
+    }
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
+}

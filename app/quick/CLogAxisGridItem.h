@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
+#include <QVector3D>
+
+namespace QtCharts {
+class QLogValueAxis;
+}
+
+/// The horizontal grid of a chart's logarithmic vertical axis, drawn in the scene graph under
+/// the chart instead of in the chart's own image: the solid lines at the axis's decades and the
+/// dashed lines of its minor ticks, at the rows, with the pens and the anti-aliased edges the
+/// chart gives them (the axis's own grid is switched off). The chart repaints its whole image
+/// whenever the axis range moves; without the grid, which is most of that image's pixels, the
+/// repaint costs far less, and these lines cost a few textured quads.
+///
+/// `axis` is the chart's QLogValueAxis (not owned), `plotArea` the chart's plot area in this
+/// item's coordinates (the item lies over the chart item, at the same place and size).
+class CLogAxisGridItem : public QQuickItem
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject* axis READ axis WRITE setAxis NOTIFY axisChanged)
+    Q_PROPERTY(QRectF plotArea READ plotArea WRITE setPlotArea NOTIFY plotAreaChanged)
+    /// Whether this item draws the grid: only with OpenGL (its lines need a shader of their
+    /// own); otherwise the chart keeps drawing its own.
+    Q_PROPERTY(bool drawsGrid READ drawsGrid NOTIFY drawsGridChanged)
+
+public:
+    /// One horizontal line: its row position (item coordinates) and whether it is a decade's.
+    struct Line
+    {
+        double y = 0.0;
+        bool major = false;
+    };
+
+    explicit CLogAxisGridItem(QQuickItem* parent = nullptr);
+    ~CLogAxisGridItem() override;
+
+    /// Registers the item for QML as LogAxisGrid in "Quvexal.Charts" 1.0.
+    static void RegisterQmlType();
+
+    QObject* axis() const;
+    void setAxis(QObject* axis);
+    QRectF plotArea() const { return m_PlotArea; }
+    void setPlotArea(const QRectF& area);
+    bool drawsGrid() const { return m_DrawsGrid; }
+
+    /// The lines the chart's vertical log axis from `min` to `max` (base `base`, `minorTicks`
+    /// minor ticks per decade) draws across `area`: its decades where the chart places them,
+    /// each minor line on the whole row the chart rounds it to; only those within the area.
+    static QVector<Line> Lines(double min, double max, double base, int minorTicks, const QRectF& area);
+
+signals:
+    void axisChanged();
+    void plotAreaChanged();
+    void drawsGridChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    /// The coverage along one row of a line of each pen from the plot's left to its right
+    /// edge, drawn by the same painter the chart uses, in device pixels (`scale` of them per
+    /// unit) from column `first` on, `width` of them: row 0 the decades' pen, row 1 the minor
+    /// pen.
+    QImage PatternImage(int first, int width, double scale) const;
+
+    QPointer<QtCharts::QLogValueAxis> m_Axis;
+    QRectF m_PlotArea;
+    bool m_PatternStale = true;
+    QVector3D m_Pattern;  ///< first column, columns and pixel ratio of the pattern in use
+    bool m_DrawsGrid = false;
+};
