@@ -193,10 +193,22 @@ void CLogAxisGridItem::setAxis(QObject* axis)
         connect(m_Axis, &QtCharts::QLogValueAxis::minorTickCountChanged, this, redraw);
         connect(m_Axis, &QtCharts::QAbstractAxis::gridLinePenChanged, this, newPens);
         connect(m_Axis, &QtCharts::QAbstractAxis::minorGridLinePenChanged, this, newPens);
+        connect(m_Axis, &QtCharts::QAbstractAxis::linePenChanged, this, newPens);
+        connect(m_Axis, &QtCharts::QAbstractAxis::lineVisibleChanged, this, redraw);
     }
     m_PatternStale = true;
     update();
     emit axisChanged();
+}
+
+void CLogAxisGridItem::setMinorTickCount(int count)
+{
+    if (count == m_MinorTickCount) {
+        return;
+    }
+    m_MinorTickCount = count;
+    update();
+    emit minorTickCountChanged();
 }
 
 void CLogAxisGridItem::setPlotArea(const QRectF& area)
@@ -282,20 +294,22 @@ QVector<CLogAxisGridItem::Line> CLogAxisGridItem::Lines(double min, double max, 
 
 QImage CLogAxisGridItem::PatternImage(int first, int width, double scale) const
 {
-    QImage image(width, 2, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width, kPatternRows, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (!m_Axis) {
         return image;
     }
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPen pens[2] = {m_Axis->gridLinePen(), m_Axis->minorGridLinePen()};
-    for (int row = 0; row < 2; ++row) {
+    const QPen pens[kPatternRows] = {m_Axis->gridLinePen(), m_Axis->minorGridLinePen(), m_Axis->linePen()};
+    for (int row = 0; row < kPatternRows; ++row) {
         QPen pen = pens[row];
         pen.setColor(Qt::white);
         painter.setPen(pen);
         const double y = row + 0.5;
-        painter.drawLine(QPointF(m_PlotArea.left() * scale - first, y), QPointF(m_PlotArea.right() * scale - first, y));
+        const double from = row == int(Kind::MinorTick) ? m_PlotArea.left() - kMinorTickLength : m_PlotArea.left();
+        const double to = row == int(Kind::MinorTick) ? m_PlotArea.left() : m_PlotArea.right();
+        painter.drawLine(QPointF(from * scale - first, y), QPointF(to * scale - first, y));
     }
     return image;
 }
@@ -305,7 +319,7 @@ QSGNode* CLogAxisGridItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*
     auto* node = static_cast<CGridNode*>(old);
     QVector<Line> lines;
     if (m_Axis && m_DrawsGrid) {
-        lines = Lines(m_Axis->min(), m_Axis->max(), m_Axis->base(), m_Axis->minorTickCount(), m_PlotArea);
+        lines = Lines(m_Axis->min(), m_Axis->max(), m_Axis->base(), m_MinorTickCount, m_PlotArea);
     }
     if (lines.isEmpty()) {
         delete node;
@@ -326,7 +340,7 @@ QSGNode* CLogAxisGridItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*
     }
     const double toItemX = width() / imageSize.width();
     const double toItemY = height() / imageSize.height();
-    const int first = int(std::floor(m_PlotArea.left() * ratio)) - 1;
+    const int first = int(std::floor((m_PlotArea.left() - kMinorTickLength) * ratio)) - 1;
     const int columns = std::max(1, int(std::ceil(m_PlotArea.right() * ratio)) + 2 - first);
     const QVector3D pattern{float(first), float(columns), float(ratio)};
     if (m_PatternStale || !node->HasTexture() || pattern != m_Pattern) {
@@ -337,23 +351,31 @@ QSGNode* CLogAxisGridItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*
 
     // A one-pixel line at y covers the row it falls in and the next one as the chart's painter
     // shares it out: in 1/256 steps of its position's fraction, the lower row the fraction.
-    const QColor colors[2] = {m_Axis->gridLinePen().color(), m_Axis->minorGridLinePen().color()};
+    const QColor colors[kPatternRows] = {m_Axis->gridLinePen().color(), m_Axis->minorGridLinePen().color(),
+                                         m_Axis->linePen().color()};
+    const bool ticks = m_Axis->isLineVisible();
     struct Row
     {
         int y;
         int coverage;
-        bool major;
+        Kind kind;
     };
-    QVarLengthArray<Row, 256> rows;
+    QVarLengthArray<Row, 512> rows;
+    const auto add = [&rows](int row, int lower, Kind kind) {
+        if (lower < 255) {
+            rows.append({row, 255 - lower, kind});
+        }
+        if (lower > 0) {
+            rows.append({row + 1, lower, kind});
+        }
+    };
     for (const Line& line : lines) {
         const qint64 fixed = qint64(std::floor((line.y * ratio - 0.5) * 65536.0));
         const int row = int(fixed >> 16);
         const int lower = int((fixed & 0xffff) >> 8);
-        if (lower < 255) {
-            rows.append({row, 255 - lower, line.major});
-        }
-        if (lower > 0) {
-            rows.append({row + 1, lower, line.major});
+        add(row, lower, line.major ? Kind::Major : Kind::Minor);
+        if (!line.major && ticks) {
+            add(row, lower, Kind::MinorTick);
         }
     }
     QSGGeometry& geometry = node->Geometry();
@@ -364,13 +386,13 @@ QSGNode* CLogAxisGridItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*
     for (const Row& row : rows) {
         const float y0 = float(row.y * toItemY);
         const float y1 = float((row.y + 1) * toItemY);
-        const float texRow = row.major ? 0.25f : 0.75f;
+        const float texRow = (float(row.kind) + 0.5f) / float(kPatternRows);
         Vertex corner[4] = {{left, y0, 0.0f, texRow, 0, 0, 0, 0},
                             {right, y0, 1.0f, texRow, 0, 0, 0, 0},
                             {left, y1, 0.0f, texRow, 0, 0, 0, 0},
                             {right, y1, 1.0f, texRow, 0, 0, 0, 0}};
         for (Vertex& c : corner) {
-            Tint(c, colors[row.major ? 0 : 1], row.coverage);
+            Tint(c, colors[int(row.kind)], row.coverage);
         }
         for (int index : {0, 1, 2, 1, 3, 2}) {
             *v++ = corner[index];

@@ -12,9 +12,12 @@ class QLogValueAxis;
 }
 
 /// The horizontal grid of a chart's logarithmic vertical axis, drawn in the scene graph under
-/// the chart instead of in the chart's own image: the solid lines at the axis's decades and the
-/// dashed lines of its minor ticks, at the rows, with the pens and the anti-aliased edges the
-/// chart gives them (the axis's own grid is switched off). The chart repaints its whole image
+/// the chart instead of in the chart's own image: the solid lines at the axis's decades, the
+/// dashed lines of `minorTickCount` minor ticks per decade and those ticks' marks on the axis
+/// line, at the rows, with the pens and the anti-aliased edges the chart gives them (the
+/// axis's own grid is switched off, and its minor tick count set to 0, which also spares the
+/// chart laying out the minor ticks' items whenever the range moves). The pens are hairlines,
+/// as the spectrum chart model makes them. The chart repaints its whole image
 /// whenever the axis range moves; without the grid, which is most of that image's pixels, the
 /// repaint costs far less, and these lines cost a few textured quads.
 ///
@@ -25,6 +28,7 @@ class CLogAxisGridItem : public QQuickItem
     Q_OBJECT
     Q_PROPERTY(QObject* axis READ axis WRITE setAxis NOTIFY axisChanged)
     Q_PROPERTY(QRectF plotArea READ plotArea WRITE setPlotArea NOTIFY plotAreaChanged)
+    Q_PROPERTY(int minorTickCount READ minorTickCount WRITE setMinorTickCount NOTIFY minorTickCountChanged)
     /// Whether this item draws the grid: only with OpenGL (its lines need a shader of their
     /// own); otherwise the chart keeps drawing its own.
     Q_PROPERTY(bool drawsGrid READ drawsGrid NOTIFY drawsGridChanged)
@@ -48,6 +52,8 @@ public:
     QRectF plotArea() const { return m_PlotArea; }
     void setPlotArea(const QRectF& area);
     bool drawsGrid() const { return m_DrawsGrid; }
+    int minorTickCount() const { return m_MinorTickCount; }
+    void setMinorTickCount(int count);
 
     /// The lines the chart's vertical log axis from `min` to `max` (base `base`, `minorTicks`
     /// minor ticks per decade) draws across `area`: its decades where the chart places them,
@@ -58,16 +64,28 @@ signals:
     void axisChanged();
     void plotAreaChanged();
     void drawsGridChanged();
+    void minorTickCountChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+    /// What a row of the pattern texture holds: the coverage of a line of the decades' pen, of
+    /// the minor pen, and of a minor tick's mark (the axis line's pen, kMinorTickLength long,
+    /// left of the plot).
+    enum class Kind
+    {
+        Major,
+        Minor,
+        MinorTick
+    };
+    static constexpr int kPatternRows = 3;
+    static constexpr double kMinorTickLength = 2.0;
+
     /// The coverage along one row of a line of each pen from the plot's left to its right
     /// edge, drawn by the same painter the chart uses, in device pixels (`scale` of them per
-    /// unit) from column `first` on, `width` of them: row 0 the decades' pen, row 1 the minor
-    /// pen.
+    /// unit) from column `first` on, `width` of them, one row per Kind.
     QImage PatternImage(int first, int width, double scale) const;
 
     QPointer<QtCharts::QLogValueAxis> m_Axis;
@@ -75,4 +93,5 @@ private:
     bool m_PatternStale = true;
     QVector3D m_Pattern;  ///< first column, columns and pixel ratio of the pattern in use
     bool m_DrawsGrid = false;
+    int m_MinorTickCount = 8;
 };

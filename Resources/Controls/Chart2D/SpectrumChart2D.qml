@@ -253,6 +253,7 @@ Rectangle {
                     anchors.fill: parent
                     axis: axisY
                     plotArea: chart.plotArea
+                    minorTickCount: 8
                 }
 
                 ValueAxis {
@@ -273,7 +274,8 @@ Rectangle {
                     min: root.bindingActived && root.dataModel.Ymin > 0 ? root.dataModel.Ymin : 0.1
                     max: root.bindingActived && root.dataModel.Ymax > 0 ? root.dataModel.Ymax : 10
                     labelFormat: "%.2E"
-                    minorTickCount: 8
+                    // The minor ticks, their marks and the grid are drawn by logGrid.
+                    minorTickCount: logGrid.drawsGrid ? 0 : logGrid.minorTickCount
                     gridVisible: !logGrid.drawsGrid
                     minorGridVisible: !logGrid.drawsGrid
                     labelsFont.pointSize: 8
