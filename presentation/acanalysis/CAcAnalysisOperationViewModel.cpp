@@ -106,15 +106,17 @@ void CAcAnalysisOperationViewModel::OnNewMeasure(QSharedPointer<CMeasureBlock> b
     } else if (m_ChartReload) {
         chart->LoadDataset(blocks, m_SelectedFigureOfMeritIndex);
     } else {
-        // The chart's point and the table of a live block come from one reading of its samples.
-        const CBlockFieldColumns columns(*block);
-        chart->ProcessMeasureBlock(columns, m_SelectedFigureOfMeritIndex);
+        // The chart's point and the table of a live block come from one reading of its samples,
+        // into the columns of the blocks before.
+        m_LiveColumns.Read(*block);
+        chart->ProcessMeasureBlock(m_LiveColumns, m_SelectedFigureOfMeritIndex);
         // The table of a live block is worth its transforms only where it is seen or checked.
         if (SectionIndex() == kTableSection || m_DatasetViewModel.TableData()->AlarmWatches()) {
-            UpdateTable(&columns);
+            UpdateTable(&m_LiveColumns);
         } else {
             m_TableBehind = true;
         }
+        m_LiveColumns.Forget();
         MeasurePageRules::BlockDrawn(*rm);
         return;
     }

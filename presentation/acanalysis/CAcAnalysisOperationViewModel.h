@@ -4,11 +4,11 @@
 #include <QStringList>
 
 #include "presentation/acanalysis/CAcAnalysisOperationDatasetViewModel.h"
+#include "presentation/charts/CBlockFieldColumns.h"
 #include "presentation/operations/CMeasurementOperationViewModel.h"
 #include "presentation/parameters/CAlarmParametersAcAnalysisViewModel.h"
 #include "presentation/parameters/CMeasurementParametersViewModel.h"
 
-class CBlockFieldColumns;
 class CMeasureBlock;
 
 /// The view model of the AC-analysis page ("AcAnalysisOperation"): one figure of merit of the
@@ -74,5 +74,8 @@ private:
     /// A live block went by while the table was neither shown nor watched by the alarm: the
     /// table catches up when its tab is shown.
     bool m_TableBehind = false;
+    /// The samples of the live block being handled, column by column; their storage serves
+    /// block after block.
+    CBlockFieldColumns m_LiveColumns;
     QList<QMetaObject::Connection> m_Connections;
 };

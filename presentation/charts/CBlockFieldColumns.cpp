@@ -5,11 +5,22 @@
 #include "types/core/CFieldIntensityResult.h"
 #include "types/core/CMeasureBlock.h"
 
-CBlockFieldColumns::CBlockFieldColumns(const CMeasureBlock& block) : m_Block(&block)
+CBlockFieldColumns::CBlockFieldColumns(const CMeasureBlock& block) { Read(block); }
+
+void CBlockFieldColumns::Forget()
 {
+    m_Block = nullptr;
+    m_Last = nullptr;
+}
+
+void CBlockFieldColumns::Read(const CMeasureBlock& block)
+{
+    m_Block = &block;
+    m_Last = nullptr;
     const CMeasureBlock::Results& results = block.GetResults();
     const int count = results.size();
     const QSharedPointer<CFieldIntensityResult>* samples = results.constData();
+    // Columns of the size they had hold no zeros to write first.
     for (std::vector<float>& column : m_Columns) {
         column.resize(static_cast<std::size_t>(count));
     }

@@ -10,7 +10,8 @@ class CMeasureBlock;
 /// The field values of one block's samples column by column (B, B·B′, Bx, By, Bz, dB), read from
 /// the samples once for everything a page computes of the block: each sample is an object of its
 /// own, so reading it costs far more than using its values. Null samples are skipped. The
-/// columns refer to the block for as long as it lives: keep them only while handling it.
+/// columns refer to the block for as long as it lives: keep them only while handling it. Read
+/// again, they keep their storage (a page reads every live block into the same columns).
 class CBlockFieldColumns
 {
 public:
@@ -25,7 +26,14 @@ public:
         kColumnCount
     };
 
+    CBlockFieldColumns() = default;
     explicit CBlockFieldColumns(const CMeasureBlock& block);
+
+    /// The columns of `block` in place of those read before.
+    void Read(const CMeasureBlock& block);
+    /// No block any more: Block() and Last() null (the values stay until the next Read, which
+    /// then writes no zeros first).
+    void Forget();
 
     /// The block the columns were read from, to tell whether they are those of another block.
     const CMeasureBlock* Block() const { return m_Block; }

@@ -657,6 +657,12 @@ private slots:
         onlyHoles->AppendResult(QSharedPointer<CFieldIntensityResult>());
         deliver(onlyHoles);
         QCOMPARE(chart->GetMeasureResultCount(), qulonglong(2));
+        // Live blocks are read into the same columns one after another: after the empty one, a
+        // whole block again holds its own samples only.
+        deliver(block(false, 3000));
+        QCOMPARE(chart->GetMeasureResultCount(), qulonglong(3));
+        QCOMPARE(chart->GetReceivedValues().back(), plain);
+        QCOMPARE(shown(), plainTable);
     }
 
     void acFigureChangeRebuildsFromTheDataset()
