@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/quick/CLogAxisGridItem.h"
 
-#include <QOpenGLShaderProgram>
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGGeometryNode>
-#include <QSGMaterial>
 #include <QSGRendererInterface>
 #include <QSGTexture>
 #include <QVarLengthArray>
@@ -15,160 +12,18 @@
 #include <cmath>
 #include <memory>
 
-namespace {
-
-struct Vertex
-{
-    float x;
-    float y;
-    float u;
-    float v;
-    unsigned char r;
-    unsigned char g;
-    unsigned char b;
-    unsigned char a;
-};
-
-const QSGGeometry::AttributeSet& VertexAttributes()
-{
-    static const QSGGeometry::Attribute attributes[] = {
-        QSGGeometry::Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType, QSGGeometry::PositionAttribute),
-        QSGGeometry::Attribute::createWithAttributeType(1, 2, QSGGeometry::FloatType, QSGGeometry::TexCoordAttribute),
-        QSGGeometry::Attribute::createWithAttributeType(2, 4, QSGGeometry::UnsignedByteType,
-                                                        QSGGeometry::ColorAttribute)};
-    static const QSGGeometry::AttributeSet set = {3, int(sizeof(Vertex)), attributes};
-    return set;
-}
-
-/// Each quad takes its colour (premultiplied, the row's coverage included) from its vertices
-/// and the coverage along the row from the pattern texture.
-class CGridMaterial : public QSGMaterial
-{
-public:
-    CGridMaterial() { setFlag(Blending); }
-    QSGMaterialType* type() const override
-    {
-        static QSGMaterialType kind;
-        return &kind;
-    }
-    QSGMaterialShader* createShader() const override;
-    int compare(const QSGMaterial* other) const override
-    {
-        const auto* that = static_cast<const CGridMaterial*>(other);
-        return texture == that->texture ? 0 : (texture < that->texture ? -1 : 1);
-    }
-
-    QSGTexture* texture = nullptr;
-};
-
-class CGridShader : public QSGMaterialShader
-{
-public:
-    const char* const* attributeNames() const override
-    {
-        static const char* const names[] = {"vertex", "texCoord", "color", nullptr};
-        return names;
-    }
-    void initialize() override
-    {
-        m_Matrix = program()->uniformLocation("matrix");
-        m_Opacity = program()->uniformLocation("opacity");
-        m_Pattern = program()->uniformLocation("pattern");
-    }
-    void updateState(const RenderState& state, QSGMaterial* newMaterial, QSGMaterial* /*oldMaterial*/) override
-    {
-        if (state.isMatrixDirty()) {
-            program()->setUniformValue(m_Matrix, state.combinedMatrix());
-        }
-        if (state.isOpacityDirty()) {
-            program()->setUniformValue(m_Opacity, state.opacity());
-        }
-        program()->setUniformValue(m_Pattern, 0);
-        if (QSGTexture* texture = static_cast<CGridMaterial*>(newMaterial)->texture) {
-            texture->bind();
-        }
-    }
-
-protected:
-    const char* vertexShader() const override
-    {
-        return "uniform highp mat4 matrix;\n"
-               "uniform lowp float opacity;\n"
-               "attribute highp vec4 vertex;\n"
-               "attribute highp vec2 texCoord;\n"
-               "attribute lowp vec4 color;\n"
-               "varying highp vec2 patternCoord;\n"
-               "varying lowp vec4 tint;\n"
-               "void main() {\n"
-               "    patternCoord = texCoord;\n"
-               "    tint = color * opacity;\n"
-               "    gl_Position = matrix * vertex;\n"
-               "}\n";
-    }
-    const char* fragmentShader() const override
-    {
-        return "uniform sampler2D pattern;\n"
-               "varying highp vec2 patternCoord;\n"
-               "varying lowp vec4 tint;\n"
-               "void main() {\n"
-               "    gl_FragColor = tint * texture2D(pattern, patternCoord).a;\n"
-               "}\n";
-    }
-
-private:
-    int m_Matrix = -1;
-    int m_Opacity = -1;
-    int m_Pattern = -1;
-};
-
-QSGMaterialShader* CGridMaterial::createShader() const { return new CGridShader; }
-
-/// The grid's node: its geometry, its material and the pattern texture the material reads.
-class CGridNode : public QSGGeometryNode
-{
-public:
-    CGridNode() : m_Geometry(VertexAttributes(), 0)
-    {
-        m_Geometry.setDrawingMode(QSGGeometry::DrawTriangles);
-        setGeometry(&m_Geometry);
-        setMaterial(&m_Material);
-    }
-    void SetTexture(QSGTexture* texture)
-    {
-        m_Texture.reset(texture);
-        m_Texture->setFiltering(QSGTexture::Nearest);
-        m_Texture->setHorizontalWrapMode(QSGTexture::ClampToEdge);
-        m_Texture->setVerticalWrapMode(QSGTexture::ClampToEdge);
-        m_Material.texture = m_Texture.get();
-        markDirty(DirtyMaterial);
-    }
-    bool HasTexture() const { return m_Texture != nullptr; }
-    QSGGeometry& Geometry() { return m_Geometry; }
-
-private:
-    QSGGeometry m_Geometry;
-    CGridMaterial m_Material;
-    std::unique_ptr<QSGTexture> m_Texture;
-};
-
-/// `color` premultiplied and scaled by `coverage` (0..255).
-void Tint(Vertex& vertex, QColor color, int coverage)
-{
-    const int alpha = color.alpha() * coverage;  // up to 255 * 255
-    const auto channel = [alpha](int value) { return static_cast<unsigned char>((value * alpha + 32512) / 65025); };
-    vertex.r = channel(color.red());
-    vertex.g = channel(color.green());
-    vertex.b = channel(color.blue());
-    vertex.a = channel(255);
-}
-
-}  // namespace
+#include "app/quick/CCoverageNode.h"
+#include "app/quick/CSeriesDiscsItem.h"
 
 CLogAxisGridItem::CLogAxisGridItem(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
 
 CLogAxisGridItem::~CLogAxisGridItem() = default;
 
-void CLogAxisGridItem::RegisterQmlType() { qmlRegisterType<CLogAxisGridItem>("Quvexal.Charts", 1, 0, "LogAxisGrid"); }
+void CLogAxisGridItem::RegisterQmlType()
+{
+    qmlRegisterType<CLogAxisGridItem>("Quvexal.Charts", 1, 0, "LogAxisGrid");
+    CSeriesDiscsItem::RegisterQmlType();
+}
 
 QObject* CLogAxisGridItem::axis() const { return m_Axis.data(); }
 
@@ -316,7 +171,7 @@ QImage CLogAxisGridItem::PatternImage(int first, int width, double scale) const
 
 QSGNode* CLogAxisGridItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*data*/)
 {
-    auto* node = static_cast<CGridNode*>(old);
+    auto* node = static_cast<CCoverageNode*>(old);
     QVector<Line> lines;
     if (m_Axis && m_DrawsGrid) {
         lines = Lines(m_Axis->min(), m_Axis->max(), m_Axis->base(), m_MinorTickCount, m_PlotArea);
@@ -326,7 +181,7 @@ QSGNode* CLogAxisGridItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*
         return nullptr;
     }
     if (!node) {
-        node = new CGridNode;
+        node = new CCoverageNode;
         m_PatternStale = true;
     }
     // The chart paints its scene into an image of its size in device pixels, at the window's
@@ -378,26 +233,13 @@ QSGNode* CLogAxisGridItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*
             add(row, lower, Kind::MinorTick);
         }
     }
-    QSGGeometry& geometry = node->Geometry();
-    geometry.allocate(int(rows.size()) * 6);
-    auto* v = static_cast<Vertex*>(geometry.vertexData());
-    const float left = float(first * toItemX);
-    const float right = float((first + columns) * toItemX);
+    CCoverageNode::Vertex* next = node->Allocate(int(rows.size()));
+    const double left = first * toItemX;
+    const double right = (first + columns) * toItemX;
     for (const Row& row : rows) {
-        const float y0 = float(row.y * toItemY);
-        const float y1 = float((row.y + 1) * toItemY);
-        const float texRow = (float(row.kind) + 0.5f) / float(kPatternRows);
-        Vertex corner[4] = {{left, y0, 0.0f, texRow, 0, 0, 0, 0},
-                            {right, y0, 1.0f, texRow, 0, 0, 0, 0},
-                            {left, y1, 0.0f, texRow, 0, 0, 0, 0},
-                            {right, y1, 1.0f, texRow, 0, 0, 0, 0}};
-        for (Vertex& c : corner) {
-            Tint(c, colors[int(row.kind)], row.coverage);
-        }
-        for (int index : {0, 1, 2, 1, 3, 2}) {
-            *v++ = corner[index];
-        }
+        const double v = (double(row.kind) + 0.5) / double(kPatternRows);
+        CCoverageNode::AddQuad(next, QRectF(QPointF(left, row.y * toItemY), QPointF(right, (row.y + 1) * toItemY)),
+                               QRectF(QPointF(0.0, v), QPointF(1.0, v)), colors[int(row.kind)], row.coverage);
     }
-    node->markDirty(QSGNode::DirtyGeometry);
     return node;
 }

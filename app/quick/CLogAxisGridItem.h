@@ -44,7 +44,8 @@ public:
     explicit CLogAxisGridItem(QQuickItem* parent = nullptr);
     ~CLogAxisGridItem() override;
 
-    /// Registers the item for QML as LogAxisGrid in "Quvexal.Charts" 1.0.
+    /// Registers the items of "Quvexal.Charts" 1.0 for QML: this one as LogAxisGrid, and
+    /// SeriesDiscs.
     static void RegisterQmlType();
 
     QObject* axis() const;

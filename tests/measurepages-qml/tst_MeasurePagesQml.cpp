@@ -459,22 +459,21 @@ private slots:
                                       Q_ARG(int, index));
             return qobject_cast<QtCharts::QXYSeries*>(found);
         };
-        QCOMPARE(view->property("count").toInt(), 3);
+        QCOMPARE(view->property("count").toInt(), 2);
         QtCharts::QXYSeries* line = series(0);
-        QtCharts::QXYSeries* discs = series(1);
-        QVERIFY(line && discs);
-        QCOMPARE(series(2)->name(), QStringLiteral("Limits"));
+        QVERIFY(line);
+        QCOMPARE(series(1)->name(), QStringLiteral("Limits"));
         QVERIFY(line->useOpenGL());
         QVERIFY(line->pointsVisible());
-        QVERIFY(!discs->useOpenGL());
-        QVERIFY(discs->pointsVisible());
+        // The discs of the line's points are drawn by an item over the chart.
+        QQuickItem* discs = Find(*page, "spectrumDiscs");
+        QVERIFY(discs);
+        QVERIFY(discs->property("drawsDiscs").toBool());
         QVERIFY(discs->isVisible());
-        QCOMPARE(discs->pen().style(), Qt::NoPen);
-        QCOMPARE(discs->pen().widthF(), line->pen().widthF());
-        QCOMPARE(discs->color(), line->color());
+        QCOMPARE(discs->property("series").value<QObject*>(), static_cast<QObject*>(line));
+        QCOMPARE(discs->property("radius").toDouble(), line->pen().widthF() * 1.5);
         QVERIFY(line->count() > 0);
         QCOMPARE(line->count(), chart->GetDownsampledSignalLength());
-        QCOMPARE(discs->pointsVector(), line->pointsVector());
         Grab(*page, QStringLiteral("pages-spectrum-opengl-line.png"));
 
         auto block = FieldBlock(0, 200, 1000.0);
@@ -485,7 +484,7 @@ private slots:
         page->bench.manager().AddMeasureBlock(block);
         emit page->bench.measure.NewMeasure(block);
         QTRY_VERIFY(line->pointsVector() != before);
-        QCOMPARE(discs->pointsVector(), line->pointsVector());
+        QVERIFY(discs->isVisible());
 
         QmlTestSupport::ClickCentre(Find(*page, "spectrumLegendButton"));
         // The legend's entries are the items of a repeater: found through the item tree.
@@ -508,7 +507,7 @@ private slots:
         QTRY_VERIFY(!line->useOpenGL());
         QVERIFY(line->pointLabelsVisible());
         QVERIFY(!discs->isVisible());
-        QCOMPARE(series(2)->opacity(), 0.1);
+        QCOMPARE(series(1)->opacity(), 0.1);
         Grab(*page, QStringLiteral("pages-spectrum-legend-hovered.png"));
         QTest::mouseMove(page->host.Window(), onPlot);
         QTRY_VERIFY(line->useOpenGL());
@@ -524,6 +523,72 @@ private slots:
         QTest::mouseMove(page->host.Window(), onPlot);
         QTRY_VERIFY(line->isVisible() && line->useOpenGL());
         QVERIFY(discs->isVisible());
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // The discs over the chart give the pixels of the discs the chart draws for a line series
+    // with shown points, at each point's place.
+    void spectrumDiscsOverTheChartLookAsTheChartsOwn()
+    {
+        std::unique_ptr<Page> page = Open(QStringLiteral("SpectrumPage.qml"));
+        Deliver(*page, 3);
+        auto* vm = qobject_cast<CSpectrumOperationViewModel*>(page->viewModel.get());
+        QVERIFY(vm);
+        QTRY_VERIFY(!vm->SpectrumOperationDatasetViewModel()->FFTChart2DData()->IsRebuildPending());
+        QQuickItem* view = Find(*page, "spectrumChartView");
+        QQuickItem* discs = Find(*page, "spectrumDiscs");
+        QVERIFY(view && discs);
+        QTRY_VERIFY(discs->isVisible());
+        auto* line = qobject_cast<QtCharts::QXYSeries*>(discs->property("series").value<QObject*>());
+        QVERIFY(line && line->count() > 0);
+        const double ratio = page->host.Window()->effectiveDevicePixelRatio();
+        const QRectF logical = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+        const QRect area(QRectF(logical.topLeft() * ratio, logical.size() * ratio).toRect());
+        QTest::qWait(300);
+        const QImage ours = page->host.Window()->grabWindow().copy(area);
+
+        // The chart's own discs: a series of the same points with no line, as the chart drew
+        // them before.
+        const QList<QtCharts::QAbstractAxis*> axes = line->attachedAxes();
+        QCOMPARE(axes.size(), 2);
+        QtCharts::QAbstractSeries* created = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(view, "createSeries", Q_RETURN_ARG(QtCharts::QAbstractSeries*, created),
+                                          Q_ARG(int, int(QtCharts::QAbstractSeries::SeriesTypeLine)),
+                                          Q_ARG(QString, QString()), Q_ARG(QtCharts::QAbstractAxis*, axes[0]),
+                                          Q_ARG(QtCharts::QAbstractAxis*, axes[1])));
+        auto* markers = qobject_cast<QtCharts::QXYSeries*>(created);
+        QVERIFY(markers);
+        markers->setColor(line->color());
+        QPen pen = line->pen();
+        pen.setStyle(Qt::NoPen);
+        markers->setPen(pen);
+        markers->setPointsVisible(true);
+        markers->replace(line->pointsVector());
+        discs->setVisible(false);
+        QTest::qWait(300);
+        const QImage charts = page->host.Window()->grabWindow().copy(area);
+        QCOMPARE(ours.size(), charts.size());
+        int differing = 0;
+        int worst = 0;
+        int red = 0;
+        for (int y = 0; y < ours.height(); ++y) {
+            for (int x = 0; x < ours.width(); ++x) {
+                const QRgb a = ours.pixel(x, y);
+                const QRgb b = charts.pixel(x, y);
+                const int d = std::max(
+                    {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                worst = std::max(worst, d);
+                differing += d > 2 ? 1 : 0;
+                red += qRed(b) > 200 && qGreen(b) < 60 ? 1 : 0;
+            }
+        }
+        if (differing > 0) {
+            QmlTestSupport::SaveScreenshot(ours, QStringLiteral("pages-spectrum-discs-ours.png"));
+            QmlTestSupport::SaveScreenshot(charts, QStringLiteral("pages-spectrum-discs-charts.png"));
+        }
+        QVERIFY2(red > 500, qPrintable(QString::number(red)));
+        QVERIFY2(worst <= 8, qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(differing).arg(worst)));
         const QStringList warnings = QmlTestSupport::TakeWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }

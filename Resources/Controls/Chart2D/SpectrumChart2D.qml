@@ -2,7 +2,7 @@
 // The spectrum chart of the Spectrum page: the amplitude spectrum of the chosen component on a
 // logarithmic axis, and the staircase of the exposure limits, in the page's unit. The rows come
 // from the chart model; zoom, scroll and slider moves go back to its `refreshAxisX`. The line is
-// drawn with OpenGL, its point discs by a series of their own in the chart's scene. The
+// drawn with OpenGL, its point discs by SeriesDiscs over the chart. The
 // horizontal grid of the log axis is drawn under the chart by LogAxisGrid: the chart repaints
 // its whole image every time the axis moves, and the grid was most of it.
 import QtQuick 2.15
@@ -77,14 +77,18 @@ Rectangle {
                                           axisX, axisY)
         spectrum.color = Formats.hueColor(Qt, 0)
         spectrum.pointsVisible = true
-        // The discs a line with shown points draws, without the line (a pen without strokes
-        // still fills the discs). They stay in the chart's scene, where the line's own OpenGL
-        // drawing would give squares; created before the limits, which are drawn over them.
-        var markers = chart.createSeries(ChartView.SeriesTypeLine, "", axisX, axisY)
-        markers.color = spectrum.color
-        markers.width = spectrum.width
-        markers.style = Qt.NoPen
-        markers.pointsVisible = true
+        // The discs a line with shown points draws: drawn by SeriesDiscs over the chart, where
+        // the line's own OpenGL drawing would give squares. Without OpenGL, a series of the
+        // same points and no line stays in the chart's scene for them, created before the
+        // limits, which are drawn over them.
+        var markers = null
+        if (!discs.drawsDiscs) {
+            markers = chart.createSeries(ChartView.SeriesTypeLine, "", axisX, axisY)
+            markers.color = spectrum.color
+            markers.width = spectrum.width
+            markers.style = Qt.NoPen
+            markers.pointsVisible = true
+        }
         // The model hands the series all its rows at once after each rebuild; a row-by-row
         // mapper would redraw the line once per row.
         dataModel.drawInto(spectrum, markers)
@@ -108,10 +112,11 @@ Rectangle {
     // opacity nor point labels, so while a legend entry is hovered (which dims a series and
     // labels the points of another) the line and its points are drawn in the scene again.
     function drawSpectrumLine() {
-        if (!spectrumSeries || !markersSeries)
+        if (!spectrumSeries)
             return
         spectrumSeries.useOpenGL = !legendHovered
-        markersSeries.visible = spectrumSeries.visible && !legendHovered
+        if (markersSeries)
+            markersSeries.visible = spectrumSeries.visible && !legendHovered
     }
     onLegendHoveredChanged: drawSpectrumLine()
 
@@ -172,6 +177,9 @@ Rectangle {
     onLimitFileLoadedChanged: if (completed) buildSeries()
     onLimitFileConvertedChanged: if (completed && limitFileConverted) buildSeries()
     onUnitChanged: if (completed) buildSeries()
+    // Known once the chart is in its window: whether its discs need a series of their own.
+    readonly property bool discsDrawn: discs.drawsDiscs
+    onDiscsDrawnChanged: if (completed) buildSeries()
 
     ColumnLayout {
         anchors.fill: parent
@@ -254,6 +262,20 @@ Rectangle {
                     axis: axisY
                     plotArea: chart.plotArea
                     minorTickCount: 8
+                }
+
+                // The line's point discs, over the chart (see buildSeries).
+                SeriesDiscs {
+                    id: discs
+                    objectName: "spectrumDiscs"
+                    anchors.fill: parent
+                    series: root.spectrumSeries
+                    axisX: axisX
+                    axisY: axisY
+                    plotArea: chart.plotArea
+                    // The radius of the discs of a line series with shown points.
+                    radius: root.spectrumSeries ? root.spectrumSeries.width * 1.5 : 3
+                    visible: root.spectrumSeries !== null && root.spectrumSeries.visible && !root.legendHovered
                 }
 
                 ValueAxis {
