@@ -13,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStyleHints>
+#include <QTemporaryDir>
 #include <QtCharts/QAbstractSeries>
 #include <QtCharts/QLogValueAxis>
 #include <QtCharts/QXYSeries>
@@ -390,6 +391,119 @@ private slots:
         QmlTestSupport::ClickCentre(Find(*page, "acTableTab"));
         QTRY_COMPARE(table->property("rowCount").toInt(), 3);
         QTRY_VERIFY(showsEveryValue());
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // A band table longer than its view has cells only in the rows in view: the rows below it
+    // lay out no texts block after block. Scrolled into view, a row shows the block's values,
+    // and those of the blocks after it.
+    void acBandTableHasCellsOnlyInTheRowsInView()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString limitsPath = home.filePath(QStringLiteral("thirty_bands.xml"));
+        {
+            QFile limits(limitsPath);
+            QVERIFY(limits.open(QIODevice::WriteOnly | QIODevice::Text));
+            QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuorvaneExposureLimitsFile ver=\"1.0\">\n";
+            for (int band = 1; band <= 30; ++band) {
+                text += "  <freqRange><upperFreqLimit>" + QByteArray::number(15 * band) +
+                        "</upperFreqLimit><freqUnits>Hz</freqUnits><exposureLimitValue>200</exposureLimitValue>"
+                        "<valueUnits>" +
+                        QStringLiteral("\u00b5T").toUtf8() + "</valueUnits></freqRange>\n";
+            }
+            text += "</QuorvaneExposureLimitsFile>\n";
+            QCOMPARE(limits.write(text), qint64(text.size()));
+        }
+        std::unique_ptr<Page> page = Open(QStringLiteral("AcAnalysisPage.qml"));
+        page->bench.measure.GetOperationParameters()->GetLimitsParameters()->SetLimitsFilePath(limitsPath);
+        QVERIFY(page->bench.measure.GetLimitsFile()->GetConverted());
+        auto* vm = qobject_cast<CAcAnalysisOperationViewModel*>(page->viewModel.get());
+        QVERIFY(vm);
+        CFrequencyTableData* bands = vm->AcAnalysisOperationDatasetViewModel()->TableData();
+        QQuickItem* table = Find(*page, "frequencyTable");
+        QVERIFY(table);
+        QmlTestSupport::ClickCentre(Find(*page, "acTableTab"));
+        Deliver(*page, 2);
+        QTRY_COMPARE(table->property("rowCount").toInt(), 30);
+
+        const std::function<void(const QQuickItem*, QStringList&)> collect = [&](const QQuickItem* item,
+                                                                                 QStringList& texts) {
+            if (item->inherits("QQuickText")) {
+                texts << item->property("text").toString();
+            }
+            const QList<QQuickItem*> children = item->childItems();
+            for (const QQuickItem* child : children) {
+                collect(child, texts);
+            }
+        };
+        const auto texts = [&] {
+            QStringList all;
+            collect(table, all);
+            return all;
+        };
+        // The row's band and its five values, as the model writes them.
+        const auto rowShown = [&](int row) {
+            const QStringList all = texts();
+            if (!all.contains(bands->data(bands->index(row, 0), CFrequencyTableData::FrequencyBandRole).toString())) {
+                return false;
+            }
+            for (int role = CFrequencyTableData::BTextRole; role <= CFrequencyTableData::BzTextRole; ++role) {
+                if (!all.contains(bands->data(bands->index(row, 0), role).toString())) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        QTRY_VERIFY(rowShown(0));
+        // The rows with cells: those whose band text some text item shows.
+        const auto rowsWithCells = [&] {
+            const QStringList all = texts();
+            int rows = 0;
+            for (int row = 0; row < bands->rowCount(); ++row) {
+                rows +=
+                    all.contains(bands->data(bands->index(row, 0), CFrequencyTableData::FrequencyBandRole).toString())
+                        ? 1
+                        : 0;
+            }
+            return rows;
+        };
+        auto* list = table->property("__listView").value<QQuickItem*>();
+        QVERIFY(list);
+        // A row is as high as the text of its band.
+        const QString firstBand = bands->data(bands->index(0, 0), CFrequencyTableData::FrequencyBandRole).toString();
+        double rowHeight = 0.0;
+        const std::function<void(const QQuickItem*)> findBand = [&](const QQuickItem* item) {
+            if (item->inherits("QQuickText") && item->property("text").toString() == firstBand) {
+                rowHeight = item->height();
+            }
+            const QList<QQuickItem*> children = item->childItems();
+            for (const QQuickItem* child : children) {
+                findBand(child);
+            }
+        };
+        findBand(table);
+        QVERIFY(rowHeight > 0.0);
+        const int rowsInView = int(std::ceil(list->height() / rowHeight));
+        QVERIFY2(rowsInView < 25, qPrintable(QString::number(rowsInView)));
+        // Rows kept ready out of view would be made a little later, while the window idles.
+        QTest::qWait(1000);
+        QVERIFY2(rowsWithCells() <= rowsInView + 1,
+                 qPrintable(QStringLiteral("%1 rows with cells, %2 in view").arg(rowsWithCells()).arg(rowsInView)));
+        QVERIFY(!rowShown(29));
+
+        QVERIFY(QMetaObject::invokeMethod(table, "positionViewAtRow", Q_ARG(QVariant, 29), Q_ARG(QVariant, 2)));
+        QTRY_VERIFY(rowShown(29));
+        auto block = FieldBlock(400);
+        for (const QSharedPointer<CFieldIntensityResult>& sample : block->GetResults()) {
+            sample->SetBz(3.0f * sample->GetBz());
+        }
+        const QString before = bands->data(bands->index(29, 0), CFrequencyTableData::BzTextRole).toString();
+        page->bench.manager().AddMeasureBlock(block);
+        emit page->bench.measure.NewMeasure(block);
+        QVERIFY(bands->data(bands->index(29, 0), CFrequencyTableData::BzTextRole).toString() != before);
+        QTRY_VERIFY(rowShown(29));
         const QStringList warnings = QmlTestSupport::TakeWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }

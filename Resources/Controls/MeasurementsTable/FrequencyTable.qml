@@ -3,7 +3,9 @@
 // frequency band, with the band's exposure limit. The model writes the values as they are shown:
 // a block then costs only the texts that change. The value cells read their text roles
 // themselves, with no role on their columns: a column's role would take each new text through
-// the cell's styleData.value first, a second binding per cell and block.
+// the cell's styleData.value first, a second binding per cell and block. Only the rows in view
+// have cells: rows kept ready below the view (the list's cache) would lay out and draw their
+// changing texts every block unseen; scrolled into view, a row gets its cells then.
 import QtQuick 2.15
 import QtQuick.Controls 1.4 as Controls1
 import "../../Utils/Style.js" as Style
@@ -28,6 +30,12 @@ Table {
     }
 
     objectName: "frequencyTable"
+
+    Binding {
+        target: root.__listView
+        property: "cacheBuffer"
+        value: 0
+    }
 
     Controls1.TableViewColumn {
         role: "FrequencyBand"
