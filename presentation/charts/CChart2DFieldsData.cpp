@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/charts/CChart2DFieldsData.h"
 
+#include <QCoreApplication>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QTimer>
+#include <QtCharts/QChart>
 #include <QtCharts/QXYSeries>
 #include <algorithm>
 #include <cmath>
@@ -94,14 +98,23 @@ void CChart2DFieldsData::SetMeasureResultCount(qulonglong value)
 
 void CChart2DFieldsData::SetMeasureResultMinX(double value)
 {
+    m_SpanUnheard = false;
     m_MeasureResultMinX = value;
     emit MeasureResultMinXChanged(m_MeasureResultMinX);
 }
 
 void CChart2DFieldsData::SetMeasureResultMaxX(double value)
 {
+    m_SpanUnheard = false;
     m_MeasureResultMaxX = value;
     emit MeasureResultMaxXChanged(m_MeasureResultMaxX);
+}
+
+void CChart2DFieldsData::SetSpanAtNextRebuild(double minX, double maxX)
+{
+    m_MeasureResultMinX = minX;
+    m_MeasureResultMaxX = maxX;
+    m_SpanUnheard = true;
 }
 
 void CChart2DFieldsData::SetMinDeltaAxisX(double value)
@@ -269,16 +282,26 @@ void CChart2DFieldsData::OnMeasurementParametersRateChanged() { resetAxisXDelta(
 
 void CChart2DFieldsData::UpdatePlot()
 {
-    if (!m_RowsStale && SameValue(m_LastXmin, GetXmin()) && SameValue(m_LastXmax, GetXmax()) && !m_HasNewData) {
+    // Held samples are drawn with the rows of a zoom or a scroll, but the window follows them,
+    // and the view hears of their span, only when they are let go.
+    const bool fresh = (m_HasNewData || m_SpanUnheard) && !m_HoldNewData;
+    if (!m_RowsStale && SameValue(m_LastXmin, GetXmin()) && SameValue(m_LastXmax, GetXmax()) && !fresh) {
         return;
     }
+    if (fresh && m_SpanUnheard) {
+        m_SpanUnheard = false;
+        emit MeasureResultMinXChanged(m_MeasureResultMinX);
+        emit MeasureResultMaxXChanged(m_MeasureResultMaxX);
+    }
     BeginRowsReset();
-    if (m_HasNewData) {
+    if (fresh && m_HasNewData) {
         ScrollAxisX(m_MeasureResultCount);
     }
     UpdateDownsampling();
     EndRowsReset();
-    m_HasNewData = false;
+    if (!m_HoldNewData) {
+        m_HasNewData = false;
+    }
     m_RowsStale = false;
     m_LastXmin = GetXmin();
     m_LastXmax = GetXmax();
@@ -431,6 +454,7 @@ void CChart2DFieldsData::RecomputeFullFilter()
 
 void CChart2DFieldsData::ClearChartData()
 {
+    m_HoldNewData = false;
     StopPlotTimer();
     SetVisible(false);
     BeginRowsReset();
@@ -540,8 +564,18 @@ void CChart2DFieldsData::SetShown(bool shown)
         m_PlotTimer->stop();
         return;
     }
+    // Shown again, it draws everything at once, also what was held.
+    m_HoldNewData = false;
     UpdatePlot();
     StartPlotTimer();
+}
+
+void CChart2DFieldsData::DrawHeldData()
+{
+    m_HoldNewData = false;
+    if (m_Shown) {
+        UpdatePlot();
+    }
 }
 
 void CChart2DFieldsData::BeginRowsReset()
@@ -557,7 +591,7 @@ void CChart2DFieldsData::EndRowsReset()
     if (m_InReset) {
         m_InReset = false;
         endResetModel();
-        FeedSeries();
+        SettleView(FeedSeries());
     }
 }
 
@@ -570,10 +604,11 @@ void CChart2DFieldsData::drawInto(const QVariantList& series)
     FeedSeries();
 }
 
-void CChart2DFieldsData::FeedSeries()
+QtCharts::QChart* CChart2DFieldsData::FeedSeries()
 {
     const int rows = std::max(0, std::min(m_DownsampledSignalLength, m_RowX.size()));
     QVector<QPointF> points;
+    QtCharts::QChart* chart = nullptr;
     for (int column = 0; column < m_Series.size() && column < kSeriesCount; ++column) {
         auto* xy = qobject_cast<QtCharts::QXYSeries*>(m_Series[column].data());
         if (!xy) {
@@ -586,6 +621,26 @@ void CChart2DFieldsData::FeedSeries()
             points[row] = QPointF(m_RowX[row], static_cast<double>(values[row]));
         }
         xy->replace(points);
+        chart = chart ? chart : xy->chart();
+    }
+    return chart;
+}
+
+void CChart2DFieldsData::SettleView(QtCharts::QChart* chart)
+{
+    // The axes moved and the series changed. Left to itself, the chart lays itself out, marks
+    // its scene changed and repaints the scene's image each in a later pass of the event loop,
+    // and the window draws a frame in between, with the values and the curve but the old axes,
+    // then another for the image. Done now, in order, they come in the one frame.
+    if (chart && chart->layout()) {
+        chart->layout()->activate();
+    }
+    if (QGraphicsScene* scene = chart ? chart->scene() : nullptr) {
+        QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);  // the items it marked dirty
+        QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);  // its change signal
+        if (QObject* view = scene->parent()) {
+            QCoreApplication::sendPostedEvents(view, QEvent::MetaCall);  // the view's image repaint
+        }
     }
 }
 

@@ -16,6 +16,9 @@
 class CFieldIntensityResult;
 class COperationParameters;
 class QTimer;
+namespace QtCharts {
+class QChart;
+}
 
 /// The time-series chart of the seven field series (B, B·B', Bx, By, Bz, B - dB, B + dB) shared by
 /// the Meter, AC-analysis and Mapping pages. It keeps the values and the time of every sample a
@@ -25,9 +28,11 @@ class QTimer;
 /// since the oldest kept sample), columns 1 to 7 the series.
 ///
 /// Rows change only inside a model reset: a 20 ms timer rebuilds them when the visible range
-/// moved, samples arrived or a caller marked them stale. The view's series get the rows from
-/// drawInto, each series all its points at once after each reset (a row-by-row model mapper
-/// redraws a series once for every point it adds). GUI thread only.
+/// moved, samples arrived or a caller marked them stale (a page that shows its blocks at a pace
+/// of its own may hold the samples for its own moment, HoldNewData). The view's series get the
+/// rows from drawInto, each series all its points at once after each reset (a row-by-row model
+/// mapper redraws a series once for every point it adds), and their chart lays out and repaints
+/// its scene at once, so that a rebuild is drawn in one frame. GUI thread only.
 class CChart2DFieldsData : public CChart2D
 {
     Q_OBJECT
@@ -138,6 +143,12 @@ public:
     /// Whether a view shows the rows (from the start): while not, the timer rests and nothing
     /// is rebuilt; shown again, the rows are rebuilt at once and the timer runs again.
     virtual void SetShown(bool shown);
+    /// Samples that come from now on wait for DrawHeldData instead of the next tick: a page that
+    /// shows a block's values at a pace of its own draws its curve with them, in one frame.
+    void HoldNewData() { m_HoldNewData = true; }
+    /// Draws the samples held since HoldNewData now, while a view shows the rows (else when it
+    /// shows them again), and lets the next ones go to the tick again.
+    void DrawHeldData();
     bool IsShown() const { return m_Shown; }
     /// X of kept sample `index`: its time minus the time of the oldest kept sample.
     double SampleX(int index) const;
@@ -206,6 +217,9 @@ protected:
     bool IsInRowsReset() const { return m_InReset; }
     void SetTimeOrigin(double origin) { m_TimeOrigin = origin; }
     void SetHasNewData(bool value) { m_HasNewData = value; }
+    /// The X span of the kept samples after a block, told to the view with the rebuild that draws
+    /// the block (the span moves the X slider): the block then changes the view in one frame.
+    void SetSpanAtNextRebuild(double minX, double maxX);
     void SetDownsamplingStep(double step) { m_DownsamplingStep = step; }
     /// Stage after a rebuild: the Y range from the running extremes of the visible values
     /// (m = max float / M = lowest float when none was seen).
@@ -222,8 +236,11 @@ protected:
 
 private:
     void ResizeRowStorage();
-    /// Hands every series of the view the rows it draws, in one replacement each.
-    void FeedSeries();
+    /// Hands every series of the view the rows it draws, in one replacement each; returns the
+    /// chart of the series (null without any).
+    QtCharts::QChart* FeedSeries();
+    /// Has the chart of the view lay out and repaint its scene now, after a rebuild.
+    static void SettleView(QtCharts::QChart* chart);
 
     qulonglong m_MeasureResultCount = 0;
     double m_MeasureResultMinX = 0.0;
@@ -268,6 +285,8 @@ private:
     QTimer* m_PlotTimer = nullptr;        ///< child of this model
     QVector<QPointer<QObject>> m_Series;  ///< the view's series, one per column after X
     bool m_RowsStale = false;
+    bool m_SpanUnheard = false;  ///< the view is still to hear of the X span
+    bool m_HoldNewData = false;
     bool m_Shown = true;
     bool m_PendingSliderY = false;
     bool m_InReset = false;

@@ -100,11 +100,12 @@ void CChart2DMeterData::ProcessMeasureBlock(const QSharedPointer<CMeasureBlock>&
             m_OwnerOperation->GetRecordingManager()->GetDataSet()->GetMeasurementParameters();
         FollowAcquisitionRate(parameters ? *parameters : *m_OwnerOperation->MeasurementParameters());
     }
-    SetMeasureResultMinX(0.0);
+    double maxX = GetMeasureResultMaxX();
     if (!times.empty()) {
         const double end = SampleX(static_cast<int>(times.size()) - 1) + GetMinDeltaAxisX();
-        SetMeasureResultMaxX(end > 0.5 ? end + 0.5 : end);
+        maxX = end > 0.5 ? end + 0.5 : end;
     }
+    SetSpanAtNextRebuild(0.0, maxX);
 }
 
 void CChart2DMeterData::AddMeasureBlock(const QSharedPointer<CMeasureBlock>& block)
@@ -179,8 +180,13 @@ void CChart2DMeterData::CatchUp()
         DropOldest(GetReceivedValues().size());
         ResetFilterState();
     }
-    for (const QSharedPointer<CMeasureBlock>& block : waiting) {
-        TakeMeasureBlock(block);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (i > 0 && i + 1 == waiting.size()) {
+            // The window of a chart on show follows each block from where the block before left
+            // it: it is placed there before the last block, so that it ends where theirs does.
+            ScrollAxisX(GetMeasureResultCount());
+        }
+        TakeMeasureBlock(waiting[i]);
     }
     ReleaseAll(waiting);
 }

@@ -199,6 +199,7 @@ void CMeterOperationViewModel::ResetValues()
     m_Speed = 1.0;
     m_PendingBlock.reset();
     m_PresentTimer.stop();
+    m_DatasetViewModel.Chart2DData()->DrawHeldData();
     setBlocksWaiting(0);
     if (Operation() && !Rm()->GetIsDataLoaded()) {
         PointDataSetAtOperationParameters();
@@ -246,12 +247,19 @@ void CMeterOperationViewModel::OnNewMeasure(QSharedPointer<CMeasureBlock> block)
 void CMeterOperationViewModel::TakeForNextFrame(const QSharedPointer<CMeasureBlock>& block)
 {
     // Every block counts for the maxima, the chart and the alarm; the page shows the newest one
-    // at the next frame.
+    // at the next frame, the chart's curve with it.
     UpdateMaxima(*block);
+    m_DatasetViewModel.Chart2DData()->HoldNewData();
     UpdateChart(block, false);
     CheckAlarm(*block);
     if (m_PendingBlock) {
         setSkippedBlocks(m_SkippedBlocks + 1);
+    }
+    if (SectionIndex() != kTableSection) {
+        // The table on no tab on show lets go of the block it showed now: the old block is
+        // then deleted before the next frame, rather than in the passes in which the page and
+        // the chart draw the new one, which it would split into two frames.
+        m_DatasetViewModel.TableData()->Clear();
     }
     m_PendingBlock = block;
     setBlocksWaiting(m_BlocksWaiting + 1);
@@ -284,6 +292,7 @@ void CMeterOperationViewModel::PresentPendingBlock()
     if (!block) {
         return;
     }
+    m_DatasetViewModel.Chart2DData()->DrawHeldData();
     setNewMeasureReady(false);
     UpdateCompass(block.data());
     UpdateLastValues(*block);

@@ -25,7 +25,8 @@ class CMeasureBlock;
 /// field, and checks the Meter alarm (flag, tray balloon, beep).
 ///
 /// Live blocks are presented at most once per frame (`kPresentIntervalMs`): the newest one is
-/// shown, while the maxima, the alarm and the chart see every block; `BlocksWaiting` and
+/// shown, and the chart on show draws its curve at that moment too (one frame for both), while
+/// the maxima, the alarm and the chart see every block; `BlocksWaiting` and
 /// `SkippedBlocks` tell how far the page is behind the stream. During a paced replay each block
 /// is cut into sub-blocks shown at the pace of the replay speed; the recording manager's
 /// `IsProcessingBlock` is cleared once the last of them is drawn (at once in step mode). A
@@ -80,6 +81,8 @@ public:
     static constexpr int kPresentIntervalMs = 20;
     /// The section (tab) of the "2D Plot" view; the chart rests while another one is shown.
     static constexpr int kPlotSection = 1;
+    /// The section of the "Table" view.
+    static constexpr int kTableSection = 2;
 
     /// `operation` is the measure operation (not owned; it outlives every page view model).
     CMeterOperationViewModel(COperation* operation, QQmlContext* context, QObject* parent = nullptr);

@@ -986,6 +986,51 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
+    // A live block on the "2D Plot" tab changes the window once: the values above the chart, the
+    // X slider, the axis and the curve are drawn in one frame (the slider used to take a frame of
+    // its own as the block came, and the chart's repaint split from the values another).
+    void meterPlotDrawsEachLiveBlockInOneFrame()
+    {
+        std::unique_ptr<Page> page = Open(QStringLiteral("MeterPage.qml"));
+        // The dataset keeps one block, as with the big blocks of a fast instrument: its block
+        // count stays, and what changes is the block's.
+        page->bench.settings.setMeasurementMaxMeasurementCount(200);
+        QmlTestSupport::ClickCentre(Find(*page, "meterPlotTab"));
+        Deliver(*page, 2);  // the window's first blocks
+        auto* meter = static_cast<CMeterOperationViewModel*>(page->viewModel.get());
+        CChart2DMeterData* chart = meter->MeterOperationDatasetViewModel()->Chart2DData();
+        QtCharts::QXYSeries* line = SeriesNamed(Find(*page, "measurementsChartView"), QStringLiteral("B"));
+        QVERIFY(line);
+        int frames = 0;
+        connect(page->host.Window(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+        // The first block's frames and the tab's animation end; then nothing draws without a block.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&frames] {
+                frames = 0;
+                QTest::qWait(200);
+                return frames == 0;
+            }(),
+            10000);
+        QList<int> framesPerBlock;
+        for (int i = 2; i < 6; ++i) {
+            auto block = FieldBlock(i * 200);
+            frames = 0;
+            page->bench.manager().AddMeasureBlock(block);
+            emit page->bench.measure.NewMeasure(block);
+            QTRY_COMPARE(meter->BlocksWaiting(), 0);
+            QTRY_COMPARE(line->at(line->count() - 1).y(),
+                         chart->data(chart->index(chart->rowCount() - 1, 1)).toDouble());
+            QTest::qWait(200);
+            QCOMPARE(page->bench.manager().GetNumBlocks(), 1);
+            QCOMPARE(chart->GetMeasureResultCount(), qulonglong(200));
+            QCOMPARE(meter->BLastBlock(), double(block->GetResults().last()->GetB()));
+            framesPerBlock << frames;
+        }
+        QCOMPARE(framesPerBlock, QList<int>({1, 1, 1, 1}));
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
     void openingAPageChangesNoSetting()
     {
         for (const QString& file : {QStringLiteral("MeterPage.qml"), QStringLiteral("SpectrumPage.qml"),
