@@ -297,8 +297,7 @@ void CMeterOperationViewModel::PresentPendingBlock()
     UpdateCompass(block.data());
     UpdateLastValues(*block);
     CMeasureBlockData* table = m_DatasetViewModel.TableData();
-    table->Clear();
-    table->SetMeasureBlock(block);
+    table->ReplaceMeasureBlock(block);
     setCommentBlock(block->GetComment());
     UpdateOrientation(*block);
     setNewMeasureReady(true);
@@ -421,9 +420,10 @@ void CMeterOperationViewModel::ProcessBlock(const QSharedPointer<CMeasureBlock>&
     UpdateMaxima(*block);
     CMeasureBlockData* table = m_DatasetViewModel.TableData();
     if (clearTable) {
-        table->Clear();
+        table->ReplaceMeasureBlock(block);
+    } else {
+        table->SetMeasureBlock(block);
     }
-    table->SetMeasureBlock(block);
     UpdateChart(block, fromDataset);
     CheckAlarm(*block);
     setCommentBlock(block->GetComment());

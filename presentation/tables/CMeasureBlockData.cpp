@@ -165,12 +165,17 @@ void CMeasureBlockData::Clear()
     }
 }
 
-void CMeasureBlockData::SetMeasureBlock(const QSharedPointer<CMeasureBlock>& block)
+void CMeasureBlockData::UpdateStaticFlag()
 {
     if (m_RecordingManager) {
         m_IsStatic = m_RecordingManager->GetIsPlayingBack() || m_RecordingManager->GetIsDataLoaded() ||
                      (!m_RecordingManager->GetIsRecording() && m_RecordingManager->GetIsIdleWithData());
     }
+}
+
+void CMeasureBlockData::SetMeasureBlock(const QSharedPointer<CMeasureBlock>& block)
+{
+    UpdateStaticFlag();
     if (block.isNull() || block->GetResults().isEmpty()) {
         return;
     }
@@ -180,6 +185,25 @@ void CMeasureBlockData::SetMeasureBlock(const QSharedPointer<CMeasureBlock>& blo
     m_BlockFirstRows.push_back(m_RowCount);
     m_RowCount += results.size();
     endInsertRows();
+}
+
+void CMeasureBlockData::ReplaceMeasureBlock(const QSharedPointer<CMeasureBlock>& block)
+{
+    const int samples = block.isNull() ? 0 : block->GetResults().size();
+    if (m_IsMapping || samples == 0 || samples != m_RowCount) {
+        Clear();
+        SetMeasureBlock(block);
+        return;
+    }
+    std::vector<QSharedPointer<CMeasureBlock>> shown;
+    shown.swap(m_Blocks);
+    m_Blocks.push_back(block);
+    m_BlockFirstRows.assign(1, 0);
+    m_IsStatic = false;
+    UpdateStaticFlag();
+    emit dataChanged(index(0, 0), index(m_RowCount - 1, kColumnCount - 1));
+    // Often the last holder of a big block: it is deleted later.
+    CBackgroundRelease::Release(std::move(shown));
 }
 
 int CMeasureBlockData::DatasetBlockCount() const { return m_MappingDataset ? m_MappingDataset->BlockCount() : 0; }

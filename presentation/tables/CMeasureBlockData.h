@@ -61,6 +61,10 @@ public:
     void Clear();
     /// Meter form: appends the rows of one block's samples (the caller clears first).
     void SetMeasureBlock(const QSharedPointer<CMeasureBlock>& block);
+    /// Meter form: the rows show `block` in place of what they showed, as Clear and then
+    /// SetMeasureBlock would. When the row count stays, the rows change in place (one
+    /// data-changed notification), so a view keeps its row items and its scroll position.
+    void ReplaceMeasureBlock(const QSharedPointer<CMeasureBlock>& block);
     /// Mapping form: one row for the block, live rows kept in step with the dataset window.
     void SetMeasureBlockMapping(const QSharedPointer<CMeasureBlockMapping>& block);
     /// Mapping form: SetMeasureBlockMapping for blocks 0 .. count - 1 of `blocks` (count clamped
@@ -81,6 +85,7 @@ public:
     static QString TimestampText(const CFieldIntensityResult& sample);
 
 private:
+    void UpdateStaticFlag();
     int DatasetBlockCount() const;
     const CFieldIntensityResult* SampleAt(int row) const;
 

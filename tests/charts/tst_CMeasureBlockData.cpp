@@ -215,6 +215,19 @@ private slots:
         model.Clear();
         QCOMPARE(removed.count(), 1);
         QCOMPARE(model.rowCount(), 0);
+
+        // A block in place of one as long changes the rows in place; another length replaces them.
+        model.ReplaceMeasureBlock(MakeBlock({1, 2, 3}, 0.0, 0.1));
+        QCOMPARE(inserted.count(), 2);
+        const auto same = MakeBlock({4, 5, 6}, 1.0, 0.1);
+        model.ReplaceMeasureBlock(same);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(removed.count() + inserted.count(), 3);
+        QCOMPARE(model.data(model.index(2, 0), CMeasureBlockData::BRole).toFloat(), same->GetResults()[2]->GetB());
+        model.ReplaceMeasureBlock(MakeBlock({7, 8}, 2.0, 0.1));
+        QCOMPARE(removed.count(), 2);
+        QCOMPARE(inserted.count(), 3);
+        QCOMPARE(model.rowCount(), 2);
     }
 };
 

@@ -30,6 +30,7 @@
 #include "presentation/acanalysis/CFrequencyTableData.h"
 #include "presentation/meter/CMeterOperationViewModel.h"
 #include "presentation/spectrum/CSpectrumOperationViewModel.h"
+#include "presentation/tables/CMeasureBlockData.h"
 #include "tests/common/QmlTestSupport.h"
 #include "tests/qml/FakeContext.h"
 #include "tests/viewmodels/ViewModelBench.h"
@@ -156,6 +157,23 @@ private:
             }
         }
         return nullptr;
+    }
+
+    /// The texts of the visible text items in and below `item`.
+    static QStringList ShownTexts(const QQuickItem* item)
+    {
+        QStringList texts;
+        if (!item->isVisible()) {
+            return texts;
+        }
+        if (item->inherits("QQuickText")) {
+            texts << item->property("text").toString();
+        }
+        const QList<QQuickItem*> children = item->childItems();
+        for (const QQuickItem* child : children) {
+            texts << ShownTexts(child);
+        }
+        return texts;
     }
 
     static void Grab(Page& page, const QString& name)
@@ -504,6 +522,92 @@ private slots:
         emit page->bench.measure.NewMeasure(block);
         QVERIFY(bands->data(bands->index(29, 0), CFrequencyTableData::BzTextRole).toString() != before);
         QTRY_VERIFY(rowShown(29));
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // The "Table" tab of the Meter page shows the samples of each block on display, row after
+    // row, the texts of every visible cell those of the new block's samples; the rows change in
+    // place (none removed or inserted while the block size stays), and a table the user scrolled
+    // down stays where it was.
+    void meterTableShowsEachBlockInPlace()
+    {
+        std::unique_ptr<Page> page = Open(QStringLiteral("MeterPage.qml"));
+        auto* meter = qobject_cast<CMeterOperationViewModel*>(page->viewModel.get());
+        QVERIFY(meter);
+        CMeasureBlockData* model = meter->MeterOperationDatasetViewModel()->TableData();
+        QmlTestSupport::ClickCentre(Find(*page, "meterTableTab"));
+        QTRY_VERIFY(Find(*page, "measurementsTable") != nullptr);
+        QQuickItem* table = Find(*page, "measurementsTable");
+        auto* flickable = table->property("flickableItem").value<QQuickItem*>();
+        QVERIFY(flickable);
+
+        // The texts of rows first .. first + 9, as the table writes them.
+        const auto expected = [&](int first) {
+            QStringList texts;
+            for (int row = first; row < first + 10; ++row) {
+                const QModelIndex at = model->index(row, 0);
+                texts << model->data(at, CMeasureBlockData::TimestampRole).toString();
+                for (int role = CMeasureBlockData::BRole; role <= CMeasureBlockData::BzRole; ++role) {
+                    texts << page->utils.doubleToString(model->data(at, role).toDouble(), 5);
+                }
+                texts << QString::number(model->data(at, CMeasureBlockData::TRole).toUInt());
+            }
+            return texts;
+        };
+        const auto showsRows = [&](int first) {
+            QStringList shown = ShownTexts(table);
+            for (const QString& text : expected(first)) {
+                if (!shown.removeOne(text)) {
+                    qWarning() << "not shown:" << text;
+                    return false;
+                }
+            }
+            return true;
+        };
+        const auto deliver = [&](qint64 startMs) {
+            auto block = FieldBlock(startMs);
+            for (int i = 0; i < block->GetResults().size(); ++i) {
+                block->GetResults()[i]->SetTemperature(static_cast<unsigned>(startMs / 10 + i));
+            }
+            page->bench.manager().AddMeasureBlock(block);
+            emit page->bench.measure.NewMeasure(block);
+            meter->PresentPendingBlock();
+        };
+
+        deliver(0);
+        QTRY_COMPARE(table->property("rowCount").toInt(), 200);
+        QTRY_VERIFY(showsRows(0));
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        for (qint64 startMs : {200, 400}) {
+            const QStringList before = expected(0);
+            deliver(startMs);
+            QVERIFY(expected(0) != before);
+            QTRY_VERIFY(showsRows(0));
+        }
+        QCOMPARE(removed.count() + inserted.count() + reset.count(), 0);
+        Grab(*page, QStringLiteral("pages-meter-table.png"));
+
+        // Scrolled down to row 100, the table still shows rows 100 .. 109 after the next block, its
+        // scroll bar where it was (rows taken away and put back made the view show the first rows
+        // again under a scroll bar left half-way down).
+        QMetaObject::invokeMethod(table, "positionViewAtRow", Q_ARG(QVariant, 100), Q_ARG(QVariant, 0));
+        QTRY_VERIFY(showsRows(100));
+        const double scrolled = flickable->property("contentY").toDouble();
+        QVERIFY(scrolled > 0.0);
+        deliver(600);
+        QTRY_VERIFY(showsRows(100));
+        QCOMPARE(flickable->property("contentY").toDouble(), scrolled);
+        Grab(*page, QStringLiteral("pages-meter-table-scrolled.png"));
+
+        // A block of another size takes the rows it has.
+        auto small = FieldBlock(800, 20);
+        page->bench.manager().AddMeasureBlock(small);
+        emit page->bench.measure.NewMeasure(small);
+        meter->PresentPendingBlock();
+        QTRY_COMPARE(table->property("rowCount").toInt(), 20);
         const QStringList warnings = QmlTestSupport::TakeWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
