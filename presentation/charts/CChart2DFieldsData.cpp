@@ -23,6 +23,80 @@ namespace {
 
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 
+// The seven series of a sample in two vectors of four lanes (the last lane idle): the row
+// rebuild compares all of them at once. Each lane computes what the plain float expressions
+// do (IEEE compares, where a NaN never wins, and a cleared sign bit for the magnitude).
+using Quad = float __attribute__((vector_size(16)));
+using QuadMask = int __attribute__((vector_size(16)));
+
+struct SeriesLanes
+{
+    Quad low;   // B, B·B', Bx, By
+    Quad high;  // Bz, B - dB, B + dB, idle
+};
+
+inline SeriesLanes LanesOf(const CChart2DFieldsData::FieldValues& v)
+{
+    return {Quad{v[0], v[1], v[2], v[3]}, Quad{v[4], v[0] - v[5], v[0] + v[5], 0.0f}};
+}
+
+/// `mask ? a : b` lane by lane.
+inline Quad Select(QuadMask mask, Quad a, Quad b)
+{
+    return reinterpret_cast<Quad>((reinterpret_cast<QuadMask>(a) & mask) | (reinterpret_cast<QuadMask>(b) & ~mask));
+}
+
+inline Quad Magnitude(Quad x)
+{
+    constexpr int kNoSign = 0x7fffffff;
+    return reinterpret_cast<Quad>(reinterpret_cast<QuadMask>(x) & QuadMask{kNoSign, kNoSign, kNoSign, kNoSign});
+}
+
+/// The running extremes of the values seen: a value replaces one only when it compares below
+/// (above) it.
+struct SeriesExtremes
+{
+    SeriesLanes min;
+    SeriesLanes max;
+
+    void Take(const SeriesLanes& v)
+    {
+        min.low = Select(v.low < min.low, v.low, min.low);
+        min.high = Select(v.high < min.high, v.high, min.high);
+        max.low = Select(v.low > max.low, v.low, max.low);
+        max.high = Select(v.high > max.high, v.high, max.high);
+    }
+};
+
+/// The bucket's value of each series farthest from the previous row, the earliest on ties.
+struct FarthestValues
+{
+    SeriesLanes best;
+    SeriesLanes bestDelta;
+
+    FarthestValues(const SeriesLanes& previous, const SeriesLanes& first)
+        : best(first), bestDelta{Magnitude(previous.low - first.low), Magnitude(previous.high - first.high)}
+    {
+    }
+
+    void Take(const SeriesLanes& previous, const SeriesLanes& v)
+    {
+        const Quad deltaLow = Magnitude(previous.low - v.low);
+        const Quad deltaHigh = Magnitude(previous.high - v.high);
+        const QuadMask fartherLow = bestDelta.low < deltaLow;
+        const QuadMask fartherHigh = bestDelta.high < deltaHigh;
+        bestDelta.low = Select(fartherLow, deltaLow, bestDelta.low);
+        bestDelta.high = Select(fartherHigh, deltaHigh, bestDelta.high);
+        best.low = Select(fartherLow, v.low, best.low);
+        best.high = Select(fartherHigh, v.high, best.high);
+    }
+};
+
+float Lane(const SeriesLanes& lanes, std::size_t series)
+{
+    return series < 4 ? lanes.low[series] : lanes.high[series - 4];
+}
+
 /// Equality that takes two NaNs as equal, so a NaN range does not look new at every tick.
 bool SameValue(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
@@ -665,22 +739,23 @@ void CChart2DFieldsData::SetRow(int row, double x, const std::array<float, kSeri
 
 void CChart2DFieldsData::UpdateDownsampling()
 {
-    using Series = std::array<float, kSeriesCount>;
     const int n = static_cast<int>(std::min(m_DisplayedValues.size(), m_ResultTimes.size()));
-    Series localMin;
-    Series localMax;
-    localMin.fill(kFloatMax);
-    localMax.fill(-kFloatMax);
-    // The seven series of a sample; a NaN never wins a comparison, so it enters no extreme.
-    const auto take = [&localMin, &localMax](const FieldValues& v, Series& row) {
-        row = {{v[0], v[1], v[2], v[3], v[4], v[0] - v[5], v[0] + v[5]}};
+    const Quad lowest{-kFloatMax, -kFloatMax, -kFloatMax, -kFloatMax};
+    const Quad highest{kFloatMax, kFloatMax, kFloatMax, kFloatMax};
+    SeriesExtremes extremes{{highest, highest}, {lowest, lowest}};
+    const auto take = [this, &extremes](int index) {
+        const SeriesLanes lanes = LanesOf(m_DisplayedValues[static_cast<std::size_t>(index)]);
+        extremes.Take(lanes);
+        return lanes;
+    };
+    const auto setRow = [this](int r, double x, const SeriesLanes& lanes) {
+        std::array<float, kSeriesCount> values;
         for (std::size_t c = 0; c < kSeriesCount; ++c) {
-            localMin[c] = row[c] < localMin[c] ? row[c] : localMin[c];
-            localMax[c] = row[c] > localMax[c] ? row[c] : localMax[c];
+            values[c] = Lane(lanes, c);
         }
+        SetRow(r, x, values);
     };
 
-    Series row{};
     if (n == 0) {
         SetDownsampledSignalLength(0);
         return;  // no row: the Y range stays as it is
@@ -688,9 +763,9 @@ void CChart2DFieldsData::UpdateDownsampling()
     int lo = 0;
     int hi = 0;
     if (n == 1) {
-        take(m_DisplayedValues.front(), row);
-        SetRow(0, 0.0, row);
-        SetRow(1, 0.1, row);
+        const SeriesLanes row = take(0);
+        setRow(0, 0.0, row);
+        setRow(1, 0.1, row);
         SetDownsampledSignalLength(2);
         SetYminMaxReseted(true);
         SetFirstDataInit(true);
@@ -708,41 +783,32 @@ void CChart2DFieldsData::UpdateDownsampling()
         // newest sample of the range.
         m_DownsamplingStep = rows > 1 ? static_cast<double>(span) / (rows - 1) : 1.0;
 
-        take(m_DisplayedValues[static_cast<std::size_t>(lo)], row);
-        SetRow(0, SampleX(lo), row);
-        Series previous = row;
+        SeriesLanes previous = take(lo);
+        setRow(0, SampleX(lo), previous);
         int previousEnd = lo;
-        auto it = m_DisplayedValues.cbegin() + lo + 1;
         for (int r = 1; r < rows; ++r) {
             int end = lo + static_cast<int>(std::llround(r * m_DownsamplingStep));
             end = std::max(previousEnd + 1, std::min(end, hi));
             // Every sample of the bucket (previousEnd, end] is examined; the one farthest from
             // the previous row wins, the earliest on ties.
-            Series values;
-            take(*it, values);
-            ++it;
-            Series best = values;
-            Series bestDelta;
-            for (std::size_t c = 0; c < kSeriesCount; ++c) {
-                bestDelta[c] = std::fabs(previous[c] - values[c]);
+            FarthestValues farthest(previous, take(previousEnd + 1));
+            for (int i = previousEnd + 2; i <= end; ++i) {
+                farthest.Take(previous, take(i));
             }
-            for (int i = previousEnd + 2; i <= end; ++i, ++it) {
-                take(*it, values);
-                for (std::size_t c = 0; c < kSeriesCount; ++c) {
-                    const float delta = std::fabs(previous[c] - values[c]);
-                    const bool farther = bestDelta[c] < delta;
-                    bestDelta[c] = farther ? delta : bestDelta[c];
-                    best[c] = farther ? values[c] : best[c];
-                }
-            }
-            SetRow(r, SampleX(end), best);
-            previous = best;
+            setRow(r, SampleX(end), farthest.best);
+            previous = farthest.best;
             previousEnd = end;
         }
         SetDownsampledSignalLength(rows);
         SetFirstDataInit(true);
     }
 
+    std::array<float, kSeriesCount> localMin;
+    std::array<float, kSeriesCount> localMax;
+    for (std::size_t c = 0; c < kSeriesCount; ++c) {
+        localMin[c] = Lane(extremes.min, c);
+        localMax[c] = Lane(extremes.max, c);
+    }
     float runningMin = kFloatMax;
     float runningMax = -kFloatMax;
     for (std::size_t c = 0; c < kSeriesCount; ++c) {

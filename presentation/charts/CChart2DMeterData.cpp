@@ -55,9 +55,10 @@ void CChart2DMeterData::AppendNewResults()
     const ValueQueue& received = GetReceivedValues();
     const ValueQueue& displayed = GetDisplayedValues();
     const std::size_t count = static_cast<std::size_t>(GetAveragingCount());
+    const bool passThrough = m_Filter.IsPassThrough();
     for (std::size_t i = displayed.size(); i < received.size(); ++i) {
         const FieldValues& input = received[i];
-        if (m_Filter.IsPassThrough()) {
+        if (passThrough) {
             AppendDisplayed(input);
             continue;
         }

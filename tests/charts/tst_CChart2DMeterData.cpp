@@ -5,7 +5,11 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "presentation/charts/CChart2DMeterData.h"
 #include "tests/charts/ChartBench.h"
@@ -123,6 +127,98 @@ private slots:
         // The Y range holds every shown extreme (Bz is -B, so -50 too).
         QVERIFY(chart.GetYmax() >= 100.0);
         QVERIFY(chart.GetYmin() <= -50.0);
+    }
+
+    // Each row holds, for every series, the bucket's value farthest from the row before (the
+    // earliest of equally far ones), also when the samples hold NaNs and infinities: a NaN is
+    // never farther, except as a bucket's first value, which nothing then replaces.
+    void rowsTakeTheFarthestValueOfEachBucket_data()
+    {
+        QTest::addColumn<QString>("specials");
+        QTest::newRow("plain") << QString();
+        QTest::newRow("NaNs inside buckets") << QStringLiteral("nan:7,nan:301,nan:302,nan:998");
+        QTest::newRow("NaNs first in buckets") << QStringLiteral("nan:1,nan:3,nan:500");
+        QTest::newRow("infinities") << QStringLiteral("inf:40,-inf:41,inf:700,-inf:999");
+        QTest::newRow("ties") << QStringLiteral("tie:100,tie:600");
+    }
+
+    void rowsTakeTheFarthestValueOfEachBucket()
+    {
+        QFETCH(QString, specials);
+        constexpr int kSamples = 1000;
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        std::vector<std::array<float, 6>> values(kSamples);
+        std::uint32_t seed = 11u;
+        for (auto& sample : values) {
+            for (float& value : sample) {
+                seed = seed * 1664525u + 1013904223u;
+                value = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            }
+        }
+        for (const QString& special : specials.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString kind = special.section(QLatin1Char(':'), 0, 0);
+            const int at = special.section(QLatin1Char(':'), 1).toInt();
+            for (std::size_t k = 0; k < 6; ++k) {
+                float& value = values[static_cast<std::size_t>(at)][k];
+                if (kind == QLatin1String("tie")) {
+                    // Two values as far from the previous sample's on either side.
+                    values[static_cast<std::size_t>(at) + 1][k] =
+                        2.0f * values[static_cast<std::size_t>(at) - 1][k] - value;
+                } else {
+                    value = kind == QLatin1String("nan") ? nan : (kind == QLatin1String("inf") ? inf : -inf);
+                }
+            }
+        }
+        auto block = QSharedPointer<CMeasureBlock>::create();
+        for (int i = 0; i < kSamples; ++i) {
+            auto sample = Sample(i * 0.001, 0.0f);
+            const std::array<float, 6>& v = values[static_cast<std::size_t>(i)];
+            sample->SetB(v[0]);
+            sample->SetBBprime(v[1]);
+            sample->SetBx(v[2]);
+            sample->SetBy(v[3]);
+            sample->SetBz(v[4]);
+            sample->SetdB(v[5]);
+            block->AppendResult(sample);
+        }
+        Bench bench;
+        CChart2DMeterData chart(&bench.measure);
+        chart.AddMeasureBlock(block);
+        chart.UpdatePlot();
+        QCOMPARE(chart.rowCount(), 401);
+        const auto series = [&values](int i, int column) {
+            const std::array<float, 6>& v = values[static_cast<std::size_t>(i)];
+            return column == 5 ? v[0] - v[5] : (column == 6 ? v[0] + v[5] : v[static_cast<std::size_t>(column)]);
+        };
+        const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        const double step = (kSamples - 1) / 400.0;
+        for (int column = 0; column < CChart2DFieldsData::kSeriesCount; ++column) {
+            float previous = series(0, column);
+            QVERIFY(same(chart.data(chart.index(0, column + 1)).toFloat(), previous));
+            int previousEnd = 0;
+            for (int r = 1; r < 401; ++r) {
+                const int end =
+                    std::max(previousEnd + 1, std::min(static_cast<int>(std::llround(r * step)), kSamples - 1));
+                float best = series(previousEnd + 1, column);
+                float bestDelta = std::fabs(previous - best);
+                for (int i = previousEnd + 2; i <= end; ++i) {
+                    const float delta = std::fabs(previous - series(i, column));
+                    if (bestDelta < delta) {
+                        bestDelta = delta;
+                        best = series(i, column);
+                    }
+                }
+                const float shown = chart.data(chart.index(r, column + 1)).toFloat();
+                QVERIFY2(same(shown, best), qPrintable(QStringLiteral("row %1 series %2: %3, expected %4")
+                                                           .arg(r)
+                                                           .arg(column)
+                                                           .arg(double(shown))
+                                                           .arg(double(best))));
+                previous = best;
+                previousEnd = end;
+            }
+        }
     }
 
     void niceYRanges_data()
