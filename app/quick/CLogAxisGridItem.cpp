@@ -14,6 +14,7 @@
 
 #include "app/quick/CCoverageNode.h"
 #include "app/quick/CSeriesDiscsItem.h"
+#include "app/quick/ChartRepaint.h"
 
 CLogAxisGridItem::CLogAxisGridItem(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
 
@@ -23,6 +24,13 @@ void CLogAxisGridItem::RegisterQmlType()
 {
     qmlRegisterType<CLogAxisGridItem>("Quvexal.Charts", 1, 0, "LogAxisGrid");
     CSeriesDiscsItem::RegisterQmlType();
+}
+
+void CLogAxisGridItem::Redraw()
+{
+    if (!m_FollowsScene) {
+        update();
+    }
 }
 
 QObject* CLogAxisGridItem::axis() const { return m_Axis.data(); }
@@ -38,10 +46,10 @@ void CLogAxisGridItem::setAxis(QObject* axis)
     }
     m_Axis = log;
     if (m_Axis) {
-        const auto redraw = [this] { update(); };
+        const auto redraw = [this] { Redraw(); };
         const auto newPens = [this] {
             m_PatternStale = true;
-            update();
+            Redraw();
         };
         connect(m_Axis, &QtCharts::QLogValueAxis::rangeChanged, this, redraw);
         connect(m_Axis, &QtCharts::QLogValueAxis::baseChanged, this, redraw);
@@ -72,12 +80,15 @@ void CLogAxisGridItem::setPlotArea(const QRectF& area)
         return;
     }
     m_PlotArea = area;
-    update();
+    Redraw();
     emit plotAreaChanged();
 }
 
 void CLogAxisGridItem::itemChange(ItemChange change, const ItemChangeData& value)
 {
+    if (change == ItemParentHasChanged) {
+        m_FollowsScene = ChartRepaint::FollowScene(this);
+    }
     if (change == ItemSceneChange) {
         const bool drawn = value.window && value.window->rendererInterface() &&
                            value.window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;

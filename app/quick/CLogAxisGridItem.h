@@ -71,6 +71,10 @@ protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
+private slots:
+    /// A change to draw: at once, or with the chart's next repaint when the item follows it.
+    void Redraw();
+
 private:
     /// What a row of the pattern texture holds: the coverage of a line of the decades' pen, of
     /// the minor pen, and of a minor tick's mark (the axis line's pen, kMinorTickLength long,
@@ -91,6 +95,7 @@ private:
 
     QPointer<QtCharts::QLogValueAxis> m_Axis;
     QRectF m_PlotArea;
+    bool m_FollowsScene = false;  ///< updates with the chart's repaints (ChartRepaint)
     bool m_PatternStale = true;
     QVector3D m_Pattern;  ///< first column, columns and pixel ratio of the pattern in use
     bool m_DrawsGrid = false;

@@ -11,12 +11,20 @@
 #include <cmath>
 
 #include "app/quick/CCoverageNode.h"
+#include "app/quick/ChartRepaint.h"
 
 CSeriesDiscsItem::CSeriesDiscsItem(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
 
 CSeriesDiscsItem::~CSeriesDiscsItem() = default;
 
 void CSeriesDiscsItem::RegisterQmlType() { qmlRegisterType<CSeriesDiscsItem>("Quvexal.Charts", 1, 0, "SeriesDiscs"); }
+
+void CSeriesDiscsItem::Redraw()
+{
+    if (!m_FollowsScene) {
+        update();
+    }
+}
 
 QObject* CSeriesDiscsItem::series() const { return m_Series.data(); }
 
@@ -31,7 +39,7 @@ void CSeriesDiscsItem::setSeries(QObject* series)
     }
     m_Series = xy;
     if (m_Series) {
-        const auto redraw = [this] { update(); };
+        const auto redraw = [this] { Redraw(); };
         connect(m_Series, &QtCharts::QXYSeries::pointsReplaced, this, redraw);
         connect(m_Series, &QtCharts::QXYSeries::pointReplaced, this, redraw);
         connect(m_Series, &QtCharts::QXYSeries::pointAdded, this, redraw);
@@ -51,7 +59,7 @@ void CSeriesDiscsItem::WatchAxis(QtCharts::QAbstractAxis* axis)
 {
     if (axis) {
         // The value and the logarithmic axis each have a range signal of their own.
-        connect(axis, SIGNAL(rangeChanged(qreal, qreal)), this, SLOT(update()));
+        connect(axis, SIGNAL(rangeChanged(qreal, qreal)), this, SLOT(Redraw()));
     }
 }
 
@@ -91,7 +99,7 @@ void CSeriesDiscsItem::setPlotArea(const QRectF& area)
         return;
     }
     m_PlotArea = area;
-    update();
+    Redraw();
     emit plotAreaChanged();
 }
 
@@ -107,6 +115,9 @@ void CSeriesDiscsItem::setRadius(double radius)
 
 void CSeriesDiscsItem::itemChange(ItemChange change, const ItemChangeData& value)
 {
+    if (change == ItemParentHasChanged) {
+        m_FollowsScene = ChartRepaint::FollowScene(this);
+    }
     if (change == ItemSceneChange) {
         const bool drawn = value.window && value.window->rendererInterface() &&
                            value.window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;

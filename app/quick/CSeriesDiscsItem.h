@@ -66,6 +66,10 @@ protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
+private slots:
+    /// A change to draw: at once, or with the chart's next repaint when the item follows it.
+    void Redraw();
+
 private:
     static constexpr int kSteps = 64;  ///< disc positions per pixel in each direction
 
@@ -78,6 +82,7 @@ private:
     QPointer<QtCharts::QAbstractAxis> m_AxisX;
     QPointer<QtCharts::QAbstractAxis> m_AxisY;
     QRectF m_PlotArea;
+    bool m_FollowsScene = false;  ///< updates with the chart's repaints (ChartRepaint)
     double m_Radius = 3.0;
     bool m_DrawsDiscs = false;
     double m_AtlasRadius = 0.0;  ///< the disc radius in pixels of the atlas in use
