@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "app/quick/CLogAxisGridItem.h"
 #include "app/shell/utils/CUtils.h"
@@ -326,6 +327,87 @@ private slots:
         QTRY_COMPARE(table->property("rowCount").toInt(), 0);
         Deliver(*page, 1);
         QCOMPARE(table->property("rowCount").toInt(), 0);
+        const QStringList warnings = QmlTestSupport::TakeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // The peak table shows the peaks of each new spectrum, their numbers, amplitudes and
+    // frequencies as JavaScript's toPrecision(4) writes them, in one frame per block also when
+    // the spectrum has more or fewer peaks than the last one (rows at the end of the list, in
+    // view or just below it).
+    void spectrumPeakTableShowsEachSpectrumInOneFrame()
+    {
+        std::unique_ptr<Page> page = Open(QStringLiteral("SpectrumPage.qml"));
+        auto* vm = qobject_cast<CSpectrumOperationViewModel*>(page->viewModel.get());
+        QVERIFY(vm);
+        CFrequencyPeakListData* peaks = vm->SpectrumOperationDatasetViewModel()->TableData();
+        QmlTestSupport::ClickCentre(Find(*page, "spectrumTableTab"));
+        QQuickItem* table = Find(*page, "spectrumPeakTable");
+        QVERIFY(table);
+        // The spectrum the page shows (of B·B') with `tones` lines at 20, 35, 50 ... Hz over
+        // the field's own.
+        const auto deliver = [&](qint64 startMs, int tones) {
+            auto block = FieldBlock(startMs, 1000);
+            for (int i = 0; i < block->GetResults().size(); ++i) {
+                const double t = startMs / 1000.0 + i / 1000.0;
+                double extra = 0.0;
+                for (int k = 0; k < tones; ++k) {
+                    extra += 0.05 * std::sin(2 * M_PI * (20 + 15 * k) * t);
+                }
+                CFieldIntensityResult& sample = *block->GetResults()[i];
+                sample.SetBBprime(sample.GetB() + static_cast<float>(extra));
+            }
+            page->bench.manager().AddMeasureBlock(block);
+            emit page->bench.measure.NewMeasure(block);
+        };
+        QJSEngine js;
+        const auto expected = [&] {
+            QStringList texts;
+            for (int row = 0; row < std::min(peaks->rowCount(), 8); ++row) {
+                texts << QString::number(row + 1);
+                for (int role :
+                     {int(CFrequencyPeakListData::AmplitudeRole), int(CFrequencyPeakListData::FrequencyRole)}) {
+                    const double value = peaks->data(peaks->index(row, 0), role).toDouble();
+                    texts << js.evaluate(QStringLiteral("Number(%1).toPrecision(4)").arg(value, 0, 'g', 17)).toString();
+                }
+            }
+            return texts;
+        };
+        const auto showsPeaks = [&] {
+            QStringList shown = ShownTexts(table);
+            for (const QString& text : expected()) {
+                if (!shown.removeOne(text)) {
+                    qWarning() << "not shown:" << text;
+                    return false;
+                }
+            }
+            return true;
+        };
+        deliver(0, 16);
+        QTRY_COMPARE(table->property("rowCount").toInt(), peaks->rowCount());
+        int frames = 0;
+        connect(page->host.Window(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&frames] {
+                frames = 0;
+                QTest::qWait(200);
+                return frames == 0;
+            }(),
+            10000);
+        QList<int> rows;
+        QList<int> framesPerBlock;
+        for (int tones : {14, 19, 12, 12, 17}) {
+            frames = 0;
+            deliver(1000 * (rows.size() + 1), tones);
+            QTRY_COMPARE(table->property("rowCount").toInt(), peaks->rowCount());
+            QTRY_VERIFY(showsPeaks());
+            QTest::qWait(200);
+            rows << peaks->rowCount();
+            framesPerBlock << frames;
+        }
+        QVERIFY(std::set<int>(rows.begin(), rows.end()).size() >= 3);
+        QCOMPARE(framesPerBlock, QList<int>({1, 1, 1, 1, 1}));
+        Grab(*page, QStringLiteral("pages-spectrum-peak-table.png"));
         const QStringList warnings = QmlTestSupport::TakeWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
