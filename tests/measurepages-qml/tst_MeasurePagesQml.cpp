@@ -610,8 +610,8 @@ private slots:
 
     // The "Table" tab of the Meter page shows the samples of each block on display, row after
     // row, the texts of every visible cell those of the new block's samples; the rows change in
-    // place (none removed or inserted while the block size stays), and a table the user scrolled
-    // down stays where it was.
+    // place (none removed or inserted while the block size stays), only the rows in view have
+    // cells, and a table the user scrolled down stays where it was.
     void meterTableShowsEachBlockInPlace()
     {
         std::unique_ptr<Page> page = Open(QStringLiteral("MeterPage.qml"));
@@ -660,6 +660,11 @@ private slots:
         deliver(0);
         QTRY_COMPARE(table->property("rowCount").toInt(), 200);
         QTRY_VERIFY(showsRows(0));
+        // Only the rows in view (30 pixels each) have cells: rows kept ready beyond the view would
+        // read and lay out every block's texts unseen.
+        const QStringList timestamps = ShownTexts(table).filter(QStringLiteral("2026.03.01T"));
+        QVERIFY2(timestamps.size() <= static_cast<int>(std::ceil(flickable->height() / 30.0)) + 1,
+                 qPrintable(QStringLiteral("%1 rows, %2 pixels").arg(timestamps.size()).arg(flickable->height())));
         QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
         QSignalSpy reset(model, &QAbstractItemModel::modelReset);

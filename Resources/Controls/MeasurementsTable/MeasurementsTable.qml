@@ -122,6 +122,14 @@ ColumnLayout {
         onRowCountChanged: root.scheduleWidths()
         Component.onCompleted: root.scheduleWidths()
 
+        // Only the rows in view have cells: the rows the list would keep ready beyond the view
+        // would read and lay out the texts of every new block unseen.
+        Binding {
+            target: table.__listView
+            property: "cacheBuffer"
+            value: 0
+        }
+
         Controls1.TableViewColumn {
             role: "Timestamp"
             title: qsTr("Timestamp")
