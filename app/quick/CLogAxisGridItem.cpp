@@ -3,7 +3,6 @@
 
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QSGTexture>
 #include <QVarLengthArray>
 #include <QtCharts/QLogValueAxis>
@@ -14,9 +13,8 @@
 
 #include "app/quick/CCoverageNode.h"
 #include "app/quick/CSeriesDiscsItem.h"
-#include "app/quick/ChartRepaint.h"
 
-CLogAxisGridItem::CLogAxisGridItem(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
+CLogAxisGridItem::CLogAxisGridItem(QQuickItem* parent) : CChartOverlayItem(parent) {}
 
 CLogAxisGridItem::~CLogAxisGridItem() = default;
 
@@ -24,13 +22,6 @@ void CLogAxisGridItem::RegisterQmlType()
 {
     qmlRegisterType<CLogAxisGridItem>("Quvexal.Charts", 1, 0, "LogAxisGrid");
     CSeriesDiscsItem::RegisterQmlType();
-}
-
-void CLogAxisGridItem::Redraw()
-{
-    if (!m_FollowsScene) {
-        update();
-    }
 }
 
 QObject* CLogAxisGridItem::axis() const { return m_Axis.data(); }
@@ -74,31 +65,12 @@ void CLogAxisGridItem::setMinorTickCount(int count)
     emit minorTickCountChanged();
 }
 
-void CLogAxisGridItem::setPlotArea(const QRectF& area)
+void CLogAxisGridItem::WindowChanged(bool openGLChanged)
 {
-    if (area == m_PlotArea) {
-        return;
+    if (openGLChanged) {
+        emit drawsGridChanged();
     }
-    m_PlotArea = area;
-    Redraw();
-    emit plotAreaChanged();
-}
-
-void CLogAxisGridItem::itemChange(ItemChange change, const ItemChangeData& value)
-{
-    if (change == ItemParentHasChanged) {
-        m_FollowsScene = ChartRepaint::FollowScene(this);
-    }
-    if (change == ItemSceneChange) {
-        const bool drawn = value.window && value.window->rendererInterface() &&
-                           value.window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
-        if (drawn != m_DrawsGrid) {
-            m_DrawsGrid = drawn;
-            emit drawsGridChanged();
-        }
-        m_PatternStale = true;
-    }
-    QQuickItem::itemChange(change, value);
+    m_PatternStale = true;
 }
 
 QVector<CLogAxisGridItem::Line> CLogAxisGridItem::Lines(double min, double max, double base, int minorTicks,
@@ -173,8 +145,8 @@ QImage CLogAxisGridItem::PatternImage(int first, int width, double scale) const
         pen.setColor(Qt::white);
         painter.setPen(pen);
         const double y = row + 0.5;
-        const double from = row == int(Kind::MinorTick) ? m_PlotArea.left() - kMinorTickLength : m_PlotArea.left();
-        const double to = row == int(Kind::MinorTick) ? m_PlotArea.left() : m_PlotArea.right();
+        const double from = row == int(Kind::MinorTick) ? plotArea().left() - kMinorTickLength : plotArea().left();
+        const double to = row == int(Kind::MinorTick) ? plotArea().left() : plotArea().right();
         painter.drawLine(QPointF(from * scale - first, y), QPointF(to * scale - first, y));
     }
     return image;
@@ -184,8 +156,8 @@ QSGNode* CLogAxisGridItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*
 {
     auto* node = static_cast<CCoverageNode*>(old);
     QVector<Line> lines;
-    if (m_Axis && m_DrawsGrid) {
-        lines = Lines(m_Axis->min(), m_Axis->max(), m_Axis->base(), m_MinorTickCount, m_PlotArea);
+    if (m_Axis && DrawsWithOpenGL()) {
+        lines = Lines(m_Axis->min(), m_Axis->max(), m_Axis->base(), m_MinorTickCount, plotArea());
     }
     if (lines.isEmpty()) {
         delete node;
@@ -206,8 +178,8 @@ QSGNode* CLogAxisGridItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*
     }
     const double toItemX = width() / imageSize.width();
     const double toItemY = height() / imageSize.height();
-    const int first = int(std::floor((m_PlotArea.left() - kMinorTickLength) * ratio)) - 1;
-    const int columns = std::max(1, int(std::ceil(m_PlotArea.right() * ratio)) + 2 - first);
+    const int first = int(std::floor((plotArea().left() - kMinorTickLength) * ratio)) - 1;
+    const int columns = std::max(1, int(std::ceil(plotArea().right() * ratio)) + 2 - first);
     const QVector3D pattern{float(first), float(columns), float(ratio)};
     if (m_PatternStale || !node->HasTexture() || pattern != m_Pattern) {
         node->SetTexture(window()->createTextureFromImage(PatternImage(first, columns, ratio)));

@@ -3,9 +3,10 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QQuickItem>
 #include <QRectF>
 #include <QVector3D>
+
+#include "app/quick/CChartOverlayItem.h"
 
 namespace QtCharts {
 class QLogValueAxis;
@@ -23,11 +24,10 @@ class QLogValueAxis;
 ///
 /// `axis` is the chart's QLogValueAxis (not owned), `plotArea` the chart's plot area in this
 /// item's coordinates (the item lies over the chart item, at the same place and size).
-class CLogAxisGridItem : public QQuickItem
+class CLogAxisGridItem : public CChartOverlayItem
 {
     Q_OBJECT
     Q_PROPERTY(QObject* axis READ axis WRITE setAxis NOTIFY axisChanged)
-    Q_PROPERTY(QRectF plotArea READ plotArea WRITE setPlotArea NOTIFY plotAreaChanged)
     Q_PROPERTY(int minorTickCount READ minorTickCount WRITE setMinorTickCount NOTIFY minorTickCountChanged)
     /// Whether this item draws the grid: only with OpenGL (its lines need a shader of their
     /// own); otherwise the chart keeps drawing its own.
@@ -50,9 +50,7 @@ public:
 
     QObject* axis() const;
     void setAxis(QObject* axis);
-    QRectF plotArea() const { return m_PlotArea; }
-    void setPlotArea(const QRectF& area);
-    bool drawsGrid() const { return m_DrawsGrid; }
+    bool drawsGrid() const { return DrawsWithOpenGL(); }
     int minorTickCount() const { return m_MinorTickCount; }
     void setMinorTickCount(int count);
 
@@ -63,17 +61,12 @@ public:
 
 signals:
     void axisChanged();
-    void plotAreaChanged();
     void drawsGridChanged();
     void minorTickCountChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
-
-private slots:
-    /// A change to draw: at once, or with the chart's next repaint when the item follows it.
-    void Redraw();
+    void WindowChanged(bool openGLChanged) override;
 
 private:
     /// What a row of the pattern texture holds: the coverage of a line of the decades' pen, of
@@ -94,10 +87,7 @@ private:
     QImage PatternImage(int first, int width, double scale) const;
 
     QPointer<QtCharts::QLogValueAxis> m_Axis;
-    QRectF m_PlotArea;
-    bool m_FollowsScene = false;  ///< updates with the chart's repaints (ChartRepaint)
     bool m_PatternStale = true;
     QVector3D m_Pattern;  ///< first column, columns and pixel ratio of the pattern in use
-    bool m_DrawsGrid = false;
     int m_MinorTickCount = 8;
 };

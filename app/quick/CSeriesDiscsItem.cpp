@@ -3,7 +3,6 @@
 
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QSGTexture>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QXYSeries>
@@ -11,20 +10,12 @@
 #include <cmath>
 
 #include "app/quick/CCoverageNode.h"
-#include "app/quick/ChartRepaint.h"
 
-CSeriesDiscsItem::CSeriesDiscsItem(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
+CSeriesDiscsItem::CSeriesDiscsItem(QQuickItem* parent) : CChartOverlayItem(parent) {}
 
 CSeriesDiscsItem::~CSeriesDiscsItem() = default;
 
 void CSeriesDiscsItem::RegisterQmlType() { qmlRegisterType<CSeriesDiscsItem>("Quvexal.Charts", 1, 0, "SeriesDiscs"); }
-
-void CSeriesDiscsItem::Redraw()
-{
-    if (!m_FollowsScene) {
-        update();
-    }
-}
 
 QObject* CSeriesDiscsItem::series() const { return m_Series.data(); }
 
@@ -93,16 +84,6 @@ void CSeriesDiscsItem::setAxisY(QObject* axis)
     emit axesChanged();
 }
 
-void CSeriesDiscsItem::setPlotArea(const QRectF& area)
-{
-    if (area == m_PlotArea) {
-        return;
-    }
-    m_PlotArea = area;
-    Redraw();
-    emit plotAreaChanged();
-}
-
 void CSeriesDiscsItem::setRadius(double radius)
 {
     if (radius == m_Radius) {
@@ -113,21 +94,12 @@ void CSeriesDiscsItem::setRadius(double radius)
     emit radiusChanged();
 }
 
-void CSeriesDiscsItem::itemChange(ItemChange change, const ItemChangeData& value)
+void CSeriesDiscsItem::WindowChanged(bool openGLChanged)
 {
-    if (change == ItemParentHasChanged) {
-        m_FollowsScene = ChartRepaint::FollowScene(this);
+    if (openGLChanged) {
+        emit drawsDiscsChanged();
     }
-    if (change == ItemSceneChange) {
-        const bool drawn = value.window && value.window->rendererInterface() &&
-                           value.window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
-        if (drawn != m_DrawsDiscs) {
-            m_DrawsDiscs = drawn;
-            emit drawsDiscsChanged();
-        }
-        m_AtlasRadius = 0.0;
-    }
-    QQuickItem::itemChange(change, value);
+    m_AtlasRadius = 0.0;
 }
 
 QVector<QPointF> CSeriesDiscsItem::Centres(const QVector<QPointF>& points, double xMin, double xMax, double yMin,
@@ -172,10 +144,10 @@ QSGNode* CSeriesDiscsItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*
 {
     auto* node = static_cast<CCoverageNode*>(old);
     QVector<QPointF> centres;
-    if (m_DrawsDiscs && m_Series && m_AxisX && m_AxisY && m_Radius > 0.0) {
+    if (DrawsWithOpenGL() && m_Series && m_AxisX && m_AxisY && m_Radius > 0.0) {
         centres =
             Centres(m_Series->pointsVector(), m_AxisX->property("min").toDouble(), m_AxisX->property("max").toDouble(),
-                    m_AxisY->property("min").toDouble(), m_AxisY->property("max").toDouble(), m_PlotArea);
+                    m_AxisY->property("min").toDouble(), m_AxisY->property("max").toDouble(), plotArea());
     }
     // As the chart paints its scene: into an image of its size in device pixels, at the
     // window's pixel ratio, shown over its whole rectangle.

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <QPointer>
-#include <QQuickItem>
 #include <QRectF>
+
+#include "app/quick/CChartOverlayItem.h"
 
 namespace QtCharts {
 class QAbstractAxis;
@@ -20,13 +21,12 @@ class QXYSeries;
 /// `series` (not owned) gives the points and the colour, `axisX` and `axisY` (not owned) the
 /// ranges, `plotArea` the chart's plot area in this item's coordinates (the item lies over the
 /// chart item, at the same place and size). It draws only with OpenGL (`drawsDiscs`).
-class CSeriesDiscsItem : public QQuickItem
+class CSeriesDiscsItem : public CChartOverlayItem
 {
     Q_OBJECT
     Q_PROPERTY(QObject* series READ series WRITE setSeries NOTIFY seriesChanged)
     Q_PROPERTY(QObject* axisX READ axisX WRITE setAxisX NOTIFY axesChanged)
     Q_PROPERTY(QObject* axisY READ axisY WRITE setAxisY NOTIFY axesChanged)
-    Q_PROPERTY(QRectF plotArea READ plotArea WRITE setPlotArea NOTIFY plotAreaChanged)
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
     Q_PROPERTY(bool drawsDiscs READ drawsDiscs NOTIFY drawsDiscsChanged)
 
@@ -43,11 +43,9 @@ public:
     void setAxisX(QObject* axis);
     QObject* axisY() const;
     void setAxisY(QObject* axis);
-    QRectF plotArea() const { return m_PlotArea; }
-    void setPlotArea(const QRectF& area);
     double radius() const { return m_Radius; }
     void setRadius(double radius);
-    bool drawsDiscs() const { return m_DrawsDiscs; }
+    bool drawsDiscs() const { return DrawsWithOpenGL(); }
 
     /// The centres of `points` where the chart places them (item coordinates), for X from
     /// `xMin` to `xMax` (linear) and Y from `yMin` to `yMax` (logarithmic) over `area`; points
@@ -58,17 +56,12 @@ public:
 signals:
     void seriesChanged();
     void axesChanged();
-    void plotAreaChanged();
     void radiusChanged();
     void drawsDiscsChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
-
-private slots:
-    /// A change to draw: at once, or with the chart's next repaint when the item follows it.
-    void Redraw();
+    void WindowChanged(bool openGLChanged) override;
 
 private:
     static constexpr int kSteps = 64;  ///< disc positions per pixel in each direction
@@ -81,9 +74,6 @@ private:
     QPointer<QtCharts::QXYSeries> m_Series;
     QPointer<QtCharts::QAbstractAxis> m_AxisX;
     QPointer<QtCharts::QAbstractAxis> m_AxisY;
-    QRectF m_PlotArea;
-    bool m_FollowsScene = false;  ///< updates with the chart's repaints (ChartRepaint)
     double m_Radius = 3.0;
-    bool m_DrawsDiscs = false;
     double m_AtlasRadius = 0.0;  ///< the disc radius in pixels of the atlas in use
 };

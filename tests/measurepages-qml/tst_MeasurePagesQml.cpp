@@ -41,6 +41,32 @@
 
 namespace {
 
+/// How a grab of the page differs from a grab of the same area drawn the chart's own way.
+struct GrabDifference
+{
+    int differing = 0;  ///< pixels more than 2 levels of 255 apart in a channel
+    int worst = 0;      ///< the largest difference in any channel
+    int counted = 0;    ///< pixels of the reference grab that `count` picks
+};
+
+template <typename Count>
+GrabDifference Difference(const QImage& ours, const QImage& reference, Count count)
+{
+    GrabDifference result;
+    for (int y = 0; y < ours.height(); ++y) {
+        for (int x = 0; x < ours.width(); ++x) {
+            const QRgb a = ours.pixel(x, y);
+            const QRgb b = reference.pixel(x, y);
+            const int d =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            result.worst = std::max(result.worst, d);
+            result.differing += d > 2 ? 1 : 0;
+            result.counted += count(b) ? 1 : 0;
+        }
+    }
+    return result;
+}
+
 /// A block of a rotating 50 Hz field with a steady part and a little noise, stamped from
 /// `startMs`. (A noiseless line would leave spectrum bins at exactly 0, which a logarithmic axis
 /// cannot show; an instrument's noise never does.)
@@ -874,20 +900,8 @@ private slots:
         QTest::qWait(300);
         const QImage charts = page->host.Window()->grabWindow().copy(area);
         QCOMPARE(ours.size(), charts.size());
-        int differing = 0;
-        int worst = 0;
-        int red = 0;
-        for (int y = 0; y < ours.height(); ++y) {
-            for (int x = 0; x < ours.width(); ++x) {
-                const QRgb a = ours.pixel(x, y);
-                const QRgb b = charts.pixel(x, y);
-                const int d = std::max(
-                    {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-                worst = std::max(worst, d);
-                differing += d > 2 ? 1 : 0;
-                red += qRed(b) > 200 && qGreen(b) < 60 ? 1 : 0;
-            }
-        }
+        const auto [differing, worst, red] =
+            Difference(ours, charts, [](QRgb b) { return qRed(b) > 200 && qGreen(b) < 60; });
         if (differing > 0) {
             QmlTestSupport::SaveScreenshot(ours, QStringLiteral("pages-spectrum-discs-ours.png"));
             QmlTestSupport::SaveScreenshot(charts, QStringLiteral("pages-spectrum-discs-charts.png"));
@@ -947,20 +961,8 @@ private slots:
         QTest::qWait(300);
         const QImage charts = page->host.Window()->grabWindow().copy(area);
         QCOMPARE(ours.size(), charts.size());
-        int differing = 0;
-        int worst = 0;
-        int gridPixels = 0;
-        for (int y = 0; y < ours.height(); ++y) {
-            for (int x = 0; x < ours.width(); ++x) {
-                const QRgb a = ours.pixel(x, y);
-                const QRgb b = charts.pixel(x, y);
-                const int d = std::max(
-                    {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-                worst = std::max(worst, d);
-                differing += d > 2 ? 1 : 0;
-                gridPixels += qGray(b) < 250 && qGray(b) > 200 ? 1 : 0;
-            }
-        }
+        const auto [differing, worst, gridPixels] =
+            Difference(ours, charts, [](QRgb b) { return qGray(b) < 250 && qGray(b) > 200; });
         if (differing > 0) {
             QmlTestSupport::SaveScreenshot(
                 ours, QStringLiteral("pages-spectrum-grid-ours-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
