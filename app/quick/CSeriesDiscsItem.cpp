@@ -46,40 +46,24 @@ QObject* CSeriesDiscsItem::axisX() const { return m_AxisX.data(); }
 
 QObject* CSeriesDiscsItem::axisY() const { return m_AxisY.data(); }
 
-void CSeriesDiscsItem::WatchAxis(QtCharts::QAbstractAxis* axis)
+void CSeriesDiscsItem::setAxisX(QObject* axis) { SetAxis(m_AxisX, axis); }
+
+void CSeriesDiscsItem::setAxisY(QObject* axis) { SetAxis(m_AxisY, axis); }
+
+void CSeriesDiscsItem::SetAxis(QPointer<QtCharts::QAbstractAxis>& held, QObject* axis)
 {
-    if (axis) {
+    auto* a = qobject_cast<QtCharts::QAbstractAxis*>(axis);
+    if (a == held) {
+        return;
+    }
+    if (held) {
+        disconnect(held, nullptr, this, nullptr);
+    }
+    held = a;
+    if (a) {
         // The value and the logarithmic axis each have a range signal of their own.
-        connect(axis, SIGNAL(rangeChanged(qreal, qreal)), this, SLOT(Redraw()));
+        connect(a, SIGNAL(rangeChanged(qreal, qreal)), this, SLOT(Redraw()));
     }
-}
-
-void CSeriesDiscsItem::setAxisX(QObject* axis)
-{
-    auto* a = qobject_cast<QtCharts::QAbstractAxis*>(axis);
-    if (a == m_AxisX) {
-        return;
-    }
-    if (m_AxisX) {
-        disconnect(m_AxisX, nullptr, this, nullptr);
-    }
-    m_AxisX = a;
-    WatchAxis(a);
-    update();
-    emit axesChanged();
-}
-
-void CSeriesDiscsItem::setAxisY(QObject* axis)
-{
-    auto* a = qobject_cast<QtCharts::QAbstractAxis*>(axis);
-    if (a == m_AxisY) {
-        return;
-    }
-    if (m_AxisY) {
-        disconnect(m_AxisY, nullptr, this, nullptr);
-    }
-    m_AxisY = a;
-    WatchAxis(a);
     update();
     emit axesChanged();
 }

@@ -66,7 +66,8 @@ protected:
 private:
     static constexpr int kSteps = 64;  ///< disc positions per pixel in each direction
 
-    void WatchAxis(QtCharts::QAbstractAxis* axis);
+    /// Makes `axis` the one `held` points to, following its range.
+    void SetAxis(QPointer<QtCharts::QAbstractAxis>& held, QObject* axis);
     /// kSteps x kSteps cells of `cell` pixels, each a disc of `radius` pixels (white, its
     /// coverage in the alpha) centred `margin` + i/kSteps, `margin` + j/kSteps into cell (i, j).
     static QImage DiscAtlas(double radius, int cell, int margin);
